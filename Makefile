@@ -1,0 +1,44 @@
+# The README's commands. Each one first installs what is missing.
+JOBS := $(shell nproc)
+SANITIZE := -O1 -g -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
+TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
+
+.PHONY: setup test test-asan test-tsan run release bench
+
+setup:
+	@bash scripts/setup-debian.sh
+
+test: setup test-asan test-tsan
+
+test-asan:
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+
+# Address and thread sanitizers cannot share a build; only the tests that
+# exercise threads are built and run a second time here.
+test-tsan:
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+	cmake --build build-tsan -j $(JOBS) --target concurrency_tests
+	setarch $$(uname -m) -R ctest --test-dir build-tsan -L concurrency --output-on-failure --no-tests=error -j $(JOBS)
+
+release:
+	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-release -j $(JOBS)
+
+run: setup release
+	@if [ -x build-release/app_wrapper/ZorbVexor ]; then \
+	    exec build-release/app_wrapper/ZorbVexor; \
+	else \
+	    echo "The application is not built yet."; \
+	fi
+
+bench: setup release
+	@for b in build-release/bench/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    echo "== $$b"; "$$b" || exit 1; \
+	done

@@ -1,0 +1,57 @@
+#pragma once
+
+namespace Kraxwerke {
+
+// Base of every signal-processing unit: a sample rate and a bypass switch
+// that fades the unit in and out over kFadeInc steps instead of cutting it.
+class AudioProcessingUnit {
+public:
+    static constexpr double kFadeInc = 0.002;
+
+    AudioProcessingUnit() = default;
+    virtual ~AudioProcessingUnit() = default;
+
+    virtual void setSampleRate(double rate);
+    virtual void setBypass(bool bypass);
+
+    double getSampleRate() const { return mSampleRate; }
+    bool isBypassed() const { return mBypass; }
+    double getFadeValue() const { return mFade; }
+    double getFadeStep() const { return mFadeStep; }
+
+protected:
+    // True when the whole block may be left untouched.
+    bool canSkipBlock() const { return mFade == 0.0 && mBypass; }
+
+    // True while the output must be mixed with the input.
+    bool isFading() const { return mFade != 1.0; }
+
+    // One sample of a running fade. Held to 0..1 so the value lands exactly
+    // on its end point, where skipping and pass-through take over.
+    void advanceFade()
+    {
+        if (mFade == 0.0 || mFade == 1.0)
+            return;
+        double next = mFade + mFadeStep;
+        if (next < 0.0)
+            next = 0.0;
+        else if (next > 1.0)
+            next = 1.0;
+        mFade = next;
+    }
+
+    // The mix of one sample at the current fade value, then one fade step.
+    double fadeSample(double input, double processed)
+    {
+        const double out = input * (1.0 - mFade) + processed * mFade;
+        advanceFade();
+        return out;
+    }
+
+    double mSampleRate = 44100.0;
+    bool mBypass = false;
+    double mFade = 1.0;
+    double mFadeStep = kFadeInc;
+};
+
+} // namespace Kraxwerke
