@@ -1,5 +1,6 @@
 #include "KXSynthProgram.h"
 
+#include "ADSR.h"
 #include "ParameterTags.h"
 #include "PendingUnitConstants.h"
 
@@ -63,11 +64,11 @@ double* KXSynthProgram::OscProgram::getParamField(int k)
 
 void KXSynthProgram::EnvelopeProgram::init()
 {
-    attack = ADSRConst::kDefaultAttack;
-    decay = ADSRConst::kDefaultDecay;
-    sustain = ADSRConst::kDefaultSustain;
-    release = ADSRConst::kDefaultRelease;
-    duration = ADSRConst::kDefaultDuration;
+    attack = ADSR::kDefaultAttack;
+    decay = ADSR::kDefaultDecay;
+    sustain = ADSR::kDefaultSustain;
+    release = ADSR::kDefaultRelease;
+    duration = ADSR::kDefaultDuration;
     velocity = 1.0;
     amount = 1.0;
 }
@@ -102,7 +103,7 @@ void KXSynthProgram::init()
     filterEnv.init();
     filterEnvToDistortion = 0.0;
     filterEnvToDynShaper = 0.0;
-    adsrShape = ADSRConst::kDefaultShape;
+    adsrShape = ADSR::kDefaultShape;
 
     bassLayerAmount = 0.0;
     bassLayerSolo = 0.0;

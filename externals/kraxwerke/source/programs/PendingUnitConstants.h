@@ -6,15 +6,6 @@
 
 namespace Kraxwerke {
 
-namespace ADSRConst {
-constexpr double kDefaultAttack = 0.01;
-constexpr double kDefaultDecay = 0.5;
-constexpr double kDefaultSustain = 0.2;
-constexpr double kDefaultRelease = 0.05;
-constexpr double kDefaultDuration = 0.2;
-constexpr double kDefaultShape = 0.3;
-} // namespace ADSRConst
-
 namespace SoftClipperConst {
 constexpr int kDefaultMode = 1;
 } // namespace SoftClipperConst
