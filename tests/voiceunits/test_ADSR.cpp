@@ -20,6 +20,18 @@ int stepsInStage(ADSR& env, int stage, int limit = 10000000)
     return steps;
 }
 
+// A 50 ms envelope of the given sustain, started as a voice starts it.
+void startShortEnvelope(ADSR& env, double sustain)
+{
+    env.setDuration(0.01);
+    env.setAttack(0.1);
+    env.setDecay(0.2);
+    env.setSustain(sustain);
+    env.setRelease(0.2);
+    env.setStage(ADSR::kStageAttack);
+    env.setOutput(0.0);
+}
+
 int attackSteps(ADSR& env)
 {
     env.setStage(ADSR::kStageAttack);
@@ -141,19 +153,12 @@ TEST(ADSR, NewSampleRateKeepsStageTimes)
 TEST(ADSR, RunsThroughAllStages)
 {
     ADSR env("e");
-    env.setDuration(0.01); // 50 ms
-    env.setAttack(0.1);
-    env.setDecay(0.2);
-    env.setSustain(0.5);
-    env.setRelease(0.2);
-    env.setStage(ADSR::kStageAttack);
-    env.setOutput(0.0);
+    startShortEnvelope(env, 0.5);
 
-    double prev = 0.0;
     const int attack = stepsInStage(env, ADSR::kStageAttack);
     EXPECT_NEAR(attack, 0.1 * 0.05 * 44100, 1);
     int decay = 0;
-    prev = env.getOutput();
+    double prev = env.getOutput();
     while (env.getStage() == ADSR::kStageDecay) {
         const double y = env.step();
         EXPECT_LE(y, prev);
@@ -201,13 +206,7 @@ TEST(ADSR, SustainGlidesToANewLevel)
 TEST(ADSR, ZeroSustainEndsWithoutRelease)
 {
     ADSR env("e");
-    env.setDuration(0.01);
-    env.setAttack(0.1);
-    env.setDecay(0.2);
-    env.setRelease(0.2);
-    env.setSustain(0.0);
-    env.setStage(ADSR::kStageAttack);
-    env.setOutput(0.0);
+    startShortEnvelope(env, 0.0);
     int steps = 0;
     while (env.getStage() != ADSR::kStageIdle && steps < 100000) {
         env.step();
