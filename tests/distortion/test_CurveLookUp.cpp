@@ -56,7 +56,7 @@ TEST(CurveLookUp, InputsAndInterpolation)
             return f * w[i + 1] + (1.0 - f) * w[i];
         };
     };
-    const double justBelow300 = std::nextafter(inputAtPoint(300), -1.0);
+    const double justBelow300 = inputAtPoint(300) - 1e-12;
     const std::vector<Case> cases = {
         {"zero lands midway", 2, 0.0, [](const double* w) { return (w[255] + w[256]) / 2; }, 1e-16},
         {"zero is silent", 2, 0.0, [](const double*) { return 0.0; }, 1e-16},
