@@ -40,7 +40,7 @@ protected:
     template <typename Method>
     static Method restore(const unsigned char* bytes)
     {
-        Method method;
+        Method method{};
         std::memcpy(&method, bytes, sizeof(Method));
         return method;
     }
@@ -71,7 +71,12 @@ private:
     static R call(void* object, const unsigned char* bytes, A1 a1, A2 a2)
     {
         auto method = Base::template restore<R (T::*)(A1, A2)>(bytes);
+        // g++ 12 at -O2 loses track of the object through the member pointer
+        // rebuilt from bytes and warns that it may be uninitialised; it is not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         return (static_cast<T*>(object)->*method)(a1, a2);
+#pragma GCC diagnostic pop
     }
 };
 
@@ -94,7 +99,10 @@ private:
     static R call(void* object, const unsigned char* bytes, A1 a1, A2 a2, A3 a3)
     {
         auto method = Base::template restore<R (T::*)(A1, A2, A3)>(bytes);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized" // as in Delegate2
         return (static_cast<T*>(object)->*method)(a1, a2, a3);
+#pragma GCC diagnostic pop
     }
 };
 
