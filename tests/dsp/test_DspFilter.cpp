@@ -307,6 +307,15 @@ TEST(DspLimits, PoleRadiiAndRateChangeDesignAgainFromTheStoredFrequency)
     cheby.setParamById(idFrequency, 22040);
     EXPECT_LT(DspTest::maxPoleRadius(cheby.getCascade()), 1.0);
     EXPECT_EQ(cheby.getParams()[2], 22040.0);
+
+    // Both edges above the limit: the band keeps a width instead of putting
+    // its poles on the unit circle.
+    FilterDesign<Butterworth::Design::BandPass<2>, 2> band;
+    band.setParamById(idSampleRate, 32000);
+    band.setParamById(idFrequency, 21000);
+    band.setParamById(idBandwidthHz, 10);
+    EXPECT_LT(DspTest::maxPoleRadius(band.getCascade()), 1.0);
+    EXPECT_NEAR(DspTest::dB(band.response(0.49)), -3.0103, 0.01); // its upper edge
 }
 
 TEST(DspAllocation, GlidingProcessOfEveryKindAllocatesNothing)
