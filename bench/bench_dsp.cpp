@@ -29,6 +29,16 @@ void reportPerStereoSample(benchmark::State& state)
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void runSteady(benchmark::State& state, Dsp::Filter& f)
+{
+    StereoBlock b;
+    for (auto _ : state) {
+        f.process(kBlock, b.ch);
+        benchmark::DoNotOptimize(b.l.data());
+    }
+    reportPerStereoSample(state);
+}
+
 } // namespace
 
 // Steady cascade: two biquads, direct form II.
@@ -36,12 +46,7 @@ static void BM_ChebyshevLowPass4Steady(benchmark::State& state)
 {
     Dsp::FilterDesign<Dsp::ChebyshevI::Design::LowPass<4>, 2, Dsp::DirectFormII> f;
     f.setParamById(Dsp::idOrder, 4);
-    StereoBlock b;
-    for (auto _ : state) {
-        f.process(kBlock, b.ch);
-        benchmark::DoNotOptimize(b.l.data());
-    }
-    reportPerStereoSample(state);
+    runSteady(state, f);
 }
 BENCHMARK(BM_ChebyshevLowPass4Steady);
 
@@ -51,12 +56,7 @@ static void BM_BandShelfSteady(benchmark::State& state)
     Dsp::FilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormI> f;
     f.setParamById(Dsp::idBandwidthHz, 700);
     f.setParamById(Dsp::idGain, 6);
-    StereoBlock b;
-    for (auto _ : state) {
-        f.process(kBlock, b.ch);
-        benchmark::DoNotOptimize(b.l.data());
-    }
-    reportPerStereoSample(state);
+    runSteady(state, f);
 }
 BENCHMARK(BM_BandShelfSteady);
 

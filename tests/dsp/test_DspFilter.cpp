@@ -52,6 +52,16 @@ void expectImpulseMatchesResponse(Filter& f, const char* name)
     }
 }
 
+// Feeds both filters the same stereo noise; their outputs must agree bit for bit.
+void expectSameOutput(Filter& a, Filter& b, int n, unsigned seed)
+{
+    std::vector<double> la = noise(n, seed), ra = noise(n, seed + 1), lb = la, rb = ra;
+    run(a, la, ra);
+    run(b, lb, rb);
+    EXPECT_EQ(la, lb);
+    EXPECT_EQ(ra, rb);
+}
+
 template <class F>
 std::unique_ptr<F> smoothedLowPass(int transition)
 {
@@ -107,11 +117,26 @@ TEST(DspFilter, ResetClearsStateOfEveryChannel)
     std::vector<double> l = noise(500, 3), r = noise(500, 4);
     run(used, l, r);
     used.reset();
-    std::vector<double> a = noise(300, 5), b = noise(300, 6), c = a, d = b;
-    run(used, a, b);
-    run(fresh, c, d);
-    EXPECT_EQ(a, c);
-    EXPECT_EQ(b, d);
+    expectSameOutput(used, fresh, 300, 5);
+}
+
+TEST(DspFilter, TailsEndInExactZerosInsteadOfSubnormals)
+{
+    FilterDesign<ChebyshevI::Design::LowPass<4>, 2, DirectFormI> dfI;
+    FilterDesign<ChebyshevI::Design::LowPass<4>, 2, DirectFormII> dfII;
+    for (Filter* f : {static_cast<Filter*>(&dfI), static_cast<Filter*>(&dfII)}) {
+        f->setParamById(idOrder, 4);
+        f->setParamById(idFrequency, 1000);
+        // Without flushing, the tail would take tens of thousands of samples
+        // more to sink through the subnormal range to zero.
+        std::vector<double> l(20000, 0.0), r(20000, 0.0);
+        l[0] = r[0] = 1.0;
+        run(*f, l, r, 512);
+        for (size_t i = l.size() - 512; i < l.size(); ++i) {
+            ASSERT_EQ(l[i], 0.0) << i;
+            ASSERT_EQ(r[i], 0.0) << i;
+        }
+    }
 }
 
 TEST(DspSmoothing, FirstSetAppliesAtOnceLikeAPlainDesign)
@@ -120,11 +145,7 @@ TEST(DspSmoothing, FirstSetAppliesAtOnceLikeAPlainDesign)
     PlainLP plain;
     plain.setParams(smooth->getParams());
     EXPECT_EQ(smooth->getRemainingTransitionSamples(), 0);
-    std::vector<double> l1 = noise(2000, 1), r1 = noise(2000, 2), l2 = l1, r2 = r1;
-    run(*smooth, l1, r1);
-    run(plain, l2, r2);
-    EXPECT_EQ(l1, l2);
-    EXPECT_EQ(r1, r2);
+    expectSameOutput(*smooth, plain, 2000, 1);
 }
 
 TEST(DspSmoothing, GlideIsLinearAndEndsOnTheTargetDesign)
@@ -188,11 +209,7 @@ TEST(DspSmoothing, TransitionCallAfterAnEndedGlideChangesNoOutput)
     }
     a->doSetTransitionSamples(300);
     EXPECT_EQ(a->getRemainingTransitionSamples(), 300);
-    std::vector<double> la = noise(1000, 11), ra = noise(1000, 12), lb = la, rb = ra;
-    run(*a, la, ra);
-    run(*b, lb, rb);
-    EXPECT_EQ(la, lb);
-    EXPECT_EQ(ra, rb);
+    expectSameOutput(*a, *b, 1000, 11);
 }
 
 TEST(DspSmoothing, PlainDesignIgnoresTransitionLength)
@@ -203,11 +220,7 @@ TEST(DspSmoothing, PlainDesignIgnoresTransitionLength)
     a.doSetTransitionSamples(2048);
     a.setParamById(idFrequency, 3000);
     b.setParamById(idFrequency, 3000);
-    std::vector<double> la = noise(600, 13), ra = noise(600, 14), lb = la, rb = ra;
-    run(a, la, ra);
-    run(b, lb, rb);
-    EXPECT_EQ(la, lb);
-    EXPECT_EQ(ra, rb);
+    expectSameOutput(a, b, 600, 13);
 }
 
 TEST(DspSmoothing, TransitionBeforeFirstSetMakesTheFirstSetGlide)
