@@ -1,0 +1,262 @@
+#pragma once
+
+// The abstract filter and the two ways of running a design: plain, and
+// smoothed, where parameter changes glide over a transition length.
+
+#include "DspCascade.h"
+#include "DspParams.h"
+
+#include <array>
+#include <complex>
+
+namespace Dsp {
+
+class Filter {
+public:
+    virtual ~Filter() = default;
+
+    virtual int getNumParams() const = 0;
+    virtual ParamInfo getParamInfo(int index) const = 0;
+    // Clears the state of every section and channel; parameters and a
+    // running glide stay as they are.
+    virtual void reset() = 0;
+    // In place; each channel keeps its own state.
+    virtual void process(int numSamples, double* const* channels) = 0;
+    // f is a fraction of the sample rate.
+    virtual std::complex<double> response(double f) const = 0;
+    virtual void doSetParams(const Params& parameters) = 0;
+    virtual void doSetTransitionSamples(int samples) = 0;
+
+    // The index of the parameter with this identifier, or −1.
+    int findParamId(int id) const;
+    Params getDefaultParams() const;
+    const Params& getParams() const { return mParams; }
+    void setParams(const Params& parameters);
+    void setParam(int index, double nativeValue);
+    // Ignored for an identifier the design lacks.
+    void setParamById(int id, double nativeValue);
+
+protected:
+    Params mParams;
+};
+
+namespace detail {
+
+template <int MaxStages, class StateType, int Channels>
+struct CascadeState {
+    std::array<std::array<StateType, MaxStages>, Channels> state{};
+
+    void reset()
+    {
+        for (auto& channel : state)
+            for (StateType& s : channel)
+                s.reset();
+    }
+
+    double processSample(int channel, double x, const CascadeStages<MaxStages>& cascade)
+    {
+        auto& st = state[channel];
+        const int n = cascade.getNumStages();
+        for (int i = 0; i < n; ++i)
+            x = st[i].process(x, cascade.getStage(i));
+        return x;
+    }
+
+    void processRange(int from, int to, double* const* channels, const CascadeStages<MaxStages>& cascade)
+    {
+        for (int c = 0; c < Channels; ++c) {
+            double* d = channels[c];
+            for (int i = from; i < to; ++i)
+                d[i] = processSample(c, d[i], cascade);
+        }
+    }
+
+    void flush()
+    {
+        for (auto& channel : state)
+            for (StateType& s : channel)
+                s.flush();
+    }
+};
+
+} // namespace detail
+
+// What every design shares: its parameter layout. Transition lengths mean
+// nothing to a design that does not glide.
+template <class DesignClass>
+class FilterDesignBase : public Filter {
+public:
+    static constexpr int kMaxStages = DesignClass::kMaxStages;
+
+    int getNumParams() const override { return DesignClass::kNumParams; }
+    ParamInfo getParamInfo(int index) const override
+    {
+        if (index < 0 || index >= DesignClass::kNumParams)
+            return {};
+        return ParamInfo::forId(DesignClass::kIds[index], DesignClass::kMaxOrder);
+    }
+    void doSetTransitionSamples(int) override {}
+
+protected:
+    FilterDesignBase()
+    {
+        for (int i = 0; i < DesignClass::kNumParams; ++i)
+            mParams[i] = ParamInfo::forId(DesignClass::kIds[i], DesignClass::kMaxOrder).defaultValue;
+    }
+
+    static int indexOf(int id)
+    {
+        for (int i = 0; i < DesignClass::kNumParams; ++i)
+            if (DesignClass::kIds[i] == id)
+                return i;
+        return -1;
+    }
+
+    static void design(const Params& p, CascadeStages<kMaxStages>& cascade)
+    {
+        cascade.setNumStages(DesignClass::design(p, cascade.data()));
+    }
+};
+
+template <class DesignClass, int Channels, class StateType = DirectFormII>
+class FilterDesign : public FilterDesignBase<DesignClass> {
+    static_assert(Channels >= 1);
+    using Base = FilterDesignBase<DesignClass>;
+
+public:
+    FilterDesign() { Base::design(this->mParams, mCascade); }
+
+    void reset() override { mState.reset(); }
+    void process(int numSamples, double* const* channels) override
+    {
+        if (numSamples <= 0)
+            return;
+        mState.processRange(0, numSamples, channels, mCascade);
+        mState.flush();
+    }
+    std::complex<double> response(double f) const override { return mCascade.response(f); }
+    void doSetParams(const Params& parameters) override
+    {
+        const int before = mCascade.getNumStages();
+        Base::design(parameters, mCascade);
+        if (mCascade.getNumStages() != before)
+            mState.reset();
+    }
+
+    const CascadeStages<Base::kMaxStages>& getCascade() const { return mCascade; }
+
+private:
+    CascadeStages<Base::kMaxStages> mCascade;
+    detail::CascadeState<Base::kMaxStages, StateType, Channels> mState;
+};
+
+template <class DesignClass, int Channels, class StateType = DirectFormII>
+class SmoothedFilterDesign : public FilterDesignBase<DesignClass> {
+    static_assert(Channels >= 1);
+    using Base = FilterDesignBase<DesignClass>;
+
+public:
+    explicit SmoothedFilterDesign(int transitionSamples)
+        : mTransitionSamples(transitionSamples < 0 ? 0 : transitionSamples)
+        , mTarget(this->mParams)
+        , mInterpolated(this->mParams)
+    {
+        Base::design(mInterpolated, mCascade);
+    }
+
+    void reset() override { mState.reset(); }
+
+    void process(int numSamples, double* const* channels) override
+    {
+        if (numSamples <= 0)
+            return;
+        int i = 0;
+        // During a glide the sections follow the parameters sample by sample.
+        for (; i < numSamples && mRemaining > 0; ++i) {
+            if (mRemaining == 1) {
+                mInterpolated = mTarget;
+            } else {
+                for (int k = 0; k < DesignClass::kNumParams; ++k)
+                    if (glides(k))
+                        mInterpolated[k] += (mTarget[k] - mInterpolated[k]) / mRemaining;
+            }
+            --mRemaining;
+            Base::design(mInterpolated, mCascade);
+            for (int c = 0; c < Channels; ++c)
+                channels[c][i] = mState.processSample(c, channels[c][i], mCascade);
+        }
+        mState.processRange(i, numSamples, channels, mCascade);
+        mState.flush();
+    }
+
+    // For the target, so a curve drawn right after a change shows where the
+    // filter is going.
+    std::complex<double> response(double f) const override
+    {
+        CascadeStages<Base::kMaxStages> target;
+        Base::design(mTarget, target);
+        return target.response(f);
+    }
+
+    void doSetParams(const Params& parameters) override
+    {
+        const int orderIndex = Base::indexOf(idOrder);
+        const bool orderChanged = orderIndex >= 0 && parameters[orderIndex] != mInterpolated[orderIndex];
+        mTarget = parameters;
+        if (mRemaining < 0) {
+            // The first set of a filter not yet set up applies at once.
+            mRemaining = 0;
+            mInterpolated = parameters;
+        } else {
+            // The rate and the order cannot glide; the rest glides from
+            // wherever the filter stands.
+            for (int k = 0; k < DesignClass::kNumParams; ++k)
+                if (!glides(k))
+                    mInterpolated[k] = parameters[k];
+            startGlide(mTransitionSamples);
+        }
+        Base::design(mInterpolated, mCascade);
+        if (orderChanged)
+            mState.reset();
+    }
+
+    void doSetTransitionSamples(int samples) override
+    {
+        mTransitionSamples = samples < 0 ? 0 : samples;
+        if (mRemaining < 0) {
+            mRemaining = 0;
+            return;
+        }
+        // A running (or ended) glide restarts from where it stands.
+        startGlide(mTransitionSamples);
+        Base::design(mInterpolated, mCascade);
+    }
+
+    int getTransitionSamples() const { return mTransitionSamples; }
+    int getRemainingTransitionSamples() const { return mRemaining; }
+    const Params& getInterpolatedParams() const { return mInterpolated; }
+    const CascadeStages<Base::kMaxStages>& getCascade() const { return mCascade; }
+
+private:
+    static bool glides(int index)
+    {
+        const int id = DesignClass::kIds[index];
+        return id != idSampleRate && id != idOrder;
+    }
+
+    void startGlide(int samples)
+    {
+        mRemaining = samples;
+        if (samples == 0) // a glide of no length is a jump
+            mInterpolated = mTarget;
+    }
+
+    int mTransitionSamples;
+    int mRemaining = -1; // −1: parameters never set
+    Params mTarget;
+    Params mInterpolated;
+    CascadeStages<Base::kMaxStages> mCascade;
+    detail::CascadeState<Base::kMaxStages, StateType, Channels> mState;
+};
+
+} // namespace Dsp
