@@ -36,7 +36,8 @@ public:
         // settled filter.
         const double left = mLeftFilter->process(input, cutoff, resonance);
         const double right = mRightFilter->process(input, cutoff, resonance);
-        mBalance = mBalance * mBalanceA + mBalanceTarget * mBalanceOneMinusA;
+        // Flushed: towards 0 the glide would end stuck on a subnormal value.
+        mBalance = flushTiny(mBalance * mBalanceA + mBalanceTarget * mBalanceOneMinusA);
         return right * mBalance + (1.0 - mBalance) * left;
     }
 
