@@ -66,8 +66,10 @@ TEST(MidiQueueConcurrency, TwoWritersOneReader)
     for (int w = 0; w < kWriters; ++w) {
         EXPECT_EQ(delivered[w], tally[w].accepted) << "writer " << w;
         EXPECT_EQ(tally[w].accepted + tally[w].dropped, kPerWriter) << "writer " << w;
-        EXPECT_GT(tally[w].accepted, 0);
     }
+    // One writer may find the queue full for all its pushes; together they
+    // must get through, since the queue starts empty.
+    EXPECT_GT(tally[0].accepted + tally[1].accepted, 0);
     EXPECT_EQ(queue.waiting(), 0);
 }
 

@@ -1,0 +1,80 @@
+#include "LookUp.h"
+
+#include <algorithm>
+
+namespace Kraxwerke {
+
+namespace {
+constexpr double kSmoothLut[8] = {0.0, 0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875};
+}
+
+void smoothCurveZeroCrossing(double* curve, uint16_t n)
+{
+    if (curve == nullptr || n < 4)
+        return;
+    const int h = n / 2;
+    const int m = n >= 16 ? 8 : h;
+    for (int k = 0; k < m; ++k) {
+        // m <= h keeps both indices inside 0 .. n-1.
+        curve[h - 1 - k] *= kSmoothLut[k];
+        curve[h + k] *= kSmoothLut[k];
+    }
+}
+
+void LookUp::Curve::reserve(uint16_t points)
+{
+    if (capacity >= points)
+        return;
+    values.reset(new double[points]());
+    capacity = points;
+}
+
+LookUp::LookUp(uint16_t points)
+{
+    allocateMem(points);
+    // A single point would divide by zero below; it answers 0.
+    const double step = points > 1 ? 2.0 / (points - 1) : 0.0;
+    for (uint16_t k = 0; k < points; ++k) {
+        const double v = points > 1 ? step * k - 1.0 : 0.0;
+        mPrimary.values[k] = v;
+        mSecondary.values[k] = v;
+        mWorking.values[k] = v;
+    }
+}
+
+void LookUp::allocateMem(uint16_t points)
+{
+    mPrimary.reserve(points);
+    mSecondary.reserve(points);
+    mWorking.reserve(points);
+    mPointCount = points;
+    mLastIndex = static_cast<double>(points) - 1.0;
+}
+
+void LookUp::process(double* left, double* right, int count)
+{
+    if (left == nullptr || right == nullptr || count <= 0)
+        return;
+
+    double* const w = mWorking.get();
+    if (w == nullptr || mPointCount == 0) {
+        std::fill(left, left + count, 0.0);
+        std::fill(right, right + count, 0.0);
+        return;
+    }
+
+    const int n = mPointCount;
+    const int h = n / 2;
+    std::copy(mPrimary.get(), mPrimary.get() + n, w);
+    if (polarityMode == 2)
+        std::copy(mSecondary.get() + h, mSecondary.get() + 2 * h, w + h);
+    else if (polarityMode == 1)
+        std::copy(mSecondary.get(), mSecondary.get() + h, w);
+
+    for (int s = 0; s < count; ++s) {
+        left[s] = lookUpCurve(w, mPointCount, mLastIndex, interpolation, left[s]);
+        right[s] = lookUpCurve(w, mPointCount, mLastIndex, interpolation, right[s]);
+    }
+}
+
+} // namespace Kraxwerke

@@ -1,0 +1,198 @@
+#include "Modulator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Kraxwerke {
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Time constant of the one-pole that rounds the edges of the stepped shapes.
+constexpr double kSmoothingSeconds = 0.0002;
+
+double smoothingCoef(double rate)
+{
+    return std::exp(-1.0 / (rate * kSmoothingSeconds));
+}
+
+double triangle(double y)
+{
+    if (y < 0.25)
+        return 4.0 * y;
+    if (y < 0.75)
+        return 2.0 - 4.0 * y;
+    return 4.0 * (y - 1.0);
+}
+
+bool isSmoothedShape(Modulator::eModulatorWaveform shape)
+{
+    return shape == Modulator::kModSquare || shape == Modulator::kModSawUp || shape == Modulator::kModSawDown
+        || shape == Modulator::kModRandom;
+}
+
+} // namespace
+
+double Modulator::cycleRandom(uint32_t cycle)
+{
+    // The 32-bit finaliser of MurmurHash3; unsigned, so it wraps modulo 2^32.
+    uint32_t h = cycle + 0x9E3779B9u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return static_cast<double>(h >> 8) * 2.0 / 16777215.0 - 1.0;
+}
+
+Modulator::Modulator()
+    : mCycleRandom(cycleRandom(0)),
+      mSmoothA(smoothingCoef(mSampleRate)),
+      mSmoothB(1.0 - mSmoothA),
+      mPhaseInc(mFrequencyHz / mSampleRate)
+{
+}
+
+void Modulator::updateIncrement()
+{
+    mFrequencyHz = mFrequency * mMaxFrequency;
+    mPhaseInc = mFrequencyHz / mSampleRate;
+}
+
+void Modulator::setSampleRate(double rate)
+{
+    AudioProcessingUnit::setSampleRate(rate);
+    mSmoothA = smoothingCoef(mSampleRate);
+    mSmoothB = 1.0 - mSmoothA;
+    updateIncrement();
+}
+
+void Modulator::setFrequency(double frequency)
+{
+    mFrequency = frequency;
+    updateIncrement();
+}
+
+void Modulator::setFrequencyHz(double hz)
+{
+    setFrequency(hz / mMaxFrequency);
+}
+
+void Modulator::setLfoMode(double value)
+{
+    int mode = 0;
+    if (value >= 0.0)
+        mode = static_cast<int>(std::floor(std::min(4.0 * value + 0.5, 4.5)));
+    mSignalMode = static_cast<Types::eLfoSignalMode>(mode);
+    mShape = kModSine;
+    mSign = mode == Types::kLfoModeSineInverted ? -1.0 : 1.0;
+}
+
+void Modulator::setWaveform(eModulatorWaveform shape)
+{
+    mShape = shape;
+    if (shape == kModRandom)
+        mCycleRandom = cycleRandom(static_cast<uint32_t>(mCycleCount));
+}
+
+void Modulator::reset()
+{
+    mPhase = 0.0;
+    mCycleCount = 0;
+    mCycleRandom = cycleRandom(0);
+    mSmoothed = 0.0;
+    mCurrent = 0.0;
+}
+
+void Modulator::init()
+{
+    mPhase = 0.0;
+    mCycleCount = 0;
+    mCycleRandom = cycleRandom(0);
+    mPhaseInc = 1.0 / mSampleRate;
+    mSmoothed = 1.0 / mSampleRate;
+    mCurrent = 0.0;
+}
+
+double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
+{
+    double v;
+    switch (mShape) {
+    case kModSine:
+        v = mSign * mAmount * std::sin(kTwoPi * x);
+        break;
+    case kModSquare:
+        v = mAmount * (x < 0.4999999999 ? -1.0 : 1.0);
+        break;
+    case kModSawUp:
+        v = mAmount * (2.0 * x - 1.0);
+        break;
+    case kModTriangle:
+        v = mSign * mAmount * triangle(x - std::trunc(x));
+        break;
+    case kModSawDown:
+        v = mAmount * (1.0 - 2.0 * x);
+        break;
+    case kModRandom:
+        v = mAmount
+            * (cycleOffset == 0 ? mCycleRandom
+                                : cycleRandom(cycleOffset + static_cast<uint32_t>(mCycleCount)));
+        break;
+    case kModSineThird:
+        v = mAmount
+            * std::clamp(1.40625 * (0.7 * std::sin(kTwoPi * x) + 0.3 * std::sin(3.0 * kTwoPi * x)), -1.0, 1.0);
+        break;
+    case kModSineWarped:
+        v = mAmount * std::sin(kTwoPi * x + 0.5 * std::sin(2.0 * kTwoPi * x));
+        break;
+    default:
+        return 0.0;
+    }
+    switch (mSignalMode) {
+    case Types::kLfoModeSinePositive:
+        return v < 0.0 ? 0.0 : v;
+    case Types::kLfoModeSineNegative:
+        return v > 0.0 ? 0.0 : v;
+    case Types::kLfoModeSineAbsolute:
+        return v < 0.0 ? -v : v;
+    default:
+        return v;
+    }
+}
+
+bool Modulator::isRunning() const
+{
+    return !mBypass && mFrequency != 0.0 && mAmount != 0.0;
+}
+
+double Modulator::step()
+{
+    if (!isRunning()) {
+        mSmoothed = 0.0;
+        return 0.0;
+    }
+    const double raw = valueAtPhase(mPhase, 0);
+    mCurrent = raw;
+    mSmoothed = isSmoothedShape(mShape) ? mSmoothed * mSmoothA + mSmoothB * raw : raw;
+    mPhase += mPhaseInc;
+    if (mShape == kModSine || mShape == kModTriangle) {
+        mPhase -= std::trunc(mPhase);
+        return raw;
+    }
+    // The margin keeps a phase a rounding error short of 1 from lasting a
+    // whole extra sample in the old cycle.
+    const double k = std::floor(mPhase + 1e-10);
+    mPhase = mPhase - k > 0.0 ? mPhase - k : 0.0;
+    if (k > 0.0) {
+        // An infinite increment (a rate of 0) counts no cycles rather than
+        // converting an out-of-range value.
+        const uint32_t added = k < 4294967296.0 ? static_cast<uint32_t>(k) : 0u;
+        mCycleCount = static_cast<int32_t>(static_cast<uint32_t>(mCycleCount) + added);
+        if (mShape == kModRandom)
+            mCycleRandom = cycleRandom(static_cast<uint32_t>(mCycleCount));
+    }
+    return raw;
+}
+
+} // namespace Kraxwerke

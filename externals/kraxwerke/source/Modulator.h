@@ -1,0 +1,91 @@
+#pragma once
+
+#include "AudioProcessingUnit.h"
+#include "LfoTypes.h"
+
+#include <cstdint>
+
+namespace Kraxwerke {
+
+// Low-frequency oscillator of one voice oscillator. The value at any phase
+// comes from valueAtPhase, so the voice can also look ahead inside a block;
+// step() advances the phase by one sample.
+class Modulator : public AudioProcessingUnit {
+public:
+    enum eModulatorWaveform : int {
+        kModSine = 0,
+        kModSquare = 1,
+        kModSawUp = 2,
+        kModTriangle = 3,
+        kModSawDown = 4,
+        kModRandom = 5,
+        kModSineThird = 6,
+        kModSineWarped = 7,
+    };
+
+    Modulator();
+    ~Modulator() override = default;
+
+    void setSampleRate(double rate) override;
+
+    // Normalised 0..1; 1 is the maximum frequency.
+    void setFrequency(double frequency);
+    void setFrequencyHz(double hz);
+    // Takes effect at the next frequency or rate change.
+    void setMaxFrequency(double hz) { mMaxFrequency = hz; }
+    void setAmount(double amount) { mAmount = amount; }
+    double getAmount() const { return mAmount; }
+    double getFrequency() const { return mFrequency; }
+    double getMaxFrequency() const { return mMaxFrequency; }
+    double getFrequencyHz() const { return mFrequencyHz; }
+
+    // The mode parameter as stored: mode / 4. Selects the sine.
+    void setLfoMode(double value);
+    Types::eLfoSignalMode getLfoMode() const { return mSignalMode; }
+    void setWaveform(eModulatorWaveform shape);
+
+    // Start of a note.
+    void reset();
+    void init();
+
+    // The shape's value at phase x with the signal mode applied; cycleOffset
+    // asks the random shape for a cycle that far ahead of the current one.
+    double valueAtPhase(double x, unsigned int cycleOffset) const;
+
+    // One sample: returns the raw value, or 0 when the modulator is not
+    // running (bypassed, frequency or amount 0).
+    double step();
+    bool isRunning() const;
+
+    // Random value in -1..1 of a cycle: an integer hash, so the sequence is
+    // the same for every voice and every run.
+    static double cycleRandom(uint32_t cycle);
+
+    double getPhase() const { return mPhase; }
+    double getPhaseIncrement() const { return mPhaseInc; }
+    double getCurrentValue() const { return mCurrent; }
+    double getSmoothedValue() const { return mSmoothed; }
+    eModulatorWaveform getShape() const { return mShape; }
+    int32_t getCycleCount() const { return mCycleCount; }
+
+protected:
+    void updateIncrement();
+
+    int32_t mCycleCount = 0;
+    double mCycleRandom;
+    double mSmoothA;
+    double mSmoothB;
+    double mSmoothed = 0.0;
+    double mCurrent = 0.0;
+    double mAmount = 0.5;
+    double mMaxFrequency = 20.0;
+    double mFrequency = 0.05;
+    double mFrequencyHz = 1.0;
+    double mPhase = 0.0;
+    double mPhaseInc;
+    double mSign = 1.0;
+    eModulatorWaveform mShape = kModSine;
+    Types::eLfoSignalMode mSignalMode = Types::kLfoModeSine;
+};
+
+} // namespace Kraxwerke

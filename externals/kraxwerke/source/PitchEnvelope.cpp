@@ -1,0 +1,48 @@
+#include "PitchEnvelope.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kraxwerke {
+
+void PitchEnvelope::setPitchPower(double power)
+{
+    mPower = std::max(power, kMinPitchPower);
+}
+
+double PitchEnvelope::sweepFactor(double t) const
+{
+    const double end = mAttack + mDuration;
+    double f = 1.0;
+    if (t < mAttack)
+        f = 1.0 + (t / mAttack) * mAmount * mAmountScale;
+    else if (t < end)
+        f = 1.0 + mAmount * mAmountScale * std::pow(1.0 - (t - mAttack) / mDuration, mPower * mPowerScale);
+    if (t < end)
+        f -= mDown * t / end;
+    else
+        f -= mDown;
+    return f;
+}
+
+double PitchEnvelope::getPitchFactor(double t) const
+{
+    return mBypass ? 1.0 : sweepFactor(t);
+}
+
+void PitchEnvelope::updateGUIData(double* points, int n) const
+{
+    if (n < 1)
+        return;
+    for (int i = 0; i < n; ++i) {
+        if (mBypass) {
+            points[i] = 0.0;
+            continue;
+        }
+        const double t = (mAttack + mMaxDuration) * i / n;
+        const double v = sweepFactor(t) - 1.0;
+        points[i] = v >= 0.0 ? v / mAmountScale : v;
+    }
+}
+
+} // namespace Kraxwerke

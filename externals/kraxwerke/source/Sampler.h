@@ -1,0 +1,53 @@
+#pragma once
+
+#include "AudioProcessingUnit.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kraxwerke {
+
+// Plain record of one stored sample.
+struct SampleObject {
+    std::vector<double> data;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    double length = 0.0;
+    double sampleRate = 44100.0;
+
+    // Copies count values; the storage only grows.
+    void setData(const double* source, int32_t sourceCount, double rate);
+};
+
+// Plays one stored sample by time at the rate it was recorded at, with
+// linear interpolation, whatever the engine's rate.
+class Sampler : public AudioProcessingUnit {
+public:
+    Sampler() = default;
+    ~Sampler() override = default;
+
+    void setData(const double* source, int32_t sourceCount, double rate);
+
+    // The value t seconds from the start; 0 before the start, past the end
+    // and for a time that is not a number.
+    double getSample(double t) const;
+
+    // The engine's rate is kept for the record only; playback is by time.
+    void setSampleRate(double rate) override { mSampleRate = rate; }
+    void reset() {}
+
+    int32_t getCount() const { return mCount; }
+    int32_t getCapacity() const { return mCapacity; }
+    double getLength() const { return mLength; }
+    double getDataRate() const { return mDataRate; }
+    const double* getData() const { return mData.data(); }
+
+private:
+    std::vector<double> mData;
+    int32_t mCount = 0;
+    int32_t mCapacity = 0;
+    double mLength = 0.0;
+    double mDataRate = 44100.0;
+};
+
+} // namespace Kraxwerke

@@ -1,0 +1,18 @@
+#pragma once
+
+// Defaults that belong to units not yet in the library. The program record
+// needs them now; each namespace moves into its unit's class, under the same
+// names, when that unit arrives.
+
+namespace Kraxwerke {
+
+namespace SoftClipperConst {
+constexpr int kDefaultMode = 1;
+} // namespace SoftClipperConst
+
+namespace OscFilterBankConst {
+// The stored selector of oscillator filter type t (12 types).
+constexpr double getFilterTypeSel(int t) { return t / 11.0; }
+} // namespace OscFilterBankConst
+
+} // namespace Kraxwerke

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "IMasterSynth.h"
+#include "KXSynthProgram.h"
+#include "PitchBend.h"
+
+#include <array>
+#include <cstddef>
+
+// Stands in for the plug-in object in voice-engine tests: an initialised
+// record and MIDI set, a pitch bend, a settable tempo, and a transcript of
+// note-on reports kept in fixed storage so allocation counts stay clean.
+class TestMasterSynth : public Kraxwerke::IMasterSynth {
+public:
+    struct NoteOnReport {
+        double freq;
+        char name[16];
+    };
+    static constexpr std::size_t kMaxReports = 256;
+
+    TestMasterSynth()
+    {
+        program.init();
+        midiParams.init();
+    }
+
+    void onNoteOn(double freq, const char* name) override
+    {
+        // Reports past the capacity are counted but not kept.
+        if (reportCount < kMaxReports) {
+            NoteOnReport& r = reports[reportCount];
+            r.freq = freq;
+            std::size_t n = 0;
+            for (; name != nullptr && name[n] != '\0' && n + 1 < sizeof r.name; ++n)
+                r.name[n] = name[n];
+            r.name[n] = '\0';
+        }
+        ++reportCount;
+    }
+
+    double GetTempo() override { return tempo; }
+    const Kraxwerke::PitchBend& getPitchBend() override { return pitchBend; }
+    const Kraxwerke::KXSynthProgram& getSynthProgram() override { return program; }
+    Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return midiParams; }
+
+    Kraxwerke::KXSynthProgram program;
+    Kraxwerke::KXMidiParamSet midiParams;
+    Kraxwerke::PitchBend pitchBend;
+    double tempo = 120.0;
+    std::array<NoteOnReport, kMaxReports> reports{};
+    std::size_t reportCount = 0;
+};

@@ -1,0 +1,105 @@
+#include "PitchEnvelope.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using Kraxwerke::PitchEnvelope;
+
+TEST(PitchEnvelope, DefaultsAndSetters)
+{
+    PitchEnvelope env;
+    EXPECT_FALSE(env.getBypass());
+    EXPECT_EQ(env.getPitchAmount(), 0.0);
+    EXPECT_DOUBLE_EQ(env.getPitchDurationSec(), 0.1);
+    EXPECT_DOUBLE_EQ(env.getPitchDuration(), 0.05);
+    EXPECT_EQ(env.getPitchPower(), 0.002);
+    EXPECT_EQ(env.getPitchDown(), 0.0);
+    EXPECT_EQ(env.getSampleRate(), 44100.0);
+
+    env.setPitchDuration(0.5);
+    EXPECT_EQ(env.getPitchDurationSec(), 1.0);
+    EXPECT_EQ(env.getPitchDuration(), 0.5);
+    env.setPitchPower(0.0);
+    EXPECT_EQ(env.getPitchPower(), 0.002);
+    env.setPitchPower(0.7);
+    EXPECT_EQ(env.getPitchPower(), 0.7);
+    env.setSampleRate(96000.0);
+    EXPECT_EQ(env.getSampleRate(), 96000.0);
+}
+
+TEST(PitchEnvelope, FactorOverTime)
+{
+    struct Row {
+        double amount, duration, power, down;
+        bool bypass;
+        std::vector<std::pair<double, double>> points; // t, f
+    };
+    const Row rows[] = {
+        {0.0, 0.3, 0.6, 0.0, false, {{0.0, 1.0}, {0.05, 1.0}, {3.0, 1.0}}},
+        {0.5, 0.05, 0.05, 0.0, false, {{0.0, 1.0}, {0.0005, 6.0}, {0.001, 11.0}, {0.051, 6.0}, {0.101, 1.0}}},
+        // Power 0 is stored as 0.002: exponent 0.04 keeps the factor high.
+        {1.0, 0.5, 0.0, 0.0, false, {{0.501, 20.45309894824571}}},
+        {0.0, 0.5, 0.4, 0.5, false, {{0.5005, 0.75}, {1.001, 0.5}, {5.0, 0.5}}},
+        // Power 1: exponent 20, a fast fall right after the peak.
+        {1.0, 0.5, 1.0, 0.0, false, {{0.101, 1.0 + 20.0 * std::pow(0.9, 20.0)}}},
+        {1.0, 0.5, 0.3, 1.0, true, {{0.0, 1.0}, {0.0005, 1.0}, {0.3, 1.0}, {9.0, 1.0}}},
+    };
+    for (const Row& r : rows) {
+        PitchEnvelope env;
+        env.setPitchAmount(r.amount);
+        env.setPitchDuration(r.duration);
+        env.setPitchPower(r.power);
+        env.setPitchDown(r.down);
+        env.setBypass(r.bypass);
+        for (auto [t, f] : r.points)
+            EXPECT_NEAR(env.getPitchFactor(t), f, 1e-12)
+                << "amount " << r.amount << " duration " << r.duration << " t " << t;
+    }
+}
+
+TEST(PitchEnvelope, Display)
+{
+    std::vector<double> pts(199, 5.0);
+
+    PitchEnvelope flat;
+    flat.updateGUIData(pts.data(), 199);
+    for (double p : pts)
+        EXPECT_EQ(p, 0.0);
+
+    PitchEnvelope bypassed;
+    bypassed.setPitchAmount(1.0);
+    bypassed.setPitchDown(1.0);
+    bypassed.setBypass(true);
+    pts.assign(199, 5.0);
+    bypassed.updateGUIData(pts.data(), 199);
+    for (double p : pts)
+        EXPECT_EQ(p, 0.0);
+
+    // The drift shows at full scale over the longest sweep.
+    PitchEnvelope down;
+    down.setPitchDown(1.0);
+    down.setPitchDuration(1.0);
+    down.updateGUIData(pts.data(), 199);
+    EXPECT_DOUBLE_EQ(pts[198], -0.9949748743718593);
+    EXPECT_EQ(pts[0], 0.0);
+
+    // The rise is scaled into 0..1: amount 1 peaks at 1.
+    PitchEnvelope rise;
+    rise.setPitchAmount(1.0);
+    rise.setPitchDuration(1.0);
+    rise.setPitchPower(0.05);
+    rise.updateGUIData(pts.data(), 199);
+    // Point 1 is at t = 2.001 / 199, in the fall: 1 - (t - A) / D.
+    const double t1 = 2.001 / 199.0;
+    EXPECT_NEAR(pts[1], 1.0 - (t1 - 0.001) / 2.0, 1e-12);
+    for (double p : pts) {
+        EXPECT_GE(p, 0.0);
+        EXPECT_LE(p, 1.0);
+    }
+
+    double untouched = 3.0;
+    rise.updateGUIData(&untouched, 0);
+    EXPECT_EQ(untouched, 3.0);
+}
