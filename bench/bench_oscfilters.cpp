@@ -69,37 +69,34 @@ std::string typeLabel(benchmark::State& state)
     return OscFilterBank::getFilterShortName(static_cast<Types::eOscFilterType>(state.range(0)));
 }
 
-// (a) cutoff moving every sample.
-void BM_FilterMovingCutoff(benchmark::State& state)
+// One type on noise, with resonance 0.5 and the cutoff of each sample position.
+template <typename CutoffAt>
+void runOnNoise(benchmark::State& state, CutoffAt cutoffAt)
 {
     OscFilterBank bank;
     IKxFilter* f = prepared(bank, static_cast<int>(state.range(0)));
     const auto& in = noiseTable();
-    const auto& env = envelopeTable();
     int pos = 0;
     measure(state, [&] {
         double acc = 0.0;
         for (int i = 0; i < kBatch; ++i, ++pos)
-            acc += f->process(in[pos & (kTable - 1)], env[pos & 4095], 0.5);
+            acc += f->process(in[pos & (kTable - 1)], cutoffAt(pos), 0.5);
         return acc;
     });
     state.SetLabel(typeLabel(state));
 }
 
+// (a) cutoff moving every sample.
+void BM_FilterMovingCutoff(benchmark::State& state)
+{
+    const auto& env = envelopeTable();
+    runOnNoise(state, [&](int pos) { return env[pos & 4095]; });
+}
+
 // (b) fixed cutoff.
 void BM_FilterFixedCutoff(benchmark::State& state)
 {
-    OscFilterBank bank;
-    IKxFilter* f = prepared(bank, static_cast<int>(state.range(0)));
-    const auto& in = noiseTable();
-    int pos = 0;
-    measure(state, [&] {
-        double acc = 0.0;
-        for (int i = 0; i < kBatch; ++i, ++pos)
-            acc += f->process(in[pos & (kTable - 1)], 0.2, 0.5);
-        return acc;
-    });
-    state.SetLabel(typeLabel(state));
+    runOnNoise(state, [](int) { return 0.2; });
 }
 
 // (c) the settings of (b) deep in the silent tail after noise, where stuck
