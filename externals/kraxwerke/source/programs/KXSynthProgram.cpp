@@ -1,6 +1,7 @@
 #include "KXSynthProgram.h"
 
 #include "ADSR.h"
+#include "OscFilterBank.h"
 #include "ParameterTags.h"
 #include "PendingUnitConstants.h"
 
@@ -19,8 +20,8 @@ void KXSynthProgram::OscProgram::init()
     filterBalance = 0.0;
     filterCutOff = 1.0;
     filterResonance = 0.0;
-    filterTypeL = OscFilterBankConst::getFilterTypeSel(0);
-    filterTypeR = OscFilterBankConst::getFilterTypeSel(3);
+    filterTypeL = OscFilterBank::getFilterTypeSel(Types::kOscFilterPaulKellettLP);
+    filterTypeR = OscFilterBank::getFilterTypeSel(Types::kOscFilterButterworthHP);
     lfoFreq = 0.0;
     lfoLinkAll = 0.0;
     lfoTempoSync = 0.0;

@@ -10,9 +10,4 @@ namespace SoftClipperConst {
 constexpr int kDefaultMode = 1;
 } // namespace SoftClipperConst
 
-namespace OscFilterBankConst {
-// The stored selector of oscillator filter type t (12 types).
-constexpr double getFilterTypeSel(int t) { return t / 11.0; }
-} // namespace OscFilterBankConst
-
 } // namespace Kraxwerke

@@ -1,0 +1,149 @@
+#include "KxRandom.h"
+#include "OscFilterUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Kraxwerke;
+
+namespace {
+
+constexpr int kTable = 1 << 16; // a power of two, so wrapping is a mask
+constexpr double kSamplePeriodNs = 22676.0; // one sample at 44.1 kHz
+constexpr double kFilterCallsPerSample = 384.0; // 64 voices x 3 oscillators x 2 filters
+
+const std::vector<double>& noiseTable()
+{
+    static const std::vector<double> table = [] {
+        KxRandom rng(5);
+        std::vector<double> t(kTable);
+        for (double& v : t)
+            v = 2.0 * rng.next() / KxRandom::kMax - 1.0;
+        return t;
+    }();
+    return table;
+}
+
+// An envelope-like decay from 0.9 to 0.1 that restarts every 4096 samples.
+const std::vector<double>& envelopeTable()
+{
+    static const std::vector<double> table = [] {
+        std::vector<double> t(4096);
+        for (int i = 0; i < 4096; ++i)
+            t[i] = 0.1 + 0.8 * std::exp(-static_cast<double>(i) / 600.0);
+        return t;
+    }();
+    return table;
+}
+
+constexpr int kBatch = 256;
+
+// Runs body (kBatch calls per iteration) and reports plain counters: ns per
+// call, and the share of one 44.1 kHz sample period, in percent, that all 64
+// voices would spend at callsPerSample calls.
+template <typename Body>
+void measure(benchmark::State& state, Body&& body, double callsPerSample = kFilterCallsPerSample)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(body());
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double nsPerCall = ns / (static_cast<double>(state.iterations()) * kBatch);
+    state.counters["ns/call"] = nsPerCall;
+    state.counters["64v_%"] = nsPerCall * callsPerSample / kSamplePeriodNs * 100.0;
+}
+
+IKxFilter* prepared(OscFilterBank& bank, int type)
+{
+    bank.init();
+    bank.setSampleRate(44100.0);
+    return bank.getFilter(OscFilterBank::getFilterTypeSel(static_cast<Types::eOscFilterType>(type)));
+}
+
+std::string typeLabel(benchmark::State& state)
+{
+    return OscFilterBank::getFilterShortName(static_cast<Types::eOscFilterType>(state.range(0)));
+}
+
+// One type on noise, with resonance 0.5 and the cutoff of each sample position.
+template <typename CutoffAt>
+void runOnNoise(benchmark::State& state, CutoffAt cutoffAt)
+{
+    OscFilterBank bank;
+    IKxFilter* f = prepared(bank, static_cast<int>(state.range(0)));
+    const auto& in = noiseTable();
+    int pos = 0;
+    measure(state, [&] {
+        double acc = 0.0;
+        for (int i = 0; i < kBatch; ++i, ++pos)
+            acc += f->process(in[pos & (kTable - 1)], cutoffAt(pos), 0.5);
+        return acc;
+    });
+    state.SetLabel(typeLabel(state));
+}
+
+// (a) cutoff moving every sample.
+void BM_FilterMovingCutoff(benchmark::State& state)
+{
+    const auto& env = envelopeTable();
+    runOnNoise(state, [&](int pos) { return env[pos & 4095]; });
+}
+
+// (b) fixed cutoff.
+void BM_FilterFixedCutoff(benchmark::State& state)
+{
+    runOnNoise(state, [](int) { return 0.2; });
+}
+
+// (c) the settings of (b) deep in the silent tail after noise, where stuck
+// subnormals would show.
+void BM_FilterSilentTail(benchmark::State& state)
+{
+    OscFilterBank bank;
+    IKxFilter* f = prepared(bank, static_cast<int>(state.range(0)));
+    const auto& in = noiseTable();
+    for (int i = 0; i < 44100; ++i)
+        f->process(in[i], 0.2, 0.5);
+    for (int i = 0; i < 10 * 44100; ++i)
+        f->process(0.0, 0.2, 0.5);
+    measure(state, [&] {
+        double acc = 0.0;
+        for (int i = 0; i < kBatch; ++i)
+            acc += f->process(0.0, 0.2, 0.5);
+        return acc;
+    });
+    state.SetLabel(typeLabel(state));
+}
+
+// One unit with the program's defaults: Kellett low-pass left, Butterworth
+// high-pass right, balance 0, default cutoff and resonance.
+void BM_OscFilterUnitDefaults(benchmark::State& state)
+{
+    OscFilterUnit unit;
+    unit.setSampleRate(44100.0);
+    unit.setFilterMix(0.0);
+    const auto& in = noiseTable();
+    int pos = 0;
+    // 64 voices x 3 oscillators: one unit call per oscillator and sample.
+    measure(
+        state,
+        [&] {
+            double acc = 0.0;
+            for (int i = 0; i < kBatch; ++i, ++pos)
+                acc += unit.process(in[pos & (kTable - 1)], OscFilterUnit::kDefaultFilterCutoff,
+                                    OscFilterUnit::kDefaultFilterResonance);
+            return acc;
+        },
+        kFilterCallsPerSample / 2.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_FilterMovingCutoff)->DenseRange(0, 11);
+BENCHMARK(BM_FilterFixedCutoff)->DenseRange(0, 11);
+BENCHMARK(BM_FilterSilentTail)->DenseRange(0, 11);
+BENCHMARK(BM_OscFilterUnitDefaults);

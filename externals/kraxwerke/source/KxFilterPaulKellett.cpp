@@ -1,0 +1,117 @@
+#include "KxFilterPaulKellett.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kraxwerke {
+
+namespace {
+constexpr double kReferenceRate = 44100.0;
+constexpr double kMaxCoefficient = 0.999999;
+constexpr double kMaxFeedback = 0.999;
+} // namespace
+
+double KxFilterPaulKellett::process(double input, double cutoff, double resonance)
+{
+    double r = resonance;
+    if (!std::isfinite(r) || !(r > 0.0))
+        r = 0.0;
+    else if (r > kMaxFeedback)
+        r = kMaxFeedback;
+    // Written so that a NaN cutoff counts as changed.
+    if (!(cutoff == mLastCutoff) || !(r == mLastResonance)) {
+        mLastResonance = r;
+        updateTargets(cutoff);
+    }
+    return step(input);
+}
+
+void KxFilterPaulKellett::updateTargets(double cutoff)
+{
+    mLastCutoff = cutoff;
+    computeTargets();
+}
+
+void KxFilterPaulKellett::computeTargets()
+{
+    double f = mLastCutoff;
+    if (!std::isfinite(f))
+        f = 0.01;
+    f = std::clamp(f, 0.01, 0.99);
+    const double r = mLastResonance;
+    const double w = kReferenceRate / mSampleRate;
+
+    // The tail poles keep their 44100 Hz corner through the bilinear map.
+    mTailTarget = std::min(2.0 * w * f / (f * w + 2.0 - f), kMaxCoefficient);
+
+    // Match the resonant pair's denominator at 44100 Hz, mapped to this rate.
+    const double a = 1.0 - f;
+    const double q = r * (1.0 + 1.0 / a) * f;
+    const double P = (q + a) * a;
+    const double S = (2.0 + q) * a;
+    const double u = 1.0 + w;
+    const double v = 1.0 - w;
+    const double D = v * v * P + u * v * S + u * u;
+    const double N1 = (u * u * P + u * v * S + v * v) / D;
+    const double N2 = ((u * u + v * v) * S + 2.0 * u * v * P + 2.0 * u * v) / D;
+
+    const double g = std::min(std::sqrt(std::max(0.0, N1 + 1.0 - N2)), kMaxCoefficient);
+    mPoleTarget = g;
+
+    const double fb = ((N1 / (1.0 - g) - (1.0 - g)) / g) / (1.0 / (1.0 - g) + 1.0);
+    if (fb >= kMaxFeedback)
+        mFeedbackTarget = kMaxFeedback;
+    else if (!(fb > 0.0))
+        mFeedbackTarget = 0.0;
+    else
+        mFeedbackTarget = fb;
+}
+
+double KxFilterPaulKellett::step(double x)
+{
+    mPole += (mPoleTarget - mPole) * mSmoothing;
+    mTail += (mTailTarget - mTail) * mSmoothing;
+    mFeedback += (mFeedbackTarget - mFeedback) * mSmoothing;
+
+    const double g = mPole;
+    const double t = mTail;
+    const double F = (1.0 + 1.0 / (1.0 - g)) * mFeedback;
+
+    mP0 += g * ((x - mP0) + F * (mP0 - mP1));
+    mP1 += g * (mP0 - mP1);
+    mP2 += t * (mP1 - mP2);
+    mP3 += t * (mP2 - mP3);
+    mP0 = flushTiny(mP0);
+    mP1 = flushTiny(mP1);
+    mP2 = flushTiny(mP2);
+    mP3 = flushTiny(mP3);
+
+    switch (mMode) {
+    case kFilterModeLowPass: return mP3;
+    case kFilterModeHighPass: return x - mP3;
+    case kFilterModeBandPass: return mP0 - mP3;
+    default: return 0.0;
+    }
+}
+
+void KxFilterPaulKellett::setSampleRate(double rate)
+{
+    if (!std::isfinite(rate) || !(rate > 0.0))
+        return;
+    mSampleRate = rate;
+    mSmoothing = 1.0 - std::exp(-1.0 / (0.002 * rate));
+    computeTargets();
+    mPole = mPoleTarget;
+    mTail = mTailTarget;
+    mFeedback = mFeedbackTarget;
+}
+
+void KxFilterPaulKellett::reset()
+{
+    mP0 = mP1 = mP2 = mP3 = 0.0;
+    mPole = mPoleTarget;
+    mTail = mTailTarget;
+    mFeedback = mFeedbackTarget;
+}
+
+} // namespace Kraxwerke

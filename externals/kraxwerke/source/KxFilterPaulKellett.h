@@ -1,0 +1,56 @@
+#pragma once
+
+#include "IKxFilter.h"
+
+namespace Kraxwerke {
+
+// Resonant four-pole low-pass core: two poles with resonance feedback, then
+// two plain one-pole stages. The cutoff argument is the one-pole coefficient
+// at 44100 Hz; other rates get coefficients that reproduce the 44100 Hz
+// response. Settings glide over 2 ms so modulation does not click.
+class KxFilterPaulKellett final : public IKxFilter {
+public:
+    double process(double input, double cutoff, double resonance) override;
+    void setSampleRate(double rate) override;
+    void setFilterMode(eFilterMode mode) override { mMode = mode; }
+    void reset() override;
+
+    // For owners that keep their own cutoff and step without the change
+    // check (the tempo delay's dump filter).
+    double getLastCutoff() const { return mLastCutoff; }
+    // Stores the cutoff and recomputes the targets with the stored resonance;
+    // the glide carries the smoothed values there.
+    void updateTargets(double cutoff);
+    // One sample: moves the smoothers, runs the four stages and returns the
+    // current mode's output.
+    double step(double input);
+
+    double getPoleTarget() const { return mPoleTarget; }
+    double getTailTarget() const { return mTailTarget; }
+    double getFeedbackTarget() const { return mFeedbackTarget; }
+    double getPole() const { return mPole; }
+    double getTail() const { return mTail; }
+    double getFeedback() const { return mFeedback; }
+    double getSmoothingCoefficient() const { return mSmoothing; }
+
+private:
+    void computeTargets();
+
+    std::int32_t mMode = kFilterModeLowPass;
+    double mLastCutoff = 0.99;
+    double mLastResonance = 0.0;
+    double mSampleRate = 44100.0;
+    double mPoleTarget = 0.99;
+    double mPole = 0.99;
+    double mTailTarget = 0.99;
+    double mTail = 0.99;
+    double mFeedbackTarget = 0.0;
+    double mFeedback = 0.0;
+    double mSmoothing = 0.011273837071582027;
+    double mP0 = 0.0;
+    double mP1 = 0.0;
+    double mP2 = 0.0;
+    double mP3 = 0.0;
+};
+
+} // namespace Kraxwerke

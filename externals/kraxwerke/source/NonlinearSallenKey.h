@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TptFilterSettings.h"
+
+namespace Kraxwerke {
+
+// Sallen-Key filter of trapezoidal one-pole stages with a tanh at the
+// feedback node; the zero-delay feedback equation is solved per sample by
+// Newton's method. For small signals it equals SimperTptSvf.
+class NonlinearSallenKey final : public IKxFilter, public TptFilterSettings {
+public:
+    double process(double input, double cutoff, double resonance) override;
+    void setSampleRate(double rate) override { applySampleRate(rate); }
+    // The high-pass feeds its poles different signals, so switching to or
+    // from it clears them.
+    void setFilterMode(eFilterMode mode) override;
+    void reset() override;
+
+    void updateCoefficients();
+    // Filters with the stored cutoff and Q.
+    double process(double input);
+    // One trapezoidal one-pole low-pass step on the given state.
+    double processPole(double input, double& state) const;
+    // Solves y = tanh(m * y + drive).
+    double solveFeedback(double drive) const;
+
+private:
+    double mG = 0.0;
+    double mK = 0.0;
+    double mM = 0.0;
+    double mS0 = 0.0;
+    double mS1 = 0.0;
+    double mS2 = 0.0;
+};
+
+} // namespace Kraxwerke

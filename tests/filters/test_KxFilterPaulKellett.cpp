@@ -1,0 +1,171 @@
+#include "FilterTestSupport.h"
+#include "KxFilterPaulKellett.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using Kraxwerke::KxFilterPaulKellett;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kK44100 = 0.011273837071582027;
+
+struct Targets {
+    double pole, tail, feedback;
+};
+
+Targets targetsFor(double cutoff, double resonance, double rate = 44100.0)
+{
+    KxFilterPaulKellett f;
+    f.setSampleRate(rate);
+    f.process(0.0, cutoff, resonance);
+    return {f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()};
+}
+
+void expectSameTargets(const Targets& a, const Targets& b)
+{
+    EXPECT_EQ(a.pole, b.pole);
+    EXPECT_EQ(a.tail, b.tail);
+    EXPECT_EQ(a.feedback, b.feedback);
+}
+
+} // namespace
+
+TEST(KxFilterPaulKellett, At44100TheTargetsAreTheArguments)
+{
+    const Targets t = targetsFor(0.5, 0.5);
+    EXPECT_NEAR(t.pole, 0.5, 1e-15);
+    EXPECT_NEAR(t.tail, 0.5, 1e-15);
+    EXPECT_NEAR(t.feedback, 0.5, 1e-15);
+}
+
+TEST(KxFilterPaulKellett, ArgumentsAreLimited)
+{
+    SCOPED_TRACE("cutoff above range");
+    expectSameTargets(targetsFor(1.2, 0.3), targetsFor(0.99, 0.3));
+    SCOPED_TRACE("cutoff 0 and NaN");
+    expectSameTargets(targetsFor(0.0, 0.3), targetsFor(0.01, 0.3));
+    expectSameTargets(targetsFor(kNaN, 0.3), targetsFor(0.01, 0.3));
+    SCOPED_TRACE("resonance above range and NaN");
+    expectSameTargets(targetsFor(0.4, 1.5), targetsFor(0.4, 0.999));
+    expectSameTargets(targetsFor(0.4, kNaN), targetsFor(0.4, 0.0));
+    EXPECT_NEAR(targetsFor(0.4, 1.5).feedback, 0.999, 1e-12);
+}
+
+TEST(KxFilterPaulKellett, ModeThreeIsSilentButItsPolesKeepRunning)
+{
+    const auto in = FilterTest::noise(2000);
+    KxFilterPaulKellett muted, twin;
+    muted.setFilterMode(static_cast<Kraxwerke::eFilterMode>(3));
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(muted.process(in[i], 0.3, 0.6), 0.0);
+        twin.process(in[i], 0.3, 0.6);
+    }
+    muted.setFilterMode(Kraxwerke::kFilterModeLowPass);
+    for (int i = 1000; i < 2000; ++i)
+        ASSERT_EQ(muted.process(in[i], 0.3, 0.6), twin.process(in[i], 0.3, 0.6)) << i;
+}
+
+TEST(KxFilterPaulKellett, SameSettingsKeepTheTargetsWhileTheGlideGoesOn)
+{
+    KxFilterPaulKellett f;
+    EXPECT_EQ(f.getSmoothingCoefficient(), kK44100);
+    f.process(0.1, 0.2, 0.7);
+    const Targets t{f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()};
+    for (int i = 0; i < 3; ++i) {
+        const double pole = f.getPole(), tail = f.getTail(), fb = f.getFeedback();
+        f.process(0.1, 0.2, 0.7);
+        expectSameTargets({f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()}, t);
+        EXPECT_EQ(f.getPole(), pole + (t.pole - pole) * kK44100);
+        EXPECT_EQ(f.getTail(), tail + (t.tail - tail) * kK44100);
+        EXPECT_EQ(f.getFeedback(), fb + (t.feedback - fb) * kK44100);
+    }
+    EXPECT_NE(f.getPole(), t.pole);
+}
+
+TEST(KxFilterPaulKellett, SampleRateChangeEndsTheGlideAndInvalidRatesAreIgnored)
+{
+    KxFilterPaulKellett f;
+    f.process(0.0, 0.3, 0.5);
+    f.setSampleRate(48000.0);
+    EXPECT_EQ(f.getSmoothingCoefficient(), 1.0 - std::exp(-1.0 / (0.002 * 48000.0)));
+    EXPECT_EQ(f.getPole(), f.getPoleTarget());
+    EXPECT_EQ(f.getTail(), f.getTailTarget());
+    EXPECT_EQ(f.getFeedback(), f.getFeedbackTarget());
+    expectSameTargets({f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()}, targetsFor(0.3, 0.5, 48000.0));
+    EXPECT_NE(f.getPoleTarget(), 0.3);
+
+    const Targets before{f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()};
+    for (double bad : {0.0, -1.0, kNaN}) {
+        f.setSampleRate(bad);
+        expectSameTargets({f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()}, before);
+        EXPECT_EQ(f.getSmoothingCoefficient(), 1.0 - std::exp(-1.0 / (0.002 * 48000.0)));
+    }
+}
+
+// The coefficients are derived so that other rates reproduce the response
+// heard at 44100 Hz.
+TEST(KxFilterPaulKellett, ResponseMatches44100AtOtherRates)
+{
+    const std::vector<double> freqs{100.0, 200.0, 300.0, 500.0, 700.0, 1000.0};
+    auto gains = [&](double rate, double c, double r) {
+        KxFilterPaulKellett f;
+        f.setSampleRate(rate);
+        f.process(0.0, c, r);
+        f.reset();
+        return FilterTest::gainsAt([&](double x) { return f.process(x, c, r); }, freqs, rate,
+                                   static_cast<int>(rate));
+    };
+    const double settings[][2] = {{0.1, 0.0}, {0.1, 0.8}, {0.3, 0.5}, {0.6, 0.7}, {0.99, 0.999}};
+    for (const auto& s : settings) {
+        const auto ref = gains(44100.0, s[0], s[1]);
+        for (double rate : {48000.0, 96000.0}) {
+            const auto g = gains(rate, s[0], s[1]);
+            for (size_t k = 0; k < freqs.size(); ++k)
+                EXPECT_NEAR(FilterTest::toDb(g[k]), FilterTest::toDb(ref[k]), 0.25)
+                    << "cutoff " << s[0] << " resonance " << s[1] << " rate " << rate << " at " << freqs[k] << " Hz";
+        }
+    }
+}
+
+TEST(KxFilterPaulKellett, FullResonanceStaysBoundedAtEveryRate)
+{
+    for (double rate : {8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0}) {
+        const auto in = FilterTest::noise(static_cast<int>(rate / 2));
+        for (auto mode : {Kraxwerke::kFilterModeLowPass, Kraxwerke::kFilterModeHighPass,
+                          Kraxwerke::kFilterModeBandPass}) {
+            for (double c : {0.01, 0.3, 0.99}) {
+                KxFilterPaulKellett f;
+                f.setSampleRate(rate);
+                f.setFilterMode(mode);
+                double peak = 0.0;
+                for (double x : in) {
+                    const double y = f.process(x, c, 0.999);
+                    ASSERT_TRUE(std::isfinite(y)) << rate;
+                    peak = std::max(peak, std::abs(y));
+                }
+                EXPECT_LT(peak, 100.0) << "rate " << rate << " mode " << mode << " cutoff " << c;
+            }
+        }
+    }
+}
+
+TEST(KxFilterPaulKellett, UpdateTargetsAndStepReproduceProcess)
+{
+    const auto in = FilterTest::noise(3000);
+    KxFilterPaulKellett viaProcess, viaHelpers;
+    viaProcess.setSampleRate(48000.0);
+    viaHelpers.setSampleRate(48000.0);
+    viaProcess.process(in[0], 0.5, 0.8);
+    viaHelpers.process(in[0], 0.5, 0.8);
+    for (int i = 1; i < 3000; ++i) {
+        const double c = 0.05 + 0.9 * ((i / 100) % 10) / 10.0;
+        const double expected = viaProcess.process(in[i], c, 0.8);
+        if (c != viaHelpers.getLastCutoff())
+            viaHelpers.updateTargets(c);
+        ASSERT_EQ(viaHelpers.step(in[i]), expected) << i;
+    }
+}
