@@ -337,7 +337,7 @@ TEST_F(WaveFileTest, RefusesWhatCannotBeReadWhole)
     WaveFile big(dir.file("big.wav"));
     EXPECT_FALSE(load(WaveBytes::build(s), big));
     EXPECT_TRUE(big.getSamples().empty());
-    s.data.resize(s.data.size() - 2);
+    s.data.assign(10485760 - 44 - 2, 0);
     EXPECT_TRUE(load(WaveBytes::build(s), big));
     EXPECT_EQ(big.getSamples().size(), (10485759u - 44u - 1u) / 2u);
 }

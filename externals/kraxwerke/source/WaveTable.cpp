@@ -55,25 +55,28 @@ void fft(unsigned n, double* re, double* im)
     }
     const Twiddles& tw = twiddles();
     for (unsigned h = 1; h < n; h <<= 1) {
-        for (unsigned k = 0; k < h; ++k) {
-            // e^(-i pi k / h)
-            double wr, wi;
-            if (n <= kTwiddleN) {
-                const unsigned idx = k * (kTwiddleN / (2 * h));
-                wr = tw.c[idx];
-                wi = tw.s[idx];
-            } else {
-                wr = std::cos(kPi * k / h);
-                wi = -std::sin(kPi * k / h);
-            }
-            for (unsigned i = k; i < n; i += 2 * h) {
-                const unsigned m = i + h;
-                const double tr = re[m] * wr - im[m] * wi;
-                const double ti = re[m] * wi + im[m] * wr;
-                re[m] = re[i] - tr;
-                im[m] = im[i] - ti;
-                re[i] += tr;
-                im[i] += ti;
+        // e^(-i pi k / h) is entry k * stride of the table.
+        const unsigned stride = n <= kTwiddleN ? kTwiddleN / (2 * h) : 0;
+        for (unsigned start = 0; start < n; start += 2 * h) {
+            double* ar = re + start;
+            double* ai = im + start;
+            double* br = ar + h;
+            double* bi = ai + h;
+            for (unsigned k = 0; k < h; ++k) {
+                double wr, wi;
+                if (stride) {
+                    wr = tw.c[k * stride];
+                    wi = tw.s[k * stride];
+                } else {
+                    wr = std::cos(kPi * k / h);
+                    wi = -std::sin(kPi * k / h);
+                }
+                const double tr = br[k] * wr - bi[k] * wi;
+                const double ti = br[k] * wi + bi[k] * wr;
+                br[k] = ar[k] - tr;
+                bi[k] = ai[k] - ti;
+                ar[k] += tr;
+                ai[k] += ti;
             }
         }
     }
