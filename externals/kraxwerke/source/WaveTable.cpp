@@ -1,6 +1,6 @@
 #include "WaveTable.h"
 
-#include "WidthWindow.h"
+#include "OscillatorShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,10 +224,7 @@ void WaveTableOsc::setSampleRate(double sampleRate)
 
 void WaveTableOsc::sync(double x)
 {
-    const double p = x - std::floor(x);
-    // x - floor(x) rounds to 1.0 for tiny negative x; NaN and infinities
-    // would leave the cycle altogether.
-    mPhase = (p >= 0.0 && p < 1.0) ? p : 0.0;
+    mPhase = Kraxwerke::wrapPhase(x);
 }
 
 void WaveTableOsc::inc()
@@ -276,14 +273,7 @@ double WaveTableOsc::getAndInc()
 
 double WaveTableOsc::getAndInc(double width)
 {
-    if (!Kraxwerke::WidthWindow::applies(width))
-        return getAndInc();
-    const double w = Kraxwerke::WidthWindow::limit(width);
-    const double t = mPhase;
-    double v = 0.0;
-    if (t < w)
-        v = read(t / w, std::fabs(mPhaseInc) / w) * Kraxwerke::WidthWindow::gain(t, w);
-    const double y = t + mPhaseInc;
-    mPhase = y - std::trunc(y);
-    return v;
+    return Kraxwerke::WidthWindow::sample(
+        mPhase, mPhaseInc, width, [this] { return getAndInc(); },
+        [this](double t, double dt) { return read(t, dt); });
 }

@@ -1,6 +1,6 @@
 #include "PolyBLEP.h"
 
-#include "WidthWindow.h"
+#include "OscillatorShared.h"
 
 #include <cmath>
 
@@ -219,10 +219,7 @@ void PolyBLEP::setFrequency(double frequency)
 
 void PolyBLEP::sync(double x)
 {
-    const double p = x - std::floor(x);
-    // x - floor(x) rounds to 1.0 for tiny negative x; NaN and infinities
-    // would leave the cycle altogether.
-    mT = (p >= 0.0 && p < 1.0) ? p : 0.0;
+    mT = Kraxwerke::wrapPhase(x);
 }
 
 double PolyBLEP::get() const
@@ -244,18 +241,11 @@ double PolyBLEP::getAndInc()
 
 double PolyBLEP::getAndInc(double width)
 {
-    if (!Kraxwerke::WidthWindow::applies(width))
-        return getAndInc();
-    const double w = Kraxwerke::WidthWindow::limit(width);
-    const double t = mT;
-    double v = 0.0;
-    if (t < w) {
-        // Band-limited for the squeezed cycle's real speed.
-        v = shapeValue(mWaveform, t / w, std::fabs(mDt) / w, mPulseWidth, mSampleRate) + mOffset;
-        v *= Kraxwerke::WidthWindow::gain(t, w);
-    }
-    mT = frac(t + mDt);
-    return v;
+    // Band-limited for the squeezed cycle's real speed; the offset is
+    // windowed with it.
+    return Kraxwerke::WidthWindow::sample(
+        mT, mDt, width, [this] { return getAndInc(); },
+        [this](double t, double dt) { return shapeValue(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset; });
 }
 
 double PolyBLEP::sin() const { return shapeSin(mT); }

@@ -4,6 +4,14 @@
 
 namespace Kraxwerke {
 
+// Any x wrapped into 0 <= phase < 1. x - floor(x) rounds to 1.0 for tiny
+// negative x, and NaN or infinities would leave the cycle altogether.
+inline double wrapPhase(double x)
+{
+    const double p = x - std::floor(x);
+    return (p >= 0.0 && p < 1.0) ? p : 0.0;
+}
+
 // The width window shared by the oscillators: one cycle of the shape is
 // squeezed into the first W of each period and the rest stays silent.
 namespace WidthWindow {
@@ -32,6 +40,24 @@ inline double gain(double t, double width)
     const double u = m / h;
     const double k = (1.0 - width < 0.02) ? (1.0 - width) / 0.02 : 1.0;
     return 1.0 - (1.0 - (3.0 - 2.0 * u) * u * u) * k;
+}
+
+// One windowed sample: `plain()` outside the windowed form, otherwise
+// `squeezed(phase, increment)` of the squeezed cycle times the edge gain
+// inside the window and 0 after it. The phase advances by dt either way.
+template <class Plain, class Squeezed>
+double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
+{
+    if (!applies(width))
+        return plain();
+    const double w = limit(width);
+    const double t = phase;
+    double v = 0.0;
+    if (t < w)
+        v = squeezed(t / w, std::fabs(dt) / w) * gain(t, w);
+    const double y = t + dt;
+    phase = y - std::trunc(y);
+    return v;
 }
 
 } // namespace WidthWindow
