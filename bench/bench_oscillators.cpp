@@ -1,0 +1,66 @@
+#include "PolyBLEP.h"
+#include "WaveTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<double> triangleSource()
+{
+    std::vector<double> s(4096);
+    for (unsigned i = 0; i < 4096; ++i) {
+        const double v = 4.0 * (i + 1) / 4096.0;
+        s[i] = v >= 3.0 ? v - 4.0 : (v > 1.0 ? 2.0 - v : v);
+    }
+    return s;
+}
+
+const Kraxwerke::WaveTable& triangleSet()
+{
+    static Kraxwerke::WaveTable set;
+    if (set.getNumWaveTables() == 0) {
+        const std::vector<double> s = triangleSource();
+        set.genTables(s.data(), 4096);
+    }
+    return set;
+}
+
+} // namespace
+
+// Per sample; range(0) is the shape, range(1) 1 for the width-windowed form.
+static void BM_PolyBLEP(benchmark::State& state)
+{
+    PolyBLEP osc(44100.0, static_cast<PolyBLEP::Waveform>(state.range(0)), 110.0);
+    osc.setPulseWidth(0.3);
+    const bool windowed = state.range(1) != 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(windowed ? osc.getAndInc(0.6) : osc.getAndInc());
+    }
+    state.SetLabel(windowed ? "windowed" : "plain");
+}
+BENCHMARK(BM_PolyBLEP)->ArgsProduct({benchmark::CreateDenseRange(0, 13, 1), {0, 1}});
+
+// Per sample at a low and a high pitch (different entries).
+static void BM_WaveTableOsc(benchmark::State& state)
+{
+    WaveTableOsc osc;
+    osc.mWaveTable = &triangleSet();
+    osc.mPhaseInc = static_cast<double>(state.range(0)) / 44100.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(osc.getAndInc());
+    }
+}
+BENCHMARK(BM_WaveTableOsc)->Arg(55)->Arg(5000);
+
+static void BM_GenTablesTriangle(benchmark::State& state)
+{
+    const std::vector<double> s = triangleSource();
+    for (auto _ : state) {
+        Kraxwerke::WaveTable set;
+        set.genTables(s.data(), 4096);
+        benchmark::DoNotOptimize(set.getNumWaveTables());
+    }
+}
+BENCHMARK(BM_GenTablesTriangle)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,77 @@
+#pragma once
+
+// Band-limited analog shapes: each jump is smoothed by a polynomial step
+// residual and each kink by a ramp residual, within one increment of it.
+class PolyBLEP {
+public:
+    // Fixed underlying type: callers store and pass plain numbers, and any
+    // number outside 0..13 is a valid (silent) shape.
+    enum Waveform : int {
+        SIN = 0,
+        COS,
+        TRI,
+        SQR,
+        RECT,
+        SAW,
+        RAMP,
+        TRI2,
+        SQR2,
+        HALF,
+        FULL,
+        TRIP,
+        TRAP,
+        TRAP2,
+    };
+
+    PolyBLEP(double sampleRate, Waveform waveform, double frequency);
+    virtual ~PolyBLEP() = default;
+
+    // Keeps the frequency: the increment is rescaled to the new rate.
+    void setSampleRate(double sampleRate);
+    void setFrequency(double frequency);
+    void setdt(double dt) { mDt = dt; }
+    double getFreqInHz() const { return mDt * mSampleRate; }
+    void setWaveform(Waveform waveform) { mWaveform = waveform; }
+    void setPulseWidth(double width) { mPulseWidth = width; }
+    void setOffset(double offset) { mOffset = offset; }
+
+    // Wraps any x into 0 <= phase < 1.
+    void sync(double x);
+
+    double get() const;
+    void inc();
+    // get() plus the offset, then advance.
+    double getAndInc();
+    // The shape squeezed into the first `width` of the period, silent after.
+    double getAndInc(double width);
+
+    double getPhase() const { return mT; }
+    double getdt() const { return mDt; }
+    Waveform getWaveform() const { return mWaveform; }
+    double getPulseWidth() const { return mPulseWidth; }
+    double getOffset() const { return mOffset; }
+
+    // The shapes at the current phase.
+    double sin() const;
+    double cos() const;
+    double tri() const;
+    double sqr() const;
+    double rect() const;
+    double saw() const;
+    double ramp() const;
+    double tri2() const;
+    double sqr2() const;
+    double half() const;
+    double full() const;
+    double trip() const;
+    double trap() const;
+    double trap2() const;
+
+private:
+    Waveform mWaveform;
+    double mSampleRate;
+    double mDt;
+    double mPulseWidth = 0.5;
+    double mT = 0.0;
+    double mOffset = 0.0;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cmath>
+
+namespace Kraxwerke {
+
+// Any x wrapped into 0 <= phase < 1. x - floor(x) rounds to 1.0 for tiny
+// negative x, and NaN or infinities would leave the cycle altogether.
+inline double wrapPhase(double x)
+{
+    const double p = x - std::floor(x);
+    return (p >= 0.0 && p < 1.0) ? p : 0.0;
+}
+
+// The width window shared by the oscillators: one cycle of the shape is
+// squeezed into the first W of each period and the rest stays silent.
+namespace WidthWindow {
+
+// False when the plain, unwindowed form applies (W NaN, infinite or >= 1).
+inline bool applies(double width)
+{
+    return std::isfinite(width) && width < 1.0;
+}
+
+// The window never shrinks below 5 % so the squeezed cycle stays playable.
+inline double limit(double width)
+{
+    return width < 0.05 ? 0.05 : width;
+}
+
+// Edge gain inside the window (0 <= t < W): a smoothstep over the outer 2 %
+// at each edge, weakened as W approaches 1 so W = 1 joins the plain form
+// without a jump.
+inline double gain(double t, double width)
+{
+    const double m = t < width - t ? t : width - t;
+    const double h = 0.02 * width;
+    if (m >= h)
+        return 1.0;
+    const double u = m / h;
+    const double k = (1.0 - width < 0.02) ? (1.0 - width) / 0.02 : 1.0;
+    return 1.0 - (1.0 - (3.0 - 2.0 * u) * u * u) * k;
+}
+
+// One windowed sample: `plain()` outside the windowed form, otherwise
+// `squeezed(phase, increment)` of the squeezed cycle times the edge gain
+// inside the window and 0 after it. The phase advances by dt either way.
+template <class Plain, class Squeezed>
+double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
+{
+    if (!applies(width))
+        return plain();
+    const double w = limit(width);
+    const double t = phase;
+    double v = 0.0;
+    if (t < w)
+        v = squeezed(t / w, std::fabs(dt) / w) * gain(t, w);
+    const double y = t + dt;
+    phase = y - std::trunc(y);
+    return v;
+}
+
+} // namespace WidthWindow
+} // namespace Kraxwerke
