@@ -30,18 +30,6 @@ std::string rawFile()
     return path;
 }
 
-WaveformProvider& builtProvider()
-{
-    static WaveformProvider p;
-    static const bool built = [] {
-        p.makeWaveforms();
-        p.genTables();
-        return true;
-    }();
-    (void)built;
-    return p;
-}
-
 } // namespace
 
 static void BM_WaveformCatalogueBuild(benchmark::State& state)
@@ -87,7 +75,9 @@ BENCHMARK(BM_WaveformTakeOver)->UseManualTime()->Iterations(2000)->Unit(benchmar
 
 static void BM_WaveformDataString(benchmark::State& state)
 {
-    WaveformProvider& p = builtProvider();
+    WaveformProvider p;
+    p.makeWaveforms();
+    p.genTables();
     for (auto _ : state) {
         std::string text = p.getWaveDataString(2.0 / 42.0);
         benchmark::DoNotOptimize(text.data());
