@@ -5,6 +5,7 @@ namespace Kraxwerke {
 class KXMidiParamSet;
 class KXSynthProgram;
 class PitchBend;
+class WaveformProvider;
 
 // What the voice engine needs of the object that owns it. The voice manager
 // and the voices reach their owner only through this.
@@ -27,6 +28,9 @@ public:
 
     // The voice manager writes the smoothed pitch-bend factor here.
     virtual KXMidiParamSet& getMidiParamSet() = 0;
+
+    // The one waveform catalogue; the voices play its table sets.
+    virtual WaveformProvider& getWaveformProvider() = 0;
 };
 
 } // namespace Kraxwerke
