@@ -15,14 +15,7 @@ constexpr int kHalf = DistortionDataProvider::kCurvePoints / 2;
 
 // The finishing passes shared by many curves; each covers every point.
 
-double clampUnit(double v)
-{
-    if (v > 1.0)
-        v = 1.0;
-    if (v < -1.0)
-        v = -1.0;
-    return v;
-}
+double clampUnit(double v) { return holdUnit(v); }
 
 void clampCurve(DistoData& c)
 {
