@@ -141,6 +141,12 @@ TEST(DistortionShaper, SmootherGlidesAndFreezes)
     shapeOne(raw, 0.1);
     EXPECT_EQ(raw.getSmoothedAmount(), 0.01);
 
+    // b is 1 - 0.9777 in double, not 0.0223.
+    auto first = makeDistortion();
+    first->setAmount(1.0);
+    shapeOne(*first, 0.1);
+    EXPECT_EQ(first->getSmoothedAmount(), 0.022299999999999986);
+
     auto d = makeDistortion();
     d->setAmount(1.0);
     std::vector<double> l(44, 0.1), r(44, 0.1);

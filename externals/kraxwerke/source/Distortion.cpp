@@ -502,7 +502,7 @@ void Distortion::setLutData(const double* values, int count)
 
 void Distortion::setUserLutValue(int index, double value)
 {
-    if (index < 0 || index >= kCurvePoints)
+    if (mCurrent == nullptr || index < 0 || index >= kCurvePoints)
         return;
     mUserCurve.primary()[index] = finiteOrZero(value);
 }

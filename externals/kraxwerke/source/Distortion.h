@@ -63,6 +63,8 @@ public:
     static double getNextInterpolation(double x);
 
     double getSmoothedAmount() const { return mSmoothedAmount; }
+    // The selected type's curve; null until init.
+    const LookUp* getCurrentCurve() const { return mCurrent; }
 
     // In place. modulation may be null; otherwise one factor per frame.
     // Audio thread: no allocation.
