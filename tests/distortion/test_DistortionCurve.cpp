@@ -2,6 +2,7 @@
 #include "DistoCurveActions.h"
 #include "DistortionFixture.h"
 #include "NumberText.h"
+#include "SoxTools.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace Kraxwerke;
+using namespace SoxTools;
 
 namespace {
 
@@ -69,25 +71,6 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-bool run(const std::string& cmd)
-{
-    return std::system((cmd + " 2>/dev/null").c_str()) == 0;
-}
-
-std::string quote(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
-// Little-endian doubles, as "sox ... -t f64" writes them.
-std::vector<double> readF64(const std::string& path)
-{
-    const std::vector<unsigned char> b = readFile(path);
-    std::vector<double> v(b.size() / 8);
-    std::memcpy(v.data(), b.data(), v.size() * 8);
-    return v;
-}
-
 double peakOf(const std::vector<double>& v)
 {
     double m = 0.0;
@@ -100,22 +83,9 @@ class DistortionCurveFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.ok()); }
 
-    void needSox()
-    {
-        ASSERT_TRUE(run("command -v sox >/dev/null && command -v soxi >/dev/null"))
-            << "sox is missing: make test installs it (scripts/debian-packages.txt)";
-    }
+    void needSox() { ASSERT_TRUE(haveSox()) << "sox is missing: make test installs it (scripts/debian-packages.txt)"; }
 
-    std::string soxi(const std::string& option, const std::string& file)
-    {
-        const std::string out = dir.file("soxi.txt");
-        if (!run("soxi " + option + " " + quote(file) + " >" + quote(out)))
-            return "<soxi failed>";
-        std::string text = readText(out);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }
+    std::string soxi(const std::string& option, const std::string& file) { return SoxTools::soxi(dir, option, file); }
 
     // A file made by sox: "sox -r 44100 -n <args>".
     std::string soxMade(const std::string& name, const std::string& args)
