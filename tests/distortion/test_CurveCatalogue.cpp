@@ -1,9 +1,12 @@
 #include "DistortionDataProvider.h"
+#include "TempDir.h"
+#include "WaveFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -357,4 +360,27 @@ TEST(CurveCatalogue, GoldenChecksums)
         EXPECT_NEAR(squares, g.squares, 1e-9) << g.slot;
         EXPECT_NEAR(weighted, g.weighted, 1e-9) << g.slot;
     }
+}
+
+TEST(CurveCatalogue, ExportToWaveWritesTheCurveAsFloatFrames)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    DistortionDataProvider p;
+    const std::string path = dir.file("tube.wav");
+    ASSERT_TRUE(p.exportToWAVE(p.Tube, path));
+
+    Kraxwerke::WaveFile back(path);
+    ASSERT_TRUE(back.loadData());
+    EXPECT_EQ(back.getBitDepth(), Kraxwerke::kKxWave32Bit);
+    EXPECT_EQ(back.getFormatTag(), 3);
+    EXPECT_EQ(back.getSampleRate(), 44100.0);
+    ASSERT_EQ(back.getSamples().size(), 512u);
+    for (int k = 0; k < 512; ++k)
+        ASSERT_EQ(back.getSamples()[k].left, static_cast<double>(static_cast<float>(p.Tube.data[k]))) << k;
+
+    // Neither a missing folder nor a folder as the file can be written.
+    EXPECT_FALSE(p.exportToWAVE(p.Tube, dir.file("missing/tube.wav")));
+    EXPECT_FALSE(p.exportToWAVE(p.Tube, dir.path()));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }

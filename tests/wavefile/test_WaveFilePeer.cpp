@@ -1,6 +1,7 @@
 // Checks the WAVE codec against sox, an independent reader and writer.
 
 #include "NumberText.h"
+#include "SoxTools.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
 #include "WaveFile.h"
@@ -14,38 +15,9 @@
 #include <vector>
 
 using namespace Kraxwerke;
+using namespace SoxTools;
 
 namespace {
-
-bool haveSox()
-{
-    return std::system("command -v sox >/dev/null && command -v soxi >/dev/null") == 0;
-}
-
-// Runs a command built only from our own temporary paths; stderr is dropped
-// (sox warns about float files without the extended fmt part, and reads them).
-bool run(const std::string& cmd)
-{
-    return std::system((cmd + " 2>/dev/null").c_str()) == 0;
-}
-
-std::string quote(const std::string& path)
-{
-    return "'" + path + "'";
-}
-
-std::vector<double> readF64(const std::string& path)
-{
-    const std::vector<unsigned char> b = readFile(path);
-    std::vector<double> v(b.size() / 8);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        uint64_t u = 0;
-        for (int k = 0; k < 8; ++k)
-            u |= static_cast<uint64_t>(b[8 * i + k]) << (8 * k);
-        std::memcpy(&v[i], &u, 8);
-    }
-    return v;
-}
 
 std::vector<double> readS32(const std::string& path)
 {
@@ -66,16 +38,7 @@ protected:
         ASSERT_TRUE(haveSox()) << "sox is missing: make test installs it (scripts/debian-packages.txt)";
     }
 
-    std::string soxi(const std::string& option, const std::string& file)
-    {
-        const std::string out = dir.file("soxi.txt");
-        if (!run("soxi " + option + " " + quote(file) + " >" + quote(out)))
-            return "<soxi failed>";
-        std::string text = readText(out);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }
+    std::string soxi(const std::string& option, const std::string& file) { return SoxTools::soxi(dir, option, file); }
 
     TempDir dir;
 };

@@ -1,6 +1,7 @@
 #include "DistortionDataProvider.h"
 
 #include "CustomCurves.h"
+#include "WaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,7 @@ constexpr int kHalf = DistortionDataProvider::kCurvePoints / 2;
 
 // The finishing passes shared by many curves; each covers every point.
 
-double clampUnit(double v)
-{
-    if (v > 1.0)
-        v = 1.0;
-    if (v < -1.0)
-        v = -1.0;
-    return v;
-}
+double clampUnit(double v) { return holdUnit(v); }
 
 void clampCurve(DistoData& c)
 {
@@ -879,6 +873,13 @@ void DistortionDataProvider::convertData(DistoData& target, const double* source
         const double x = i * 0.003913894324853229 - 1.0;
         target.data[i] = lookUpCurve(p, count, temp.getLastIndex(), temp.interpolation, x);
     }
+}
+
+bool DistortionDataProvider::exportToWAVE(DistoData& curve, const std::string& path)
+{
+    WaveFile file(path);
+    file.setData(curve.data.get(), curve.length);
+    return file.saveData();
 }
 
 } // namespace Kraxwerke

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace Kraxwerke {
 
@@ -86,6 +87,10 @@ public:
     // Cleans an embedded table (NaN and infinities become 0, values are held
     // to [-1, 1]) and resamples it onto the target's first 512 points.
     void convertData(DistoData& target, const double* source, uint16_t count);
+
+    // The curve's points as a mono WAVE file with the writer's defaults
+    // (32-bit float, 44100 Hz). False when the file could not be written.
+    bool exportToWAVE(DistoData& curve, const std::string& path);
 
     DistoData& slot(int index) { return *mSlots[static_cast<size_t>(index)]; }
     const DistoData& slot(int index) const { return *mSlots[static_cast<size_t>(index)]; }

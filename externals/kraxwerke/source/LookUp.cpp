@@ -29,17 +29,41 @@ void LookUp::Curve::reserve(uint16_t points)
     capacity = points;
 }
 
+void fillIdentityCurve(double* curve, uint16_t n)
+{
+    if (curve == nullptr)
+        return;
+    // A single point would divide by zero below; it answers 0.
+    const double step = n > 1 ? 2.0 / (n - 1) : 0.0;
+    for (uint16_t k = 0; k < n; ++k)
+        curve[k] = n > 1 ? step * k - 1.0 : 0.0;
+}
+
 LookUp::LookUp(uint16_t points)
 {
     allocateMem(points);
-    // A single point would divide by zero below; it answers 0.
-    const double step = points > 1 ? 2.0 / (points - 1) : 0.0;
-    for (uint16_t k = 0; k < points; ++k) {
-        const double v = points > 1 ? step * k - 1.0 : 0.0;
-        mPrimary.values[k] = v;
-        mSecondary.values[k] = v;
-        mWorking.values[k] = v;
-    }
+    setIdentity();
+}
+
+void LookUp::setIdentity()
+{
+    fillIdentityCurve(mPrimary.get(), mPointCount);
+    fillIdentityCurve(mSecondary.get(), mPointCount);
+    fillIdentityCurve(mWorking.get(), mPointCount);
+}
+
+void LookUp::rebuildWorking()
+{
+    double* const w = mWorking.get();
+    if (w == nullptr || mPointCount == 0)
+        return;
+    const int n = mPointCount;
+    const int h = n / 2;
+    std::copy(mPrimary.get(), mPrimary.get() + n, w);
+    if (polarityMode == 2)
+        std::copy(mSecondary.get() + h, mSecondary.get() + 2 * h, w + h);
+    else if (polarityMode == 1)
+        std::copy(mSecondary.get(), mSecondary.get() + h, w);
 }
 
 void LookUp::allocateMem(uint16_t points)
@@ -63,14 +87,7 @@ void LookUp::process(double* left, double* right, int count)
         return;
     }
 
-    const int n = mPointCount;
-    const int h = n / 2;
-    std::copy(mPrimary.get(), mPrimary.get() + n, w);
-    if (polarityMode == 2)
-        std::copy(mSecondary.get() + h, mSecondary.get() + 2 * h, w + h);
-    else if (polarityMode == 1)
-        std::copy(mSecondary.get(), mSecondary.get() + h, w);
-
+    rebuildWorking();
     for (int s = 0; s < count; ++s) {
         left[s] = lookUpCurve(w, mPointCount, mLastIndex, interpolation, left[s]);
         right[s] = lookUpCurve(w, mPointCount, mLastIndex, interpolation, right[s]);

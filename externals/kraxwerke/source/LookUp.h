@@ -12,6 +12,22 @@ namespace Kraxwerke {
 // use their whole half; below 4 points nothing changes.
 void smoothCurveZeroCrossing(double* curve, uint16_t n);
 
+// Point k = (2/(n-1))·k - 1; a single point is 0.
+void fillIdentityCurve(double* curve, uint16_t n);
+
+// What every value entering a curve goes through: NaN and infinities
+// become 0, the rest is held to [-1, 1].
+inline double holdUnit(double v)
+{
+    if (v > 1.0)
+        v = 1.0;
+    if (v < -1.0)
+        v = -1.0;
+    return v;
+}
+inline double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+inline double cleanCurveValue(double v) { return holdUnit(finiteOrZero(v)); }
+
 // Output for the input x of an n-point curve over [-1, 1], with lastIndex
 // = n - 1. Inputs beyond the ends give the end points; NaN counts as 0, since
 // a NaN position would index outside the curve. interpolation: 0 none,
@@ -64,6 +80,13 @@ public:
     // Stereo, in place. Audio thread: no allocation.
     void process(double* left, double* right, int count);
 
+    // The working curve as process() sees it: the primary curve, with half
+    // taken from the secondary one under polarity modes 1 and 2.
+    void rebuildWorking();
+
+    // All three arrays become the identity.
+    void setIdentity();
+
     void smoothZeroCrossing() { smoothCurveZeroCrossing(mPrimary.get(), mPointCount); }
 
     uint16_t getPointCount() const { return mPointCount; }
@@ -71,6 +94,8 @@ public:
     double* primary() { return mPrimary.get(); }
     const double* primary() const { return mPrimary.get(); }
     double* secondary() { return mSecondary.get(); }
+    const double* secondary() const { return mSecondary.get(); }
+    double* working() { return mWorking.get(); }
     const double* working() const { return mWorking.get(); }
 
     int interpolation = kDefaultInterpolation;
