@@ -3,12 +3,13 @@
 #include "IMasterSynth.h"
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
+#include "PitchEnvelope.h"
 
 #include <array>
 #include <cstddef>
 
 // Stands in for the plug-in object in voice-engine tests: an initialised
-// record and MIDI set, a pitch bend, a settable tempo, and a transcript of
+// record and MIDI set, a pitch bend, a pitch envelope, a settable tempo, and a transcript of
 // note-on reports kept in fixed storage so allocation counts stay clean.
 class TestMasterSynth : public Kraxwerke::IMasterSynth {
 public:
@@ -40,12 +41,14 @@ public:
 
     double GetTempo() override { return tempo; }
     const Kraxwerke::PitchBend& getPitchBend() override { return pitchBend; }
+    const Kraxwerke::PitchEnvelope& getPitchEnvelope() override { return pitchEnvelope; }
     const Kraxwerke::KXSynthProgram& getSynthProgram() override { return program; }
     Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return midiParams; }
 
     Kraxwerke::KXSynthProgram program;
     Kraxwerke::KXMidiParamSet midiParams;
     Kraxwerke::PitchBend pitchBend;
+    Kraxwerke::PitchEnvelope pitchEnvelope;
     double tempo = 120.0;
     std::array<NoteOnReport, kMaxReports> reports{};
     std::size_t reportCount = 0;
