@@ -4,13 +4,15 @@
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
 #include "PitchEnvelope.h"
+#include "WaveformProvider.h"
 
 #include <array>
 #include <cstddef>
 
 // Stands in for the plug-in object in voice-engine tests: an initialised
-// record and MIDI set, a pitch bend, a pitch envelope, a settable tempo, and a transcript of
-// note-on reports kept in fixed storage so allocation counts stay clean.
+// record and MIDI set, a pitch bend, a pitch envelope, a settable tempo, a
+// transcript of note-on reports kept in fixed storage so allocation counts
+// stay clean, and the shared waveform catalogue.
 class TestMasterSynth : public Kraxwerke::IMasterSynth {
 public:
     struct NoteOnReport {
@@ -44,6 +46,21 @@ public:
     const Kraxwerke::PitchEnvelope& getPitchEnvelope() override { return pitchEnvelope; }
     const Kraxwerke::KXSynthProgram& getSynthProgram() override { return program; }
     Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return midiParams; }
+    Kraxwerke::WaveformProvider& getWaveformProvider() override { return sharedWaveformProvider(); }
+
+    // One fully built catalogue per test binary, made on first use: building
+    // it runs hundreds of transforms.
+    static Kraxwerke::WaveformProvider& sharedWaveformProvider()
+    {
+        static Kraxwerke::WaveformProvider provider;
+        static const bool built = [] {
+            provider.makeWaveforms();
+            provider.genTables();
+            return true;
+        }();
+        (void)built;
+        return provider;
+    }
 
     Kraxwerke::KXSynthProgram program;
     Kraxwerke::KXMidiParamSet midiParams;

@@ -15,6 +15,7 @@ TEST(NoteSettings, SetWaveformTable)
 {
     const struct {
         double value;
+        int index;
         bool polyBlep;
         int shape;
         double width;
@@ -22,19 +23,23 @@ TEST(NoteSettings, SetWaveformTable)
         bool pulse;
         Types::eNoizeType noise;
     } rows[] = {
-        {0.0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
-        {1.0 / 42, true, PolyBLEP::TRI, 0.5, 0.0, false, Types::kNoizeNone},
-        {2.0 / 42, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
-        {3.0 / 42, true, PolyBLEP::RECT, 0.5, 0.0, true, Types::kNoizeNone},
-        {4.0 / 42, true, PolyBLEP::RECT, 0.25, -0.5, true, Types::kNoizeNone},
-        {5.0 / 42, true, PolyBLEP::RECT, 0.125, -0.75, true, Types::kNoizeNone},
-        {6.0 / 42, true, PolyBLEP::SAW, 0.5, 0.0, false, Types::kNoizeNone},
-        {16.0 / 42, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizePink},
-        {17.0 / 42, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeWhite},
-        {2.0, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},  // index 42
-        {-1.0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},  // index 0
+        {0.0, 0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
+        {1.0 / 42, 1, true, PolyBLEP::TRI, 0.5, 0.0, false, Types::kNoizeNone},
+        {2.0 / 42, 2, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
+        {3.0 / 42, 3, true, PolyBLEP::RECT, 0.5, 0.0, true, Types::kNoizeNone},
+        {4.0 / 42, 4, true, PolyBLEP::RECT, 0.25, -0.5, true, Types::kNoizeNone},
+        {5.0 / 42, 5, true, PolyBLEP::RECT, 0.125, -0.75, true, Types::kNoizeNone},
+        {6.0 / 42, 6, true, PolyBLEP::SAW, 0.5, 0.0, false, Types::kNoizeNone},
+        {7.0 / 42, 7, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
+        {16.0 / 42, 16, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizePink},
+        {17.0 / 42, 17, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeWhite},
+        {2.0, 42, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
+        {-1.0, 0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
+        {std::numeric_limits<double>::quiet_NaN(), 0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
     };
-    auto note = std::make_unique<Note>();
+    VoiceHarness h;
+    Note* note = h.note.get();
+    const Kraxwerke::WaveformProvider& provider = h.host->getWaveformProvider();
     for (int osc = 1; osc <= 3; ++osc) {
         for (const auto& r : rows) {
             // From a state that differs in every field.
@@ -50,6 +55,7 @@ TEST(NoteSettings, SetWaveformTable)
                 EXPECT_EQ(note->getPolyBlep(k, u).getWaveform(), r.shape) << r.value;
                 EXPECT_EQ(note->getPolyBlep(k, u).getOffset(), r.offset) << r.value;
                 EXPECT_EQ(note->getPolyBlep(k, u).getPulseWidth(), r.width) << r.value;
+                EXPECT_EQ(note->getWaveTableOsc(k * 2 + u).mWaveTable, &provider.getWaveTable(r.index)) << r.value;
             }
         }
     }
@@ -57,7 +63,8 @@ TEST(NoteSettings, SetWaveformTable)
 
 TEST(NoteSettings, SetWaveformIgnoresOtherOscillatorNumbers)
 {
-    auto note = std::make_unique<Note>();
+    VoiceHarness h;
+    Note* note = h.note.get();
     for (int k = 1; k <= 3; ++k)
         note->setWaveform(k, 4.0 / 42);
     for (int osc : {1001, 7, 0, -1}) {
@@ -67,8 +74,19 @@ TEST(NoteSettings, SetWaveformIgnoresOtherOscillatorNumbers)
             EXPECT_EQ(note->getBaseWidth(k), 0.25) << osc;
             EXPECT_EQ(note->getNoiseKind(k), Types::kNoizeNone) << osc;
             EXPECT_EQ(note->getPolyBlep(k, 0).getOffset(), -0.5) << osc;
+            EXPECT_EQ(note->getWaveTableOsc(2 * k).mWaveTable, &h.host->getWaveformProvider().getWaveTable(4));
         }
     }
+    // 1001 is the sub-oscillator: always table set 0.
+    EXPECT_EQ(note->getWaveTableOsc(6).mWaveTable, &h.host->getWaveformProvider().getWaveTable(0));
+}
+
+TEST(NoteSettings, SetWaveformWithoutOwnerKeepsTheTablePointers)
+{
+    auto note = std::make_unique<Note>();
+    note->setWaveform(1, 7.0 / 42);
+    EXPECT_EQ(note->getWaveTableOsc(0).mWaveTable, nullptr);
+    EXPECT_FALSE(note->usesPolyBlep(0));
 }
 
 TEST(NoteSettings, UnisonCopiesDetuneOffsetsAndGains)

@@ -413,7 +413,7 @@ TEST(NoteRendering, AllOnRenderingAllocatesNothing)
 {
     VoiceHarness h;
     for (int k = 1; k <= 3; ++k) {
-        h.note->setWaveform(k, (k == 3 ? 16.0 : 3.0) / 42);
+        h.note->setWaveform(k, (k == 1 ? 7.0 : (k == 2 ? 3.0 : 16.0)) / 42);
         h.note->setLfoFrequency(k, 0.3);
     }
     for (Kraxwerke::KXSynthProgram::OscProgram* o : {&h.prog().osc1params, &h.prog().osc2params, &h.prog().osc3params}) {
@@ -428,6 +428,7 @@ TEST(NoteRendering, AllOnRenderingAllocatesNothing)
     h.prog().bassLayerClick = 0.3;
     h.note->setFmAmount(3, 0.4);
     h.note->setUnisonVoices(1.0);
+    h.note->setWaveform(1001, 0.0);
     h.host->pitchEnvelope.setPitchAmount(0.2);
     h.host->pitchEnvelope.setPitchDuration(0.1);
     h.start();
@@ -439,4 +440,20 @@ TEST(NoteRendering, AllOnRenderingAllocatesNothing)
         h.block(32);
     EXPECT_EQ(scope.stop(), 0u);
     EXPECT_TRUE(std::isfinite(h.left[0]));
+}
+
+TEST(NoteRendering, WavetableWaveformPlaysItsTableSet)
+{
+    VoiceHarness h;
+    plainOsc1(h);
+    h.prog().kickTransposeMode = 0.0;
+    h.note->setWaveform(1, 7.0 / 42); // "Wave-Scape"
+    h.start(57);                      // 440 Hz: a cycle of about 100 samples
+    h.synthesize(32);
+    WaveTableOsc reference;
+    reference.mWaveTable = &h.host->getWaveformProvider().getWaveTable(7);
+    reference.mPhaseInc = 440.0 / 44100.0;
+    for (int i = 0; i < 32; ++i)
+        EXPECT_NEAR(h.note->getBuffer(0)[i], reference.getAndInc(), 1e-12) << i;
+    EXPECT_GT(std::fabs(h.note->getBuffer(0)[20]), 0.01);
 }

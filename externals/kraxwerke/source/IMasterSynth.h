@@ -6,6 +6,7 @@ class KXMidiParamSet;
 class KXSynthProgram;
 class PitchBend;
 class PitchEnvelope;
+class WaveformProvider;
 
 // What the voice engine needs of the object that owns it. The voice manager
 // and the voices reach their owner only through this.
@@ -31,6 +32,9 @@ public:
 
     // The voice manager writes the smoothed pitch-bend factor here.
     virtual KXMidiParamSet& getMidiParamSet() = 0;
+
+    // The one waveform catalogue; the voices play its table sets.
+    virtual WaveformProvider& getWaveformProvider() = 0;
 };
 
 } // namespace Kraxwerke

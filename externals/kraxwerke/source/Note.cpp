@@ -5,6 +5,8 @@
 #include "KXSynthProgram.h"
 #include "NumberText.h"
 #include "PitchEnvelope.h"
+#include "WaveformProvider.h"
+#include "WaveformTypes.h"
 
 #include <algorithm>
 #include <array>
@@ -47,38 +49,6 @@ constexpr double kGoldenFraction = 0.6180339887498948;
 constexpr double kFixedFreq[7] = {41.2034, 43.65, 46.25, 49.0, 51.91, 55.0, 65.4};
 
 constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-
-// What the voice makes of the waveforms that are not plain table sets.
-struct WaveformPlay {
-    int index;
-    bool usesPolyBlep;
-    int shape;
-    double width;
-    double offset;
-    bool pulse;
-    Types::eNoizeType noise;
-};
-
-constexpr WaveformPlay kWaveformPlay[] = {
-    {0, true, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone},
-    {1, true, PolyBLEP::TRI, 0.5, 0.0, false, Types::kNoizeNone},
-    {3, true, PolyBLEP::RECT, 0.5, 0.0, true, Types::kNoizeNone},
-    {4, true, PolyBLEP::RECT, 0.25, -0.5, true, Types::kNoizeNone},
-    {5, true, PolyBLEP::RECT, 0.125, -0.75, true, Types::kNoizeNone},
-    {6, true, PolyBLEP::SAW, 0.5, 0.0, false, Types::kNoizeNone},
-    {16, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizePink},
-    {17, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeWhite},
-};
-
-constexpr WaveformPlay kWaveformTable = {-1, false, PolyBLEP::SIN, 0.5, 0.0, false, Types::kNoizeNone};
-
-const WaveformPlay& waveformPlay(int index)
-{
-    for (const WaveformPlay& p : kWaveformPlay)
-        if (p.index == index)
-            return p;
-    return kWaveformTable;
-}
 
 // Clock and a process-wide counter: voices built in the same tick still get
 // different seeds, so simultaneous noise voices never sum coherently.
@@ -251,6 +221,7 @@ void Note::setMasterSynth(IMasterSynth* owner)
     mOwner = owner;
     mProgram = owner ? &owner->getSynthProgram() : nullptr;
     mMidiParams = owner ? &owner->getMidiParamSet() : nullptr;
+    mWaveformProvider = owner ? &owner->getWaveformProvider() : nullptr;
 }
 
 void Note::setSampleRate(double rate)
@@ -400,22 +371,29 @@ void Note::setWaveform(int osc, double value)
     const int index = static_cast<int>(w);
     if (osc == 1001) {
         mSubWaveform = 0;
+        if (mWaveformProvider)
+            mWaveTableOsc[kNumOscs * kMaxUnison].mWaveTable = &mWaveformProvider->getWaveTable(mSubWaveform);
         return;
     }
     if (osc < 1 || osc > kNumOscs)
         return;
     const int k = osc - 1;
-    const WaveformPlay& play = waveformPlay(index);
+    const Waveforms::PolyBlepShape* shape = Waveforms::findPolyBlepShape(index);
+    const double width = shape ? shape->pulseWidth : 0.5;
     for (int u = 0; u < kMaxUnison; ++u) {
         PolyBLEP& blep = mPolyBlep[k * kMaxUnison + u];
-        blep.setPulseWidth(play.width);
-        blep.setWaveform(static_cast<PolyBLEP::Waveform>(play.shape));
-        blep.setOffset(play.offset);
+        blep.setPulseWidth(width);
+        blep.setWaveform(shape ? shape->shape : PolyBLEP::SIN);
+        blep.setOffset(shape ? shape->offset : 0.0);
+        if (mWaveformProvider)
+            mWaveTableOsc[k * kMaxUnison + u].mWaveTable = &mWaveformProvider->getWaveTable(index);
     }
-    mUsesPolyBlep[k] = play.usesPolyBlep;
-    mPulse[k] = play.pulse;
-    mBaseWidth[k] = play.width;
-    mNoiseKind[k] = play.noise;
+    mUsesPolyBlep[k] = shape != nullptr;
+    mPulse[k] = shape != nullptr && shape->shape == PolyBLEP::RECT;
+    mBaseWidth[k] = width;
+    mNoiseKind[k] = index == Types::kWavePinkNoize    ? Types::kNoizePink
+                  : index == Types::kWaveWhiteNoize ? Types::kNoizeWhite
+                                                     : Types::kNoizeNone;
 }
 
 void Note::setUnisonVoices(double value)
