@@ -4,6 +4,7 @@
 #include "MIDIReceiver.h"
 #include "Note.h"
 #include "TestMasterSynth.h"
+#include "VoiceBuses.h"
 #include "VoiceManager.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ inline void applyKickSettings(TestMasterSynth& host, VoiceManager& voices)
 // and block size in the core's reset order, MIDI bytes through the receiver,
 // then per block advance + nextSample per sample, one process over cleared
 // buses, and the end-of-block step.
-class VoiceEngineRig {
+class VoiceEngineRig : public VoiceBuses {
 public:
     explicit VoiceEngineRig(double rate = 44100.0, int blockSize = 32) : voices(std::make_unique<VoiceManager>())
     {
@@ -125,13 +126,7 @@ public:
         voices->setSampleRate(rate);
         host.pitchEnvelope.setSampleRate(rate);
         voices->setBlockSize(blockSize);
-        const std::size_t n = static_cast<std::size_t>(std::max(blockSize, 0));
-        left.assign(n, 0.0);
-        right.assign(n, 0.0);
-        bass.assign(n, 0.0);
-        sideA.assign(n, 0.0);
-        sideB.assign(n, 0.0);
-        scope.assign(n, Kraxwerke::Types::KxSignalSet{});
+        resize(static_cast<std::size_t>(std::max(blockSize, 0)));
     }
 
     void send(uint8_t status, uint8_t data1, uint8_t data2)
@@ -145,12 +140,7 @@ public:
     // One block of n samples (at most the block size the rig was reset to).
     void renderBlock(int n)
     {
-        std::fill(left.begin(), left.end(), 0.0);
-        std::fill(right.begin(), right.end(), 0.0);
-        std::fill(bass.begin(), bass.end(), 0.0);
-        std::fill(sideA.begin(), sideA.end(), 0.0);
-        std::fill(sideB.begin(), sideB.end(), 0.0);
-        std::fill(scope.begin(), scope.end(), Kraxwerke::Types::KxSignalSet{});
+        clear();
         for (int i = 0; i < n; ++i) {
             midi.advance();
             voices->nextSample();
@@ -164,6 +154,4 @@ public:
     MIDIReceiver midi;
     std::unique_ptr<VoiceManager> voices;
     double sampleRate = 44100.0;
-    std::vector<double> left, right, bass, sideA, sideB;
-    std::vector<Kraxwerke::Types::KxSignalSet> scope;
 };

@@ -3,6 +3,7 @@
 #include "Note.h"
 #include "OscFilterBank.h"
 #include "TestMasterSynth.h"
+#include "VoiceBuses.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +11,7 @@
 
 // One voice on a test host, driven as the voice manager drives it: n
 // synthesize calls, then one process over the buses.
-struct VoiceHarness {
+struct VoiceHarness : VoiceBuses {
     explicit VoiceHarness(int blockSize = 32, double rate = 44100.0)
         : host(std::make_unique<TestMasterSynth>()), note(std::make_unique<Kraxwerke::Note>())
     {
@@ -27,16 +28,6 @@ struct VoiceHarness {
             env->setRelease(0.05);
         }
         note->setWaveform(1, 0.0);
-    }
-
-    void resize(std::size_t n)
-    {
-        left.assign(n, 0.0);
-        right.assign(n, 0.0);
-        bass.assign(n, 0.0);
-        sideA.assign(n, 0.0);
-        sideB.assign(n, 0.0);
-        scope.assign(n, Kraxwerke::Types::KxSignalSet{});
     }
 
     // Both filters of every oscillator off, so the level path can be read.
@@ -63,11 +54,7 @@ struct VoiceHarness {
 
     void process(int n)
     {
-        std::fill(left.begin(), left.end(), 0.0);
-        std::fill(right.begin(), right.end(), 0.0);
-        std::fill(bass.begin(), bass.end(), 0.0);
-        std::fill(sideA.begin(), sideA.end(), 0.0);
-        std::fill(sideB.begin(), sideB.end(), 0.0);
+        clear();
         double* out[2] = {left.data(), right.data()};
         note->process(out, bass.data(), sideA.data(), sideB.data(), scope.data(), n);
     }
@@ -94,6 +81,4 @@ struct VoiceHarness {
 
     std::unique_ptr<TestMasterSynth> host;
     std::unique_ptr<Kraxwerke::Note> note;
-    std::vector<double> left, right, bass, sideA, sideB;
-    std::vector<Kraxwerke::Types::KxSignalSet> scope;
 };
