@@ -3,15 +3,16 @@
 #include "IMasterSynth.h"
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
+#include "PitchEnvelope.h"
 #include "WaveformProvider.h"
 
 #include <array>
 #include <cstddef>
 
 // Stands in for the plug-in object in voice-engine tests: an initialised
-// record and MIDI set, a pitch bend, a settable tempo, and a transcript of
-// note-on reports kept in fixed storage so allocation counts stay clean,
-// and the shared waveform catalogue.
+// record and MIDI set, a pitch bend, a pitch envelope, a settable tempo, a
+// transcript of note-on reports kept in fixed storage so allocation counts
+// stay clean, and the shared waveform catalogue.
 class TestMasterSynth : public Kraxwerke::IMasterSynth {
 public:
     struct NoteOnReport {
@@ -42,6 +43,7 @@ public:
 
     double GetTempo() override { return tempo; }
     const Kraxwerke::PitchBend& getPitchBend() override { return pitchBend; }
+    const Kraxwerke::PitchEnvelope& getPitchEnvelope() override { return pitchEnvelope; }
     const Kraxwerke::KXSynthProgram& getSynthProgram() override { return program; }
     Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return midiParams; }
     Kraxwerke::WaveformProvider& getWaveformProvider() override { return sharedWaveformProvider(); }
@@ -63,6 +65,7 @@ public:
     Kraxwerke::KXSynthProgram program;
     Kraxwerke::KXMidiParamSet midiParams;
     Kraxwerke::PitchBend pitchBend;
+    Kraxwerke::PitchEnvelope pitchEnvelope;
     double tempo = 120.0;
     std::array<NoteOnReport, kMaxReports> reports{};
     std::size_t reportCount = 0;

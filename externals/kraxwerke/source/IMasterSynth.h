@@ -5,6 +5,7 @@ namespace Kraxwerke {
 class KXMidiParamSet;
 class KXSynthProgram;
 class PitchBend;
+class PitchEnvelope;
 class WaveformProvider;
 
 // What the voice engine needs of the object that owns it. The voice manager
@@ -22,6 +23,9 @@ public:
     virtual double GetTempo() = 0;
 
     virtual const PitchBend& getPitchBend() = 0;
+
+    // The one pitch sweep all voices share; they read it while rendering.
+    virtual const PitchEnvelope& getPitchEnvelope() = 0;
 
     // The live record; the engine only reads it.
     virtual const KXSynthProgram& getSynthProgram() = 0;

@@ -1,5 +1,20 @@
 #include "Note.h"
 
+#include "ClickSamples.h"
+#include "IMasterSynth.h"
+#include "KXSynthProgram.h"
+#include "NumberText.h"
+#include "PitchEnvelope.h"
+#include "WaveformProvider.h"
+#include "WaveformTypes.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
 namespace Kraxwerke {
 
 namespace {
@@ -19,7 +34,771 @@ bool isSyncIndex(int index)
     return index >= 0 && index < kNumLfoTempoSyncs;
 }
 
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kSmoothing = 0.9777;
+constexpr double kWidthSeconds = 0.005;
+constexpr double kMaxWidthRate = 768000.0;
+constexpr double kRingDefaultRate = 44100.0;
+constexpr double kFmDepth = 0.7135571323115437;
+constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kMinSaturation = 0.1287001287001287; // 1 / 7.77
+constexpr double kSaturationGain = 7.77;
+constexpr double kGoldenFraction = 0.6180339887498948;
+
+// Fixed kick frequencies of note modes 3..9.
+constexpr double kFixedFreq[7] = {41.2034, 43.65, 46.25, 49.0, 51.91, 55.0, 65.4};
+
+constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+
+// Clock and a process-wide counter: voices built in the same tick still get
+// different seeds, so simultaneous noise voices never sum coherently.
+unsigned voiceSeed()
+{
+    static std::atomic<uint32_t> counter{0};
+    const uint64_t ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint32_t n = counter.fetch_add(1, std::memory_order_relaxed);
+    uint64_t h = ticks ^ (static_cast<uint64_t>(n) * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return static_cast<unsigned>(h);
+}
+
+// int(x) for step lengths, without the undefined conversion of values that
+// do not fit.
+int toSampleCount(double x)
+{
+    if (!(x > 0.0))
+        return 0;
+    if (x >= 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(x);
+}
+
+double widthCoef(double rate)
+{
+    if (!std::isfinite(rate))
+        rate = 44100.0;
+    if (rate < 1.0)
+        return 0.0;
+    return std::exp(-1.0 / (kWidthSeconds * std::min(rate, kMaxWidthRate)));
+}
+
+double ringCoef(double rate)
+{
+    if (!std::isfinite(rate) || !(rate > 0.0))
+        rate = kRingDefaultRate;
+    return std::exp(-1.0 / (kWidthSeconds * rate));
+}
+
+double finiteOr0(double x)
+{
+    return std::isfinite(x) ? x : 0.0;
+}
+
+constexpr std::array<double, 16> makeRamp()
+{
+    std::array<double, 16> r{};
+    for (int i = 0; i < 16; ++i)
+        r[static_cast<std::size_t>(i)] = i * (31.0 - i) / 240.0;
+    return r;
+}
+
+constexpr std::array<double, 16> kRamp = makeRamp();
+
 } // namespace
+
+const double gKxParabolicInterp16[16] = {kRamp[0],  kRamp[1],  kRamp[2],  kRamp[3], kRamp[4],  kRamp[5],
+                                          kRamp[6],  kRamp[7],  kRamp[8],  kRamp[9], kRamp[10], kRamp[11],
+                                          kRamp[12], kRamp[13], kRamp[14], kRamp[15]};
+
+double PinkNoise::tick(KxRandom& random)
+{
+    const double offset = A[0] + A[1] + A[2];
+    for (int k = 0; k < 3; ++k) {
+        const double r = random.next();
+        state[k] = P[k] * (state[k] - r) + r;
+    }
+    return (A[0] * state[0] + A[1] * state[1] + A[2] * state[2]) * 2.0 / 2147483647.0 - offset;
+}
+
+double Note::StartedSmoother::next(double target)
+{
+    if (!started || std::fabs(value - target) < 1e-8) {
+        started = true;
+        return value = target;
+    }
+    return value = target * b + value * a;
+}
+
+Note::Note()
+    : mVolumeEnv("Volume Envelope"),
+      mFilterEnv("Filter Envelope"),
+      mPolyBlep{PolyBLEP(44100.0, PolyBLEP::SIN, 440.0), PolyBLEP(44100.0, PolyBLEP::SIN, 440.0),
+                PolyBLEP(44100.0, PolyBLEP::SIN, 440.0), PolyBLEP(44100.0, PolyBLEP::SIN, 440.0),
+                PolyBLEP(44100.0, PolyBLEP::SIN, 440.0), PolyBLEP(44100.0, PolyBLEP::SIN, 440.0)},
+      mRandom(voiceSeed())
+{
+    const double third = std::pow(2.0, 4.0 / 12.0);
+    const double minorThird = std::pow(2.0, 3.0 / 12.0);
+    const double fifth = std::pow(2.0, 7.0 / 12.0);
+    const double majorUp[3] = {1.0, third, fifth};
+    const double minorUp[3] = {1.0, minorThird, fifth};
+    for (int i = 0; i < 3; ++i) {
+        mArpMajorUp[i] = majorUp[i];
+        mArpMinorUp[i] = minorUp[i];
+        mArpMajorDown[i] = majorUp[2 - i];
+        mArpMinorDown[i] = minorUp[2 - i];
+    }
+    init();
+}
+
+Note::~Note() = default;
+
+Note& Note::operator=(const Note& other)
+{
+    if (this != &other) {
+        mVolumeEnv = other.mVolumeEnv;
+        mFilterEnv = other.mFilterEnv;
+        mKey = other.mKey;
+        mVelocityFactor = other.mVelocityFactor;
+        mSamplesSinceStart = other.mSamplesSinceStart;
+    }
+    return *this;
+}
+
+void Note::init()
+{
+    mRamp = gKxParabolicInterp16;
+    for (OscFilterUnit& unit : mFilterUnit)
+        unit.init();
+    for (int k = 0; k < kNumOscs; ++k) {
+        for (Smoother* s : {&mVolumeSmooth[k], &mPanSmooth[k], &mSatSmooth[k]}) {
+            s->a = kSmoothing;
+            s->b = 1.0 - kSmoothing;
+        }
+        mPitchRatio[k] = 1.0;
+        mFineTuneRatio[k] = 1.0;
+    }
+    mUnisonFadeIn = 0.0;
+    mFmFadeIn = 0.0;
+    mOwner = nullptr;
+    mProgram = nullptr;
+    mMidiParams = nullptr;
+    mWaveformProvider = nullptr;
+    computeTuneFactors();
+    for (Modulator& lfo : mLfo) {
+        lfo.setAmount(1.0);
+        lfo.setMaxFrequency(20.0);
+        lfo.reset();
+    }
+    for (FmModulator& fm : mFm)
+        fm.reset();
+    mVolumeEnvValue = 0.0;
+    mVelocityFactor = 1.0;
+    for (ADSR* env : {&mVolumeEnv, &mFilterEnv}) {
+        env->setStage(ADSR::kStageIdle);
+        env->setOutput(0.0);
+    }
+    for (PolyBLEP& osc : mPolyBlep)
+        osc.setWaveform(PolyBLEP::SAW);
+    mSubWaveform = 0;
+    // Filled once: a second init must not append a second set.
+    if (mClickSampler.getSamplerCount() == 1)
+        addClickSampleSet(mClickSampler, 1);
+    if (mClickSampler2.getSamplerCount() == 1)
+        addClickSampleSet(mClickSampler2, 2);
+    initSampleCounters();
+    mRampPos = 0;
+    mWritePos = 0;
+    mArpIndex = 0;
+    mArpNextStep = 0;
+    mArpCount = 0;
+}
+
+void Note::setMasterSynth(IMasterSynth* owner)
+{
+    mOwner = owner;
+    mProgram = owner ? &owner->getSynthProgram() : nullptr;
+    mMidiParams = owner ? &owner->getMidiParamSet() : nullptr;
+    mWaveformProvider = owner ? &owner->getWaveformProvider() : nullptr;
+}
+
+void Note::setSampleRate(double rate)
+{
+    AudioProcessingUnit::setSampleRate(rate);
+    mVolumeEnv.setSampleRate(rate);
+    mFilterEnv.setSampleRate(rate);
+    for (Modulator& lfo : mLfo)
+        lfo.setSampleRate(rate);
+    for (int i = 1; i < 5; ++i)
+        mFm[i].setSampleRate(rate);
+    for (OscFilterUnit& unit : mFilterUnit) {
+        unit.setSampleRate(rate);
+        unit.reset();
+    }
+    for (PolyBLEP& osc : mPolyBlep)
+        osc.setSampleRate(rate);
+    for (WaveTableOsc& osc : mWaveTableOsc)
+        osc.setSampleRate(rate);
+    const double a = widthCoef(rate);
+    for (StartedSmoother& s : mWidthSmooth) {
+        s.a = a;
+        s.b = 1.0 - a;
+    }
+    mRingSmooth.a = ringCoef(rate);
+    mRingSmooth.b = 1.0 - mRingSmooth.a;
+    mClickSampler.setSampleRate(rate);
+    mClickSampler2.setSampleRate(rate);
+}
+
+void Note::setBlockSize(int size)
+{
+    if (size <= mCapacity)
+        return;
+    mCapacity = size;
+    for (std::vector<double>& buffer : mBuffers)
+        if (buffer.size() < static_cast<std::size_t>(size))
+            buffer = std::vector<double>(static_cast<std::size_t>(size));
+    resetBuffers();
+}
+
+void Note::resetBuffers()
+{
+    for (std::vector<double>& buffer : mBuffers)
+        std::fill(buffer.begin(), buffer.end(), 0.0);
+}
+
+int Note::getNoteModeFromSel(double value)
+{
+    const double m = std::floor(value * 14.0 + 0.5);
+    if (!(m >= 0.0))
+        return 0;
+    return m > 14.0 ? 14 : static_cast<int>(m);
+}
+
+void Note::setNote(int key)
+{
+    if (!mVolumeEnv.isIdle() || !mFilterEnv.isIdle() || !mProgram || !mOwner)
+        return;
+    mKey = key;
+    const int mode = getNoteModeFromSel(mProgram->kickTransposeMode);
+    if (mode >= kNoteModeKickE1 && mode <= kNoteModeDrumBodyC2) {
+        mNoteFreq = kFixedFreq[mode - kNoteModeKickE1];
+    } else {
+        mNoteFreq = 880.0 * std::pow(2.0, (key - 69) / 12.0);
+        if (mode == kNoteModeOctaveDown)
+            mNoteFreq *= 0.5;
+        else if (mode == kNoteModeOctaveUp)
+            mNoteFreq *= 2.0;
+    }
+    mNormFreq = mNoteFreq / mSampleRate;
+    mCarrierFreq = mNoteFreq * mProgram->transposeFactor;
+    mFm[2].setFrequencyHz(mCarrierFreq);
+    syncOscillators(mProgram->osc1params.startPhase - 0.5, mProgram->osc2params.startPhase - 0.5,
+                    mProgram->osc3params.startPhase - 0.5);
+    WaveTableOsc& sub = mWaveTableOsc[kNumOscs * kMaxUnison];
+    sub.sync(0.0);
+    sub.mPhaseInc = mCarrierFreq / sub.getSampleRate();
+
+    mArpIndex = 0;
+    mArpNextStep = 0;
+    mArpCount = 0;
+    mArpFactor = 1.0;
+    mBeatFraction = 0.0625;
+    mArpTable = mode == kNoteModeArpMinorUp ? mArpMinorUp : mArpMajorUp;
+    mArpMode = mode;
+    mArpStepLength = toSampleCount(60.0 / mOwner->GetTempo() * mBeatFraction * mSampleRate);
+    mArpNextStep = mArpStepLength;
+}
+
+void Note::keyOn(int velocity)
+{
+    mRingSmooth.started = false;
+    for (StartedSmoother& s : mWidthSmooth)
+        s.started = false;
+    for (ADSR* env : {&mVolumeEnv, &mFilterEnv}) {
+        env->setStage(ADSR::kStageAttack);
+        env->setOutput(0.0);
+    }
+    mRampPos = 0;
+    mWritePos = 0;
+    initSampleCounters();
+    mSubPhase = 0.0;
+    resetBuffers();
+    if (mProgram)
+        updatePhase(1.0);
+    for (Modulator& lfo : mLfo)
+        lfo.reset();
+    for (FmModulator& fm : mFm)
+        fm.reset();
+    for (OscFilterUnit& unit : mFilterUnit)
+        unit.reset();
+    mVelocityFactor = velocity / kMaxVelocity;
+}
+
+void Note::keyOff()
+{
+    for (ADSR* env : {&mVolumeEnv, &mFilterEnv})
+        if (!env->isIdle())
+            env->setStage(ADSR::kStageRelease);
+}
+
+void Note::setOffset(int offset)
+{
+    if (offset >= 0)
+        mStartOffset = offset;
+}
+
+void Note::initSampleCounters()
+{
+    mSamplesSinceStart = 0;
+    mStartOffset = 0;
+}
+
+void Note::updateCarrierFreq()
+{
+    if (!mProgram)
+        return;
+    mCarrierFreq = mNoteFreq * mProgram->transposeFactor;
+    mFm[2].setFrequencyHz(mCarrierFreq);
+}
+
+void Note::setWaveform(int osc, double value)
+{
+    double w = std::floor(42.0 * value + 0.5);
+    w = w >= 0.0 ? std::min(w, 42.0) : 0.0; // NaN lands on 0 too
+    const int index = static_cast<int>(w);
+    if (osc == 1001) {
+        mSubWaveform = 0;
+        if (mWaveformProvider)
+            mWaveTableOsc[kNumOscs * kMaxUnison].mWaveTable = &mWaveformProvider->getWaveTable(mSubWaveform);
+        return;
+    }
+    if (osc < 1 || osc > kNumOscs)
+        return;
+    const int k = osc - 1;
+    const Waveforms::PolyBlepShape* shape = Waveforms::findPolyBlepShape(index);
+    const double width = shape ? shape->pulseWidth : 0.5;
+    for (int u = 0; u < kMaxUnison; ++u) {
+        PolyBLEP& blep = mPolyBlep[k * kMaxUnison + u];
+        blep.setPulseWidth(width);
+        blep.setWaveform(shape ? shape->shape : PolyBLEP::SIN);
+        blep.setOffset(shape ? shape->offset : 0.0);
+        if (mWaveformProvider)
+            mWaveTableOsc[k * kMaxUnison + u].mWaveTable = &mWaveformProvider->getWaveTable(index);
+    }
+    mUsesPolyBlep[k] = shape != nullptr;
+    mPulse[k] = shape != nullptr && shape->shape == PolyBLEP::RECT;
+    mBaseWidth[k] = width;
+    mNoiseKind[k] = index == Types::kWavePinkNoize    ? Types::kNoizePink
+                  : index == Types::kWaveWhiteNoize ? Types::kNoizeWhite
+                                                     : Types::kNoizeNone;
+}
+
+void Note::setUnisonVoices(double value)
+{
+    const double n = std::floor(value + 0.5) + 1.0;
+    mUnisonVoices = static_cast<uint16_t>(n >= 2.0 ? 2 : 1);
+    computeTuneFactors();
+}
+
+void Note::setUnisonDetune(double detune)
+{
+    mUnisonDetune = detune;
+    computeTuneFactors();
+}
+
+void Note::setPitchFactor(int osc, double ratio)
+{
+    if (osc >= 1 && osc <= kNumOscs)
+        mPitchRatio[osc - 1] = ratio;
+}
+
+void Note::setFineTune(int osc, double ratio)
+{
+    if (osc >= 1 && osc <= kNumOscs)
+        mFineTuneRatio[osc - 1] = ratio;
+}
+
+void Note::setLfoMode(int lfo, double value)
+{
+    if (lfo >= 1 && lfo <= kNumOscs)
+        mLfo[lfo - 1].setLfoMode(value);
+}
+
+void Note::setLfoFrequency(int lfo, double value)
+{
+    if (lfo >= 1 && lfo <= kNumOscs)
+        mLfo[lfo - 1].setFrequency(value);
+}
+
+void Note::setFilterTypeL(int osc, double selector)
+{
+    if (osc >= 1 && osc <= kNumOscs)
+        mFilterUnit[osc - 1].setFilterType1(selector);
+}
+
+void Note::setFilterTypeR(int osc, double selector)
+{
+    if (osc >= 1 && osc <= kNumOscs)
+        mFilterUnit[osc - 1].setFilterType2(selector);
+}
+
+void Note::setFmAmount(int modulator, double amount)
+{
+    if (modulator >= 1 && modulator <= 5)
+        mFm[modulator - 1].setAmount(amount);
+}
+
+void Note::syncOscillators(double phase1, double phase2, double phase3)
+{
+    const double phases[kNumOscs] = {phase1, phase2, phase3};
+    for (int u = 0; u < mUnisonVoices; ++u) {
+        for (int k = 0; k < kNumOscs; ++k) {
+            const int i = k * kMaxUnison + u;
+            const double p = mPhaseOffset[u] + phases[k];
+            mPolyBlep[i].sync(p);
+            mPolyBlep[i].setFrequency(mCarrierFreq);
+            mWaveTableOsc[i].sync(p);
+            mWaveTableOsc[i].mPhaseInc = mCarrierFreq / mWaveTableOsc[i].getSampleRate();
+        }
+    }
+}
+
+void Note::computeTuneFactors()
+{
+    const int n = mUnisonVoices;
+    for (int i = 0; i < kMaxUnison; ++i) {
+        mDetuneOffset[i] = 0.0;
+        mPhaseOffset[i] = 0.0;
+        mUnisonGain[i] = 0.0;
+    }
+    if (n < 2) {
+        mUnisonGain[0] = 1.0;
+        return;
+    }
+    // Odd counts keep copy 0 in the centre; the pairs spread quadratically.
+    const int first = n % 2;
+    const int pairs = n / 2;
+    double s = first;
+    for (int k = 1; k <= pairs; ++k) {
+        const double ratio = static_cast<double>(k) / pairs;
+        const double d = ratio * ratio;
+        const int lo = first + 2 * k - 2;
+        const int hi = lo + 1;
+        mDetuneOffset[lo] = -d;
+        mDetuneOffset[hi] = d;
+        for (int i : {lo, hi})
+            mPhaseOffset[i] = std::fmod(i * kGoldenFraction + 0.5, 1.0);
+        s += 2.0 * (1.0 - 0.35 * d) * (1.0 - 0.35 * d);
+    }
+    const double norm = s > 0.0 ? 1.0 / std::sqrt(s) : 1.0;
+    for (int i = 0; i < n; ++i)
+        mUnisonGain[i] = (1.0 - 0.35 * std::fabs(mDetuneOffset[i])) * norm;
+}
+
+std::string Note::getFilterUnitShortDescription(int osc) const
+{
+    const OscFilterUnit& unit = mFilterUnit[(osc >= 1 && osc <= kNumOscs) ? osc - 1 : 0];
+    return unit.getLeftFilterTypeText() + "/" + unit.getRightFilterTypeText();
+}
+
+std::string Note::getLeftFilterUnitDescription(int osc) const
+{
+    return mFilterUnit[(osc >= 1 && osc <= kNumOscs) ? osc - 1 : 0].getLeftFilterTypeText();
+}
+
+std::string Note::getRightFilterUnitDescription(int osc) const
+{
+    return mFilterUnit[(osc >= 1 && osc <= kNumOscs) ? osc - 1 : 0].getRightFilterTypeText();
+}
+
+double Note::oscWidth(int slot, int osc)
+{
+    const KXSynthProgram::OscProgram& p =
+        osc == 0 ? mProgram->osc1params : (osc == 1 ? mProgram->osc2params : mProgram->osc3params);
+    const double upper = mPulse[osc] ? 0.95 : 1.0;
+    double base = mPulse[osc] ? mBaseWidth[osc] : 1.0;
+    constexpr double kFixed = KXSynthProgram::OscProgram::WaveWidth;
+    if (kFixed > 0.0 && std::isfinite(kFixed))
+        base = std::clamp(std::min(kFixed, 1.0), 0.05, upper);
+    double v = 0.0;
+    const Modulator& lfo = mLfo[osc];
+    if (p.lfoWaveWidth > 0.0 && lfo.isRunning()) {
+        const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
+        const Modulator::eModulatorWaveform shape = lfo.getShape();
+        const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
+        const double n = std::floor(phase + e);
+        double fraction = phase - n;
+        if (!(fraction > 0.0))
+            fraction = 0.0;
+        const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
+        v = lfo.valueAtPhase(fraction, cycles);
+    }
+    const double depth = std::clamp(finiteOr0(p.lfoWaveWidth), 0.0, 1.0);
+    double w = depth * std::clamp(finiteOr0(v), -1.0, 1.0) + base;
+    w = std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
+    return mWidthSmooth[osc].next(w);
+}
+
+double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
+{
+    double out;
+    if (noise == Types::kNoizePink) {
+        out = mPinkNoise[osc].tick(mRandom);
+    } else if (noise == Types::kNoizeWhite) {
+        out = mRandom.next() * 2.0 / 2147483647.0 - 1.0;
+    } else {
+        const double w = oscWidth(slot, osc);
+        out = 0.0;
+        for (int u = 0; u < mUnisonVoices; ++u) {
+            const int i = osc * kMaxUnison + u;
+            double sample;
+            if (usesPolyBlep) {
+                if (mPulse[osc]) {
+                    mPolyBlep[i].setPulseWidth(w);
+                    sample = mPolyBlep[i].getAndInc();
+                } else {
+                    sample = mPolyBlep[i].getAndInc(w);
+                }
+            } else {
+                sample = mWaveTableOsc[i].getAndInc(w);
+            }
+            out += mUnisonGain[u] * sample;
+        }
+    }
+    if (slot >= 0 && slot < mCapacity)
+        mBuffers[osc][static_cast<std::size_t>(slot)] = out;
+    return out;
+}
+
+void Note::synthesizeClick(int slot)
+{
+    if (slot < 0 || slot >= mCapacity || !mProgram)
+        return;
+    double click = 0.0;
+    if (mProgram->bassLayerClick > 0.0) {
+        mClickSampler.setPosition(mProgram->bassLayerClick);
+        click = mClickSampler.getSample(mSamplesSinceStart / mSampleRate);
+    }
+    mBuffers[kBufClick][static_cast<std::size_t>(slot)] = click;
+}
+
+void Note::synthesize()
+{
+    int slot = mWritePos + mStartOffset;
+    if (slot < 0)
+        slot = 0;
+    mAccRight = mAccLeft = mAccBass = mAccClick = 0.0;
+    if (mBypass || !mProgram || !mOwner)
+        return;
+    const KXSynthProgram& prog = *mProgram;
+    // Past the capacity nothing is stored, but the voice still runs on.
+    const bool inBlock = slot < mCapacity;
+    const std::size_t s = static_cast<std::size_t>(slot);
+
+    double ring = prog.fm.rmOsc2;
+    if (!(ring > 0.0) || std::isinf(ring))
+        ring = 0.0;
+    else if (ring > 1.0)
+        ring = 1.0;
+    const double m = mRingSmooth.next(ring);
+
+    const bool osc2Active = prog.osc2params.volume > 0.0 && prog.osc2params.onOff > 0.5;
+    const bool osc3Active = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
+    const bool osc1Active = (osc2Active && m > 0.0) || (prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5);
+
+    // A slot that is not generated is cleared, so process never re-reads the
+    // previous block's output.
+    double osc1 = 0.0;
+    if (osc1Active)
+        osc1 = synthesizeOsc(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
+    else if (inBlock)
+        mBuffers[kBufOsc1][s] = 0.0;
+    if (osc2Active) {
+        const double osc2 = synthesizeOsc(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
+        if (m != 0.0 && inBlock)
+            mBuffers[kBufOsc2][s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+    } else if (inBlock) {
+        mBuffers[kBufOsc2][s] = 0.0;
+    }
+    if (osc3Active)
+        synthesizeOsc(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
+    else if (inBlock)
+        mBuffers[kBufOsc3][s] = 0.0;
+
+    if (inBlock) {
+        double sub = 0.0;
+        if (prog.bassLayerAmount > 0.0)
+            sub = mSubWaveform == 0 ? std::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+        mBuffers[kBufSub][s] = sub;
+        synthesizeClick(slot);
+    }
+
+    const double t = mSamplesSinceStart / mSampleRate;
+    const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
+    updatePhase(x);
+
+    ++mSamplesSinceStart;
+    if (++mWritePos >= mCapacity)
+        mWritePos = 0;
+}
+
+void Note::updatePhase(double pitchFactor)
+{
+    if (!mProgram)
+        return;
+    const KXSynthProgram& prog = *mProgram;
+    const double t = mSamplesSinceStart / mSampleRate;
+    const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
+
+    double lfoFactor[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        const double v = mLfo[k].getCurrentValue() * params[k]->lfoToFreq;
+        lfoFactor[k] = v < 0.0 ? 1.0 / (1.0 - v * kFineTuneDelta) : 1.0 + v * kFineTuneDelta;
+    }
+
+    double depth = kFmDepth;
+    if (mFmFadeIn > 0.0 && t < mFmFadeIn)
+        depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
+    const double u = mFm[2].step();
+
+    double arp = 1.0;
+    if (mArpMode >= kNoteModeArpMajorUp) {
+        if (mArpCount++ > mArpNextStep) {
+            mArpNextStep += mArpStepLength;
+            mArpIndex = (mArpIndex + 1) % 3;
+            mArpFactor = mArpTable[mArpIndex];
+        }
+        mArpSmoothed = mArpSmoothed * mArpSmoothA + mArpFactor * mArpSmoothB;
+        arp = mArpSmoothed;
+    }
+
+    double fade = 1.0;
+    if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn)
+        fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+
+    const double bend = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
+    const double transpose = prog.transposeFactor;
+    const double b = arp * pitchFactor * transpose * bend;
+    const double g = (1.0 + depth * u) * b;
+
+    const bool subToFm = prog.bassLayerToFm != 0.0;
+    const double subInc = mNormFreq * (subToFm ? g : pitchFactor * transpose * bend);
+    mSubPhase += subInc;
+    mSubPhase -= std::floor(mSubPhase);
+    WaveTableOsc& sub = mWaveTableOsc[kNumOscs * kMaxUnison];
+    sub.mPhaseInc = (subToFm ? g : b) * mCarrierFreq / sub.getSampleRate();
+
+    for (int c = 0; c < mUnisonVoices; ++c) {
+        const double i = fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c];
+        const double detune = i < 0.0 ? 1.0 / (1.0 - i) : 1.0 + i;
+        for (int k = 0; k < kNumOscs; ++k) {
+            const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k] * g * detune;
+            const int idx = k * kMaxUnison + c;
+            mPolyBlep[idx].setFrequency(f);
+            mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+        }
+    }
+}
+
+void Note::process(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
+                   int frames)
+{
+    if (!mProgram)
+        return;
+    if (mStartOffset > 0)
+        mStartOffset = 0;
+    mWritePos = 0;
+    const int n = std::min(frames, static_cast<int>(mCapacity));
+    const KXSynthProgram& prog = *mProgram;
+    const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
+    double lfoRaw[kNumOscs] = {0.0, 0.0, 0.0};
+
+    for (int i = 0; i < n; ++i) {
+        const std::size_t pos = static_cast<std::size_t>(mWritePos);
+        double left = 0.0;
+        double right = 0.0;
+        const double r = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
+        const double v = mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
+        mVolumeEnvValue = v;
+        const double f = mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
+
+        for (int k = 0; k < kNumOscs; ++k) {
+            const KXSynthProgram::OscProgram& p = *params[k];
+            if (!(p.onOff > 0.5))
+                continue;
+            Modulator& lfo = mLfo[k];
+            const double raw = lfo.step();
+            lfoRaw[k] = raw;
+            const double lfoSmoothed = lfo.getSmoothedValue();
+
+            const double volume = mVolumeSmooth[k].next(p.volume);
+            const double saturation = mSatSmooth[k].next(p.saturation);
+            const double pan = mPanSmooth[k].next(p.pan + p.lfoToPan * raw * 0.5);
+            const double ramp = p.startPhase == 0.5 ? 1.0 : r;
+
+            double x = mBuffers[k][pos];
+            if (saturation > 0.0)
+                x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
+                               -1.0, 1.0);
+            const double cutoff =
+                std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
+            OscFilterUnit& unit = mFilterUnit[k];
+            unit.setFilterMix(p.filterBalance);
+            double y = unit.process(x + p.lfoToVolume * lfoSmoothed * x, cutoff, p.filterResonance);
+            y = volume * ramp * y;
+            mBuffers[k][pos] = y;
+            if (pan >= 0.5) {
+                right += y;
+                left += (1.0 - 2.0 * (pan - 0.5)) * y;
+            } else {
+                right += 2.0 * pan * y;
+                left += y;
+            }
+        }
+
+        const double g = v * mVelocityFactor;
+        const double click = mBuffers[kBufClick][pos];
+        outputs[0][i] += click * g + left * g;
+        outputs[1][i] += right * g + click * g;
+        bassLayer[i] += mBuffers[kBufSub][pos] * g;
+        if (scope) {
+            for (int k = 0; k < kNumOscs; ++k)
+                scope[i].values[k] = lfoRaw[k];
+        }
+        if (sideA)
+            sideA[i] += v;
+        if (sideB)
+            sideB[i] += f;
+        ++mWritePos;
+
+        mVolumeEnv.step();
+        if (mVolumeEnv.isIdle()) {
+            if (!mFilterEnv.isIdle()) {
+                mFilterEnv.setStage(ADSR::kStageRelease);
+                mFilterEnv.step();
+            }
+        } else {
+            mFilterEnv.step();
+        }
+    }
+    mWritePos = 0;
+}
+
+void Note::getNoteString(int key, char* text, std::size_t size)
+{
+    if (key < 0 || key > 127 || !text || size == 0)
+        return;
+    const char* name = kNoteNames[key % 12];
+    std::size_t n = 0;
+    for (; name[n] != '\0' && n + 1 < size; ++n)
+        text[n] = name[n];
+    text[n] = '\0';
+    if (n + 1 < size)
+        NumberText::formatFixed(text + n, size - n, key / 12, 0);
+}
 
 double Note::getLfoModeSel(Types::eLfoSignalMode mode)
 {

@@ -1,19 +1,305 @@
 #pragma once
 
+#include "ADSR.h"
+#include "AudioProcessingUnit.h"
+#include "FmModulator.h"
+#include "KxRandom.h"
 #include "LfoTypes.h"
+#include "Modulator.h"
+#include "MultiSampler.h"
+#include "OscFilterUnit.h"
+#include "PolyBLEP.h"
+#include "WaveTable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kraxwerke {
 
-// One voice of the synthesizer. So far only the conversions of its LFO
-// selectors between their enumerations, parameter values, factors and texts.
-class Note {
+class IMasterSynth;
+class KXMidiParamSet;
+class KXSynthProgram;
+class WaveformProvider;
+
+namespace Types {
+
+// One frame of the scope's modulation block; the voices write the first
+// three values (the LFOs of oscillators 1..3).
+struct KxSignalSet {
+    double values[5];
+};
+
+enum eNoizeType : int {
+    kNoizeNone = 0,
+    kNoizeWhite = 1,
+    kNoizePink = 2,
+};
+
+} // namespace Types
+
+// Stored in the program as mode / 14.
+enum eNoteMode : int {
+    kNoteModeStandard = 0,
+    kNoteModeOctaveDown = 1,
+    kNoteModeOctaveUp = 2,
+    kNoteModeKickE1 = 3,
+    kNoteModeKickF1 = 4,
+    kNoteModeKickFSharp1 = 5,
+    kNoteModeKickG1 = 6,
+    kNoteModeKickGSharp1 = 7,
+    kNoteModeKickA1 = 8,
+    kNoteModeDrumBodyC2 = 9,
+    kNoteModeMajorChord = 10,
+    kNoteModeMinorChord = 11,
+    kNoteModePowerChord = 12,
+    kNoteModeArpMajorUp = 13,
+    kNoteModeArpMinorUp = 14,
+    kNumNoteModes = 15,
+};
+
+// The de-click ramp over a note's first 16 samples: i (31 - i) / 240.
+extern const double gKxParabolicInterp16[16];
+
+// Three leaky integrators of white draws at staggered rates, summed: close
+// to a 1/f spectrum over the audible range at almost no cost.
+class PinkNoise {
 public:
+    static constexpr double A[3] = {0.02109238, 0.07113478, 0.68873558};
+    static constexpr double P[3] = {0.3190, 0.7756, 0.9613};
+
+    // Draws from the owning voice's generator.
+    double tick(KxRandom& random);
+
+    double state[3] = {0.0, 0.0, 0.0};
+};
+
+// One voice: three oscillators with up to two unison copies each, their
+// filter pairs and LFOs, a sine sub-oscillator for the bass-layer bus, an
+// attack click, FM, ring modulation, an arpeggiator and two envelopes. Most
+// settings are read from the owner's live record while rendering, so a
+// change reaches a playing voice within one sample.
+class Note : public AudioProcessingUnit {
+public:
+    static constexpr double kFineTuneDelta = 0.05946309435929531; // 2^(1/12) - 1
+    static constexpr double kMaxVelocity = 127.0;
+    static constexpr double kDefUnisonDetune = 0.125;
+    static constexpr double kDefUnisonFadeIn = 0.2;
+    static constexpr double kDefFmFadeIn = 0.2;
+    static constexpr int kMaxUnison = 2;
+    static constexpr int kNumOscs = 3;
+
+    Note();
+    ~Note() override;
+    Note(const Note&) = delete;
+    // Carries a note's identity and envelope state only, not its sound.
+    Note& operator=(const Note& other);
+
+    void init();
+    void setMasterSynth(IMasterSynth* owner);
+    void setSampleRate(double rate) override;
+    // Main thread only: the one operation that allocates.
+    void setBlockSize(int size);
+    void resetBuffers();
+
+    // Note set-up (audio thread).
+    void setNote(int key);
+    void keyOn(int velocity);
+    void keyOff();
+    void setOffset(int offset);
+    int getOffset() const { return mStartOffset; }
+    bool isPlaying() const { return !mVolumeEnv.isIdle() || !mFilterEnv.isIdle(); }
+    int getState() const { return mVolumeEnv.getStage(); }
+    int getNote() const { return mKey; }
+    double getNoteFreq() const { return mNoteFreq; }
+    double getCarrierFreq() const { return mCarrierFreq; }
+    void updateCarrierFreq();
+
+    // Settings (main thread, under the owner's mutex).
+    void setWaveform(int osc, double value);
+    void setUnisonVoices(double value);
+    uint16_t getUnisonVoices() const { return mUnisonVoices; }
+    void setUnisonDetune(double detune);
+    double getUnisonDetune() const { return mUnisonDetune; }
+    void setUnisonFadeIn(double seconds) { mUnisonFadeIn = seconds; }
+    double getUnisonFadeIn() const { return mUnisonFadeIn; }
+    void setFmFadeIn(double seconds) { mFmFadeIn = seconds; }
+    double getFmFadeIn() const { return mFmFadeIn; }
+    void setPitchFactor(int osc, double ratio);
+    void setFineTune(int osc, double ratio);
+    void setLfoMode(int lfo, double value);
+    void setLfoFrequency(int lfo, double value);
+    void setFilterTypeL(int osc, double selector);
+    void setFilterTypeR(int osc, double selector);
+    void setFmAmount(int modulator, double amount);
+    void setFmFrequency(double) {}
+
+    void syncOscillators(double phase1, double phase2, double phase3);
+    void computeTuneFactors();
+    std::string getFilterUnitShortDescription(int osc) const;
+    std::string getLeftFilterUnitDescription(int osc) const;
+    std::string getRightFilterUnitDescription(int osc) const;
+
+    // Rendering (audio thread).
+    void synthesize();
+    void updatePhase(double pitchFactor);
+    void process(double** outputs, double* bassLayer, double* sideA, double* sideB,
+                 Types::KxSignalSet* scope, int frames);
+
+    // Operations kept for completeness; nothing in the engine calls them.
+    void resetPhase() { mSubPhase = 0.0; }
+    void initSampleCounters();
+    void synthesizeClick(int slot);
+
+    // The note name with the octave key / 12 ("C5" for 60). Keys outside
+    // 0..127 leave the text as it is.
+    static void getNoteString(int key, char* text, std::size_t size);
+    static double getNoteModeSel(eNoteMode mode) { return static_cast<int>(mode) / 14.0; }
+    // floor(14 v + 0.5) held to 0..14; NaN gives mode 0.
+    static int getNoteModeFromSel(double value);
     static double getLfoModeSel(Types::eLfoSignalMode mode);
     static double getLfoTempoSyncSel(eLfoTempoSync index);
     // Cycles per beat of a tempo-sync index; 1 for off and unknown indices.
     static double getSyncFactor(int index);
     // "1.0x" for every index without a text of its own.
     static const char* getSyncString(int index);
+
+    // Read access for tests and the owner's displays.
+    const ADSR& getVolumeEnvelope() const { return mVolumeEnv; }
+    const ADSR& getFilterEnvelope() const { return mFilterEnv; }
+    ADSR& volumeEnvelope() { return mVolumeEnv; }
+    ADSR& filterEnvelope() { return mFilterEnv; }
+    const Modulator& getLfo(int index) const { return mLfo[index]; }
+    const FmModulator& getFmModulator(int index) const { return mFm[index]; }
+    const PolyBLEP& getPolyBlep(int osc, int copy) const { return mPolyBlep[osc * kMaxUnison + copy]; }
+    const WaveTableOsc& getWaveTableOsc(int index) const { return mWaveTableOsc[index]; }
+    double getDetuneOffset(int copy) const { return mDetuneOffset[copy]; }
+    double getPhaseOffset(int copy) const { return mPhaseOffset[copy]; }
+    double getUnisonGain(int copy) const { return mUnisonGain[copy]; }
+    bool usesPolyBlep(int osc) const { return mUsesPolyBlep[osc]; }
+    bool isPulse(int osc) const { return mPulse[osc]; }
+    double getBaseWidth(int osc) const { return mBaseWidth[osc]; }
+    Types::eNoizeType getNoiseKind(int osc) const { return mNoiseKind[osc]; }
+    double getWidthSmootherCoef() const { return mWidthSmooth[0].a; }
+    double getRingSmootherCoef() const { return mRingSmooth.a; }
+    int getBlockCapacity() const { return mCapacity; }
+    const double* getBuffer(int index) const { return mBuffers[index].data(); }
+    double getArpFactor() const { return mArpSmoothed; }
+    int getArpStepLength() const { return mArpStepLength; }
+    double getVolumeEnvValue() const { return mVolumeEnvValue; }
+    double getVelocityFactor() const { return mVelocityFactor; }
+    uint32_t getSamplesSinceStart() const { return mSamplesSinceStart; }
+    double getSubPhase() const { return mSubPhase; }
+    KxRandom& random() { return mRandom; }
+
+private:
+    // The smoothers that glide a setting by a = 0.9777 per sample.
+    struct Smoother {
+        double a = 0.0;
+        double b = 1.0;
+        double value = 0.0;
+        double next(double target) { return value = value * a + b * target; }
+    };
+    // The 5 ms glides that take their first target at once.
+    struct StartedSmoother {
+        double a = 0.0;
+        double b = 1.0;
+        double value = 0.0;
+        bool started = false;
+        double next(double target);
+    };
+
+    enum eBuffer { kBufOsc1 = 0, kBufOsc2 = 1, kBufOsc3 = 2, kBufSub = 3, kBufClick = 4, kNumBuffers = 5 };
+
+    double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
+    double oscWidth(int slot, int osc);
+
+    // 1: pitch and fine-tune ratios.
+    double mPitchRatio[kNumOscs];
+    double mFineTuneRatio[kNumOscs];
+    // 2, 3, 4: unison.
+    double mUnisonFadeIn = 0.0;
+    double mFmFadeIn = 0.0;
+    uint16_t mUnisonVoices = 1;
+    double mUnisonDetune = 0.0;
+    double mDetuneOffset[kMaxUnison] = {};
+    double mPhaseOffset[kMaxUnison] = {};
+    double mUnisonGain[kMaxUnison] = {};
+    // 5, 6: sub-oscillator phase and the envelopes.
+    double mSubPhase = 0.0;
+    ADSR mVolumeEnv;
+    ADSR mFilterEnv;
+    // 7: note and counters. The write position is also the read position of
+    // process, which leaves it at 0 for the next block.
+    int32_t mKey = -1;
+    int mStartOffset = 0;
+    uint32_t mSamplesSinceStart = 0;
+    int mRampPos = 0;
+    int mWritePos = 0;
+    // 8, 9: levels and frequencies.
+    double mVolumeEnvValue = 0.0;
+    double mVelocityFactor = 1.0;
+    double mCarrierFreq = 0.0;
+    double mNoteFreq = 0.0;
+    double mNormFreq = 0.0;
+    // 10: block buffers: oscillators 1..3, sub-oscillator, click.
+    int32_t mCapacity = 0;
+    std::vector<double> mBuffers[kNumBuffers];
+    // 11: per-sample accumulators.
+    double mAccRight = 0.0;
+    double mAccLeft = 0.0;
+    double mAccBass = 0.0;
+    double mAccClick = 0.0;
+    // 12..15
+    OscFilterUnit mFilterUnit[kNumOscs];
+    Modulator mLfo[kNumOscs];
+    FmModulator mFm[5];
+    StartedSmoother mRingSmooth;
+    // 16: the owner and what the voice reads of it.
+    IMasterSynth* mOwner = nullptr;
+    const KXSynthProgram* mProgram = nullptr;
+    KXMidiParamSet* mMidiParams = nullptr;
+    WaveformProvider* mWaveformProvider = nullptr;
+    // 17: volume, pan and saturation of oscillators 1..3.
+    Smoother mVolumeSmooth[kNumOscs];
+    Smoother mPanSmooth[kNumOscs];
+    Smoother mSatSmooth[kNumOscs];
+    // 18..20: oscillator k copy u at index k * 2 + u; wavetable 6 is the
+    // sub-oscillator's.
+    PolyBLEP mPolyBlep[kNumOscs * kMaxUnison];
+    WaveTableOsc mWaveTableOsc[kNumOscs * kMaxUnison + 1];
+    PinkNoise mPinkNoise[kNumOscs];
+    // 21, 22
+    int mSubWaveform = 0;
+    bool mUsesPolyBlep[kNumOscs] = {true, true, true};
+    bool mPulse[kNumOscs] = {};
+    double mBaseWidth[kNumOscs] = {0.5, 0.5, 0.5};
+    StartedSmoother mWidthSmooth[kNumOscs];
+    Types::eNoizeType mNoiseKind[kNumOscs] = {Types::kNoizeNone, Types::kNoizeNone, Types::kNoizeNone};
+    // 23: the first plays; the second is filled and kept unplayed.
+    MultiSampler mClickSampler;
+    MultiSampler mClickSampler2;
+    // 24: arpeggiator.
+    double mArpMajorUp[3];
+    double mArpMinorUp[3];
+    double mArpMajorDown[3];
+    double mArpMinorDown[3];
+    const double* mArpTable = mArpMajorUp;
+    int mArpMode = kNoteModeArpMajorUp;
+    int mArpIndex = 0;
+    int mArpStepLength = 1;
+    int64_t mArpNextStep = 0;
+    int64_t mArpCount = 0;
+    double mArpFactor = 1.0;
+    double mArpSmoothA = 0.442305198;
+    double mArpSmoothB = 0.557694802;
+    double mArpSmoothed = 1.0;
+    double mBeatFraction = 0.0625;
+    // 25
+    const double* mRamp = gKxParabolicInterp16;
+    // Each voice draws its noise from its own generator.
+    KxRandom mRandom;
 };
 
 } // namespace Kraxwerke

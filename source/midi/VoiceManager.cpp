@@ -1,0 +1,335 @@
+#include "VoiceManager.h"
+
+#include "ChordProvider.h"
+#include "IMasterSynth.h"
+#include "KXSynthProgram.h"
+#include "PitchBend.h"
+
+#include <cmath>
+
+using Kraxwerke::Note;
+
+VoiceManager::VoiceManager()
+{
+    Kraxwerke::ChordProvider::GetInstance();
+}
+
+VoiceManager::~VoiceManager() = default;
+
+const std::vector<int>& VoiceManager::getChordIntervals(int noteMode)
+{
+    const Kraxwerke::ChordProvider& chords = Kraxwerke::ChordProvider::GetInstance();
+    switch (noteMode) {
+    case Kraxwerke::kNoteModeMajorChord: return chords.mMajor;
+    case Kraxwerke::kNoteModeMinorChord: return chords.mMinor;
+    case Kraxwerke::kNoteModePowerChord: return chords.mPower;
+    default: return chords.mEmpty;
+    }
+}
+
+int VoiceManager::noteMode() const
+{
+    return mOwner ? Note::getNoteModeFromSel(mOwner->getSynthProgram().kickTransposeMode) : 0;
+}
+
+bool VoiceManager::isChord() const
+{
+    const int mode = noteMode();
+    return mode >= Kraxwerke::kNoteModeMajorChord && mode <= Kraxwerke::kNoteModePowerChord;
+}
+
+Note* VoiceManager::findFreeNote()
+{
+    for (Note& v : mVoices)
+        if (!v.isPlaying())
+            return &v;
+    return nullptr;
+}
+
+double VoiceManager::startVoice(int key, int velocity, int offset)
+{
+    Note* v = findFreeNote();
+    if (!v)
+        return 0.0;
+    v->setNote(key);
+    v->keyOn(velocity);
+    v->setOffset(offset);
+    return v->getNoteFreq();
+}
+
+void VoiceManager::onNoteOn(int key, int velocity, int offset)
+{
+    const double freq = startVoice(key, velocity, offset);
+    if (!mOwner)
+        return;
+    char name[16] = "";
+    Note::getNoteString(key, name, sizeof name);
+    mOwner->onNoteOn(freq, name);
+    if (isChord())
+        for (int interval : getChordIntervals(noteMode()))
+            startVoice(key + interval, velocity, offset);
+}
+
+void VoiceManager::releaseKey(int key)
+{
+    for (Note& v : mVoices)
+        if (v.isPlaying() && v.getNote() == key)
+            v.keyOff();
+}
+
+void VoiceManager::onNoteOff(int key, int /*velocity*/)
+{
+    releaseKey(key);
+    if (mOwner && isChord())
+        for (int interval : getChordIntervals(noteMode()))
+            releaseKey(key + interval);
+}
+
+void VoiceManager::onPitchWheel(int offset, double value)
+{
+    for (WheelEvent& e : mWheel) {
+        if (e.free) {
+            e.free = false;
+            e.delay = offset;
+            e.kind = kPitchWheelEvent;
+            e.value = value;
+            return;
+        }
+    }
+}
+
+void VoiceManager::onControlChange(int, int, double) {}
+
+void VoiceManager::nextSample()
+{
+    const double range = mOwner ? mOwner->getPitchBend().range : 2.0;
+    for (WheelEvent& e : mWheel) {
+        if (e.free)
+            continue;
+        if (e.delay > 0) {
+            --e.delay;
+            continue;
+        }
+        if (mOwner && e.kind == kPitchWheelEvent)
+            mBendTarget = std::pow(kSemitone, e.value * range);
+        e = WheelEvent{};
+    }
+    for (Note& v : mVoices)
+        if (v.isPlaying())
+            v.synthesize();
+    mBend = mBend * mBendA + mBendTarget * mBendB;
+    if (mOwner)
+        mOwner->getMidiParamSet().pitchBendFactor = mBend;
+}
+
+void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, double* sideB,
+                           Kraxwerke::Types::KxSignalSet* scope, int frames)
+{
+    for (Note& v : mVoices)
+        if (v.isPlaying())
+            v.process(outputs, bassLayer, sideA, sideB, scope, frames);
+}
+
+void VoiceManager::setMasterSynth(Kraxwerke::IMasterSynth* owner)
+{
+    mOwner = owner;
+    forEachVoice([owner](Note& v) { v.setMasterSynth(owner); });
+}
+
+void VoiceManager::setSampleRate(double rate)
+{
+    forEachVoice([rate](Note& v) { v.setSampleRate(rate); });
+}
+
+void VoiceManager::setBlockSize(int size)
+{
+    resetMidiEvents();
+    forEachVoice([size](Note& v) { v.setBlockSize(size); });
+}
+
+void VoiceManager::resetMidiEvents()
+{
+    for (WheelEvent& e : mWheel)
+        e = WheelEvent{};
+}
+
+void VoiceManager::setWaveform(int osc, double value)
+{
+    forEachVoice([=](Note& v) { v.setWaveform(osc, value); });
+}
+
+void VoiceManager::setLfoMode(int lfo, double value)
+{
+    forEachVoice([=](Note& v) { v.setLfoMode(lfo, value); });
+}
+
+void VoiceManager::setLfoFrequency(int lfo, double value)
+{
+    forEachVoice([=](Note& v) { v.setLfoFrequency(lfo, value); });
+}
+
+void VoiceManager::setAttack(double value)
+{
+    forEachVoice([=](Note& v) { v.volumeEnvelope().setAttack(value); });
+}
+
+void VoiceManager::setDecay(double value)
+{
+    forEachVoice([=](Note& v) { v.volumeEnvelope().setDecay(value); });
+}
+
+void VoiceManager::setSustain(double value)
+{
+    forEachVoice([=](Note& v) { v.volumeEnvelope().setSustain(value); });
+}
+
+void VoiceManager::setRelease(double value)
+{
+    forEachVoice([=](Note& v) { v.volumeEnvelope().setRelease(value); });
+}
+
+void VoiceManager::setDuration(double value)
+{
+    forEachVoice([=](Note& v) { v.volumeEnvelope().setDuration(value); });
+}
+
+void VoiceManager::setFilterAttack(double value)
+{
+    forEachVoice([=](Note& v) { v.filterEnvelope().setAttack(value); });
+}
+
+void VoiceManager::setFilterDecay(double value)
+{
+    forEachVoice([=](Note& v) { v.filterEnvelope().setDecay(value); });
+}
+
+void VoiceManager::setFilterSustain(double value)
+{
+    forEachVoice([=](Note& v) { v.filterEnvelope().setSustain(value); });
+}
+
+void VoiceManager::setFilterRelease(double value)
+{
+    forEachVoice([=](Note& v) { v.filterEnvelope().setRelease(value); });
+}
+
+void VoiceManager::setFilterDuration(double value)
+{
+    forEachVoice([=](Note& v) { v.filterEnvelope().setDuration(value); });
+}
+
+void VoiceManager::setAdsrShape(double value)
+{
+    forEachVoice([=](Note& v) {
+        v.volumeEnvelope().setShape(value);
+        v.filterEnvelope().setShape(value);
+    });
+}
+
+void VoiceManager::setUnisonVoices(double value)
+{
+    forEachVoice([=](Note& v) { v.setUnisonVoices(value); });
+}
+
+void VoiceManager::setUnisonDetune(double value)
+{
+    forEachVoice([=](Note& v) { v.setUnisonDetune(value); });
+}
+
+void VoiceManager::setPitchFactor1(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setPitchFactor(1, ratio); });
+}
+
+void VoiceManager::setPitchFactor2(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setPitchFactor(2, ratio); });
+}
+
+void VoiceManager::setPitchFactor3(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setPitchFactor(3, ratio); });
+}
+
+void VoiceManager::setFineTune1(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setFineTune(1, ratio); });
+}
+
+void VoiceManager::setFineTune2(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setFineTune(2, ratio); });
+}
+
+void VoiceManager::setFineTune3(double ratio)
+{
+    forEachVoice([=](Note& v) { v.setFineTune(3, ratio); });
+}
+
+void VoiceManager::setUnisonFadeIn(double seconds)
+{
+    forEachVoice([=](Note& v) { v.setUnisonFadeIn(seconds); });
+}
+
+void VoiceManager::setFmFadeIn(double seconds)
+{
+    forEachVoice([=](Note& v) { v.setFmFadeIn(seconds); });
+}
+
+void VoiceManager::setFmAmount(int modulator, double amount)
+{
+    forEachVoice([=](Note& v) { v.setFmAmount(modulator, amount); });
+}
+
+void VoiceManager::setFilterTypeL(int osc, double selector)
+{
+    forEachVoice([=](Note& v) { v.setFilterTypeL(osc, selector); });
+}
+
+void VoiceManager::setFilterTypeR(int osc, double selector)
+{
+    forEachVoice([=](Note& v) { v.setFilterTypeR(osc, selector); });
+}
+
+void VoiceManager::updateCarrierFreq()
+{
+    forEachVoice([](Note& v) { v.updateCarrierFreq(); });
+}
+
+int VoiceManager::getUnisonVoices() const
+{
+    return mVoices[0].getUnisonVoices();
+}
+
+std::string VoiceManager::getFilterUnitShortDescription(int osc) const
+{
+    return mVoices[0].getFilterUnitShortDescription(osc);
+}
+
+std::string VoiceManager::getLeftFilterUnitDescription(int osc) const
+{
+    return mVoices[0].getLeftFilterUnitDescription(osc);
+}
+
+std::string VoiceManager::getRightFilterUnitDescription(int osc) const
+{
+    return mVoices[0].getRightFilterUnitDescription(osc);
+}
+
+void VoiceManager::triggerNoteStart(int key, int velocity, int offset)
+{
+    startVoice(key, velocity, offset);
+}
+
+void VoiceManager::triggerNoteStop(int key, int /*velocity*/)
+{
+    releaseKey(key);
+}
+
+int VoiceManager::getPlayingCount() const
+{
+    int n = 0;
+    for (const Note& v : mVoices)
+        n += v.isPlaying() ? 1 : 0;
+    return n;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Note.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kraxwerke {
+class IMasterSynth;
+}
+
+// Owns the 64 voices and is the only way to reach them: starts and releases
+// them from the MIDI handlers, plays chords, smooths the pitch wheel, passes
+// parameter changes to every voice and drives them per sample and per block.
+class VoiceManager {
+public:
+    static constexpr int kNumVoices = 64;
+    static constexpr int kNumWheelSlots = 8;
+    static constexpr int kPitchWheelEvent = 14;
+    static constexpr double kBendSmoothA = 0.9777;
+    static constexpr double kSemitone = 1.0594630943592953;
+
+    VoiceManager();
+    ~VoiceManager();
+    VoiceManager(const VoiceManager&) = delete;
+    VoiceManager& operator=(const VoiceManager&) = delete;
+
+    // MIDI handlers (audio thread).
+    void onNoteOn(int key, int velocity, int offset);
+    void onNoteOff(int key, int velocity);
+    void onPitchWheel(int offset, double value);
+    void onControlChange(int offset, int number, double value);
+
+    // Driving (audio thread).
+    void nextSample();
+    void process(double** outputs, double* bassLayer, double* sideA, double* sideB,
+                 Kraxwerke::Types::KxSignalSet* scope, int frames);
+
+    // Set-up and settings (main thread, under the owner's mutex).
+    void setMasterSynth(Kraxwerke::IMasterSynth* owner);
+    void setSampleRate(double rate);
+    void setBlockSize(int size);
+    void setWaveform(int osc, double value);
+    void setLfoMode(int lfo, double value);
+    void setLfoFrequency(int lfo, double value);
+    void setAttack(double value);
+    void setDecay(double value);
+    void setSustain(double value);
+    void setRelease(double value);
+    void setDuration(double value);
+    void setFilterAttack(double value);
+    void setFilterDecay(double value);
+    void setFilterSustain(double value);
+    void setFilterRelease(double value);
+    void setFilterDuration(double value);
+    void setAdsrShape(double value);
+    void setUnisonVoices(double value);
+    void setUnisonDetune(double value);
+    void setPitchFactor1(double ratio);
+    void setPitchFactor2(double ratio);
+    void setPitchFactor3(double ratio);
+    void setFineTune1(double ratio);
+    void setFineTune2(double ratio);
+    void setFineTune3(double ratio);
+    void setUnisonFadeIn(double seconds);
+    void setFmFadeIn(double seconds);
+    void setFmAmount(int modulator, double amount);
+    void setFilterTypeL(int osc, double selector);
+    void setFilterTypeR(int osc, double selector);
+    void updateCarrierFreq();
+
+    // Queries: voice 0 speaks for all.
+    int getUnisonVoices() const;
+    std::string getFilterUnitShortDescription(int osc) const;
+    std::string getLeftFilterUnitDescription(int osc) const;
+    std::string getRightFilterUnitDescription(int osc) const;
+
+    // Kept for completeness; nothing in the engine calls them.
+    void resetMidiEvents();
+    Kraxwerke::Note* findFreeNote();
+    void triggerNoteStart(int key, int velocity, int offset);
+    void triggerNoteStop(int key, int velocity);
+    bool isChord() const;
+
+    static const std::vector<int>& getChordIntervals(int noteMode);
+
+    Kraxwerke::Note& getVoice(int index) { return mVoices[index]; }
+    const Kraxwerke::Note& getVoice(int index) const { return mVoices[index]; }
+    double getBendTarget() const { return mBendTarget; }
+    double getBend() const { return mBend; }
+    int getPlayingCount() const;
+
+private:
+    struct WheelEvent {
+        bool free = true;
+        int32_t delay = 0;
+        int32_t kind = 0;
+        double value = 0.0;
+    };
+
+    // Starts the first idle voice; its frequency, or 0 when none was idle.
+    double startVoice(int key, int velocity, int offset);
+    void releaseKey(int key);
+    int noteMode() const;
+    template <typename F>
+    void forEachVoice(F f)
+    {
+        for (Kraxwerke::Note& v : mVoices)
+            f(v);
+    }
+
+    // An array member: built in index order, destroyed in reverse.
+    Kraxwerke::Note mVoices[kNumVoices];
+    Kraxwerke::IMasterSynth* mOwner = nullptr;
+    WheelEvent mWheel[kNumWheelSlots];
+    double mBendTarget = 1.0;
+    double mBendA = kBendSmoothA;
+    double mBendB = 0.022299999999999986;
+    double mBend = 1.0;
+};
