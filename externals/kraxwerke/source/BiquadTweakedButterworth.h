@@ -35,7 +35,9 @@ public:
             mFirstRun = false;
         } else {
             mCutoff += (mCutoffTarget - mCutoff) * mSmoothing;
-            mResonance += (mResonanceTarget - mResonance) * mSmoothing;
+            // Flushed: gliding to 0 it would end stuck on a subnormal.
+            mResonance = static_cast<T>(
+                flushTiny(static_cast<double>(mResonance + (mResonanceTarget - mResonance) * mSmoothing)));
         }
         updateCoefficients();
 

@@ -83,7 +83,9 @@ double KxFilterPaulKellett::step(double x)
 {
     mPole += (mPoleTarget - mPole) * mSmoothing;
     mTail += (mTailTarget - mTail) * mSmoothing;
-    mFeedback += (mFeedbackTarget - mFeedback) * mSmoothing;
+    // Flushed: gliding to a zero target the value would end stuck on a
+    // subnormal, which slows every later sample's arithmetic many times over.
+    mFeedback = flushTiny(mFeedback + (mFeedbackTarget - mFeedback) * mSmoothing);
 
     const double g = mPole;
     const double t = mTail;
