@@ -88,14 +88,7 @@ void BM_kick(benchmark::State& state)
     Tally t;
     for (auto _ : state) {
         t.block(rig);
-        // The receiver holds every key, so a retrigger is an off and an on.
-        for (int i = 0; i < kVoices; ++i) {
-            const Kraxwerke::Note& v = rig.voices->getVoice(i);
-            if (!v.isPlaying()) {
-                rig.noteOff(v.getNote());
-                rig.noteOn(v.getNote());
-            }
-        }
+        rig.retriggerEndedVoices(kVoices);
     }
     report(state, t);
 }

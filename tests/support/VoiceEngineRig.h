@@ -183,6 +183,19 @@ public:
     void noteOn(int key, int velocity = 127) { send(0x90, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)); }
     void noteOff(int key) { send(0x80, static_cast<uint8_t>(key), 0); }
 
+    // Restarts the key of every ended voice among the first n. The receiver
+    // still holds those keys, so a retrigger is an off and an on.
+    void retriggerEndedVoices(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const Kraxwerke::Note& v = voices->getVoice(i);
+            if (!v.isPlaying()) {
+                noteOff(v.getNote());
+                noteOn(v.getNote());
+            }
+        }
+    }
+
     // One block of n samples (at most the block size the rig was reset to).
     void renderBlock(int n)
     {

@@ -80,13 +80,7 @@ Render renderKick()
     for (int b = 0; b < blocks; ++b) {
         rig.renderBlock(kBlock);
         r.append(rig);
-        for (int i = 0; i < kVoices; ++i) {
-            const Kraxwerke::Note& v = rig.voices->getVoice(i);
-            if (!v.isPlaying()) {
-                rig.noteOff(v.getNote());
-                rig.noteOn(v.getNote());
-            }
-        }
+        rig.retriggerEndedVoices(kVoices);
     }
     return r;
 }
