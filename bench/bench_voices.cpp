@@ -4,7 +4,6 @@
 // blocks of 32. Counters: ns per voice-sample (time / (samples x playing
 // voices)) and the fraction of one core (time / audio time). The engine
 // leaves the FPU mode alone, so subnormal tails show in the figures.
-#include "OscFilterBank.h"
 #include "VoiceEngineRig.h"
 
 #include <benchmark/benchmark.h>
@@ -48,51 +47,6 @@ void report(benchmark::State& state, const Tally& t)
     state.counters["voice_samples"] = t.voiceSamples;
 }
 
-// Everything on: wavetable oscillators with unison, saturation, a start
-// ramp, three LFOs on every target, ring modulation, FM, the sub-oscillator
-// into FM, the click, the pitch sweep, the arpeggio and the costliest filter
-// pair (Sallen-Key low-pass on both sides).
-void applyAllOnSettings(TestMasterSynth& host, VoiceManager& voices)
-{
-    Kraxwerke::KXSynthProgram& p = host.program;
-    p.init();
-    const double sallenKey = Kraxwerke::OscFilterBank::getFilterTypeSel(Kraxwerke::Types::kOscFilterSallenKeyLP);
-    for (Kraxwerke::KXSynthProgram::OscProgram* o : {&p.osc1params, &p.osc2params, &p.osc3params}) {
-        o->onOff = 1.0;
-        o->waveform = 7.0 / 42.0; // "Wave-Scape"
-        o->startPhase = 0.3;
-        o->volume = 0.5;
-        o->saturation = 0.4;
-        o->filterTypeL = sallenKey;
-        o->filterTypeR = sallenKey;
-        o->filterBalance = 0.5;
-        o->filterCutOff = 0.7;
-        o->filterResonance = 0.3;
-        o->lfoFreq = 0.3;
-        o->lfoToVolume = o->lfoToFreq = o->lfoToFilter = o->lfoToPan = o->lfoWaveWidth = 0.5;
-    }
-    p.unisonVoices = 1.0;
-    p.unisonDetune = 0.3;
-    p.fm.rmOsc2 = 0.5;
-    p.fmAmount = 0.3;
-    p.bassLayerAmount = 0.8;
-    p.bassLayerToFm = 1.0;
-    p.bassLayerClick = 0.3;
-    p.pitchOnOff = 1.0;
-    p.pitchAmount = 0.2;
-    p.pitchDuration = 0.25;
-    p.pitchPower = 0.75;
-    p.kickTransposeMode = Kraxwerke::Note::getNoteModeSel(Kraxwerke::kNoteModeArpMajorUp);
-    for (Kraxwerke::KXSynthProgram::EnvelopeProgram* e : {&p.volumeEnv, &p.filterEnv}) {
-        e->attack = 0.01;
-        e->decay = 0.3;
-        e->sustain = 0.5;
-        e->release = 0.25; // of a 1 s duration
-        e->duration = 0.2;
-    }
-    pushRecordToVoices(host, voices);
-}
-
 // One iteration is a cycle: 64 notes held for 1 s, released, the release
 // tail run until every voice is idle.
 void BM_all_on(benchmark::State& state)
@@ -134,14 +88,7 @@ void BM_kick(benchmark::State& state)
     Tally t;
     for (auto _ : state) {
         t.block(rig);
-        // The receiver holds every key, so a retrigger is an off and an on.
-        for (int i = 0; i < kVoices; ++i) {
-            const Kraxwerke::Note& v = rig.voices->getVoice(i);
-            if (!v.isPlaying()) {
-                rig.noteOff(v.getNote());
-                rig.noteOn(v.getNote());
-            }
-        }
+        rig.retriggerEndedVoices(kVoices);
     }
     report(state, t);
 }

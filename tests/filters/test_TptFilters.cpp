@@ -132,6 +132,27 @@ TEST(NonlinearSallenKey, SolverIsBoundedAndStaysInRange)
     EXPECT_EQ(f.solveFeedback(kNaN), -1.0);
 }
 
+// The solver's result is the root of y = tanh(m y + d), checked with the
+// library's tanh, over weak to strong feedback and soft to hard drive.
+TEST(NonlinearSallenKey, SolverLandsOnTheRoot)
+{
+    for (double q : {0.7071067811865476, 2.44, 20.0}) {
+        for (double hz : {30.0, 1000.0, 9000.0, 20000.0}) {
+            NonlinearSallenKey f;
+            f.setQ(q);
+            f.setCutoffFrequency(hz);
+            f.updateCoefficients();
+            const double g = std::tan(std::acos(-1.0) * f.getCutoffFrequency() / f.getSampleRate());
+            const double G = g / (1.0 + g);
+            const double m = (1.0 - G) * (2.0 - 1.0 / q) * G;
+            for (double d : {-60.0, -4.0, -1.0, -0.25, -0.019, -1e-6, 0.0, 1e-9, 0.021, 0.5, 1.3, 7.0, 60.0}) {
+                const double y = f.solveFeedback(d);
+                EXPECT_NEAR(y, std::tanh(m * y + d), 1e-13) << "Q " << q << " at " << hz << " Hz, d " << d;
+            }
+        }
+    }
+}
+
 // Both are the same analog prototype under the bilinear transform; for small
 // signals only the tanh tells them apart.
 TEST(NonlinearSallenKey, SmallSignalsMatchTheTptFilter)

@@ -3,6 +3,7 @@
 #include "IMidiMsg.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
+#include "OscFilterBank.h"
 #include "TestMasterSynth.h"
 #include "VoiceBuses.h"
 #include "VoiceManager.h"
@@ -103,6 +104,51 @@ inline void applyKickSettings(TestMasterSynth& host, VoiceManager& voices)
     pushRecordToVoices(host, voices);
 }
 
+// Everything on: wavetable oscillators with unison, saturation, a start
+// ramp, three LFOs on every target, ring modulation, FM, the sub-oscillator
+// into FM, the click, the pitch sweep, the arpeggio and the costliest filter
+// pair (Sallen-Key low-pass on both sides).
+inline void applyAllOnSettings(TestMasterSynth& host, VoiceManager& voices)
+{
+    Kraxwerke::KXSynthProgram& p = host.program;
+    p.init();
+    const double sallenKey = Kraxwerke::OscFilterBank::getFilterTypeSel(Kraxwerke::Types::kOscFilterSallenKeyLP);
+    for (Kraxwerke::KXSynthProgram::OscProgram* o : {&p.osc1params, &p.osc2params, &p.osc3params}) {
+        o->onOff = 1.0;
+        o->waveform = 7.0 / 42.0; // "Wave-Scape"
+        o->startPhase = 0.3;
+        o->volume = 0.5;
+        o->saturation = 0.4;
+        o->filterTypeL = sallenKey;
+        o->filterTypeR = sallenKey;
+        o->filterBalance = 0.5;
+        o->filterCutOff = 0.7;
+        o->filterResonance = 0.3;
+        o->lfoFreq = 0.3;
+        o->lfoToVolume = o->lfoToFreq = o->lfoToFilter = o->lfoToPan = o->lfoWaveWidth = 0.5;
+    }
+    p.unisonVoices = 1.0;
+    p.unisonDetune = 0.3;
+    p.fm.rmOsc2 = 0.5;
+    p.fmAmount = 0.3;
+    p.bassLayerAmount = 0.8;
+    p.bassLayerToFm = 1.0;
+    p.bassLayerClick = 0.3;
+    p.pitchOnOff = 1.0;
+    p.pitchAmount = 0.2;
+    p.pitchDuration = 0.25;
+    p.pitchPower = 0.75;
+    p.kickTransposeMode = Kraxwerke::Note::getNoteModeSel(Kraxwerke::kNoteModeArpMajorUp);
+    for (Kraxwerke::KXSynthProgram::EnvelopeProgram* e : {&p.volumeEnv, &p.filterEnv}) {
+        e->attack = 0.01;
+        e->decay = 0.3;
+        e->sustain = 0.5;
+        e->release = 0.25; // of a 1 s duration
+        e->duration = 0.2;
+    }
+    pushRecordToVoices(host, voices);
+}
+
 // The engine as the plug-in core drives it: handlers bound, owner set, rate
 // and block size in the core's reset order, MIDI bytes through the receiver,
 // then per block advance + nextSample per sample, one process over cleared
@@ -136,6 +182,19 @@ public:
     }
     void noteOn(int key, int velocity = 127) { send(0x90, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)); }
     void noteOff(int key) { send(0x80, static_cast<uint8_t>(key), 0); }
+
+    // Restarts the key of every ended voice among the first n. The receiver
+    // still holds those keys, so a retrigger is an off and an on.
+    void retriggerEndedVoices(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const Kraxwerke::Note& v = voices->getVoice(i);
+            if (!v.isPlaying()) {
+                noteOff(v.getNote());
+                noteOn(v.getNote());
+            }
+        }
+    }
 
     // One block of n samples (at most the block size the rig was reset to).
     void renderBlock(int n)

@@ -103,3 +103,30 @@ TEST(PitchEnvelope, Display)
     rise.updateGUIData(&untouched, 0);
     EXPECT_EQ(untouched, 3.0);
 }
+
+// Voices started together ask for the same time one after another; a setter
+// between two such asks must still be heard at once.
+TEST(PitchEnvelope, EverySetterReachesTheNextFactorAtTheSameTime)
+{
+    using Setter = void (*)(PitchEnvelope&);
+    const Setter setters[] = {
+        [](PitchEnvelope& e) { e.setPitchAmount(0.9); }, [](PitchEnvelope& e) { e.setPitchDuration(0.4); },
+        [](PitchEnvelope& e) { e.setPitchPower(0.2); },  [](PitchEnvelope& e) { e.setPitchDown(0.3); },
+        [](PitchEnvelope& e) { e.setBypass(true); },
+    };
+    const double t = 0.0301;
+    for (std::size_t k = 0; k < std::size(setters); ++k) {
+        PitchEnvelope cached, fresh;
+        for (PitchEnvelope* e : {&cached, &fresh}) {
+            e->setPitchAmount(0.2);
+            e->setPitchDuration(0.25);
+            e->setPitchPower(0.75);
+        }
+        const double before = cached.getPitchFactor(t);
+        EXPECT_EQ(cached.getPitchFactor(t), before);
+        setters[k](cached);
+        setters[k](fresh);
+        EXPECT_NE(cached.getPitchFactor(t), before) << "setter " << k;
+        EXPECT_EQ(cached.getPitchFactor(t), fresh.getPitchFactor(t)) << "setter " << k;
+    }
+}

@@ -35,7 +35,9 @@ public:
             mFirstRun = false;
         } else {
             mCutoff += (mCutoffTarget - mCutoff) * mSmoothing;
-            mResonance += (mResonanceTarget - mResonance) * mSmoothing;
+            // Flushed: gliding to 0 it would end stuck on a subnormal.
+            mResonance = static_cast<T>(
+                flushTiny(static_cast<double>(mResonance + (mResonanceTarget - mResonance) * mSmoothing)));
         }
         updateCoefficients();
 
@@ -66,6 +68,7 @@ public:
         mX1 = mX2 = T(0);
         mY1 = mY2 = T(0);
         mB0 = mB1 = mB2 = mA1 = mA2 = T(0);
+        mCoefRate = T(0);
         mCutoff = mCutoffTarget;
         mResonance = mResonanceTarget;
         mFirstRun = true;
@@ -89,6 +92,12 @@ private:
 
     void updateCoefficients()
     {
+        // A settled glide repeats its inputs; the coefficients would too.
+        if (mCutoff == mCoefCutoff && mResonance == mCoefResonance && mSampleRate == mCoefRate)
+            return;
+        mCoefCutoff = mCutoff;
+        mCoefResonance = mResonance;
+        mCoefRate = mSampleRate;
         const T d = getDamping();
         const T w = std::tan(std::numbers::pi_v<T> * mCutoff / mSampleRate);
         // The low-pass is the high-pass with s -> 1/s: the same section on 1/tan.
@@ -111,6 +120,9 @@ private:
     T mX1 = T(0), mX2 = T(0);
     T mY1 = T(0), mY2 = T(0);
     T mB0 = T(0), mB1 = T(0), mB2 = T(0), mA1 = T(0), mA2 = T(0);
+    // The cutoff, resonance and rate the coefficients were computed for; a
+    // rate of 0 marks them stale.
+    T mCoefCutoff = T(0), mCoefResonance = T(0), mCoefRate = T(0);
 };
 
 template <typename T>

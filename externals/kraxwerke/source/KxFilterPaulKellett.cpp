@@ -39,6 +39,13 @@ void KxFilterPaulKellett::computeTargets()
         f = 0.01;
     f = std::clamp(f, 0.01, 0.99);
     const double r = mLastResonance;
+    // The targets depend on these three only; an envelope driving the cutoff
+    // through the clamped range would otherwise recompute them per sample.
+    if (f == mTargetsCutoff && r == mTargetsResonance && mSampleRate == mTargetsRate)
+        return;
+    mTargetsCutoff = f;
+    mTargetsResonance = r;
+    mTargetsRate = mSampleRate;
     const double w = kReferenceRate / mSampleRate;
 
     // The tail poles keep their 44100 Hz corner through the bilinear map.
@@ -46,19 +53,24 @@ void KxFilterPaulKellett::computeTargets()
 
     // Match the resonant pair's denominator at 44100 Hz, mapped to this rate.
     const double a = 1.0 - f;
-    const double q = r * (1.0 + 1.0 / a) * f;
+    const double q = r > 0.0 ? r * (1.0 + 1.0 / a) * f : 0.0;
     const double P = (q + a) * a;
     const double S = (2.0 + q) * a;
     const double u = 1.0 + w;
     const double v = 1.0 - w;
     const double D = v * v * P + u * v * S + u * u;
-    const double N1 = (u * u * P + u * v * S + v * v) / D;
-    const double N2 = ((u * u + v * v) * S + 2.0 * u * v * P + 2.0 * u * v) / D;
+    // Divisions dominate this per-sample law under an envelope: one
+    // reciprocal for both quotients and the feedback in one quotient,
+    // ((N1 / h - h) / g) / (1 / h + 1) = (N1 - h^2) / (g (1 + h)).
+    const double invD = 1.0 / D;
+    const double N1 = (u * u * P + u * v * S + v * v) * invD;
+    const double N2 = ((u * u + v * v) * S + 2.0 * u * v * P + 2.0 * u * v) * invD;
 
     const double g = std::min(std::sqrt(std::max(0.0, N1 + 1.0 - N2)), kMaxCoefficient);
     mPoleTarget = g;
 
-    const double fb = ((N1 / (1.0 - g) - (1.0 - g)) / g) / (1.0 / (1.0 - g) + 1.0);
+    const double h = 1.0 - g;
+    const double fb = (N1 - h * h) / (g * (1.0 + h));
     if (fb >= kMaxFeedback)
         mFeedbackTarget = kMaxFeedback;
     else if (!(fb > 0.0))
@@ -71,11 +83,19 @@ double KxFilterPaulKellett::step(double x)
 {
     mPole += (mPoleTarget - mPole) * mSmoothing;
     mTail += (mTailTarget - mTail) * mSmoothing;
-    mFeedback += (mFeedbackTarget - mFeedback) * mSmoothing;
+    // Flushed: gliding to a zero target the value would end stuck on a
+    // subnormal, which slows every later sample's arithmetic many times over.
+    mFeedback = flushTiny(mFeedback + (mFeedbackTarget - mFeedback) * mSmoothing);
 
     const double g = mPole;
     const double t = mTail;
-    const double F = (1.0 + 1.0 / (1.0 - g)) * mFeedback;
+    // Once the glide has settled the factor repeats; skip its division.
+    if (!(g == mFactorPole) || !(mFeedback == mFactorFeedback)) {
+        mFactorPole = g;
+        mFactorFeedback = mFeedback;
+        mFactor = (1.0 + 1.0 / (1.0 - g)) * mFeedback;
+    }
+    const double F = mFactor;
 
     mP0 += g * ((x - mP0) + F * (mP0 - mP1));
     mP1 += g * (mP0 - mP1);

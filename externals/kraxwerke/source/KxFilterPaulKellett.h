@@ -47,6 +47,14 @@ private:
     double mFeedbackTarget = 0.0;
     double mFeedback = 0.0;
     double mSmoothing = 0.011273837071582027;
+    // The clamped cutoff, resonance and rate the targets were computed for.
+    double mTargetsCutoff = -1.0;
+    double mTargetsResonance = -1.0;
+    double mTargetsRate = 0.0;
+    // The resonance factor of step and the pole and feedback it is for.
+    double mFactorPole = -1.0;
+    double mFactorFeedback = -1.0;
+    double mFactor = 0.0;
     double mP0 = 0.0;
     double mP1 = 0.0;
     double mP2 = 0.0;

@@ -5,6 +5,28 @@
 
 namespace Kraxwerke {
 
+namespace {
+
+// tanh to within a few units in the last place, at about half the cost of
+// the library's: exp is much cheaper than the expm1 the library builds on.
+// Below 0.02 the odd series (next term about 0.009 x^11) is exact to double
+// precision; above, (e - 1) / (e + 1) with e = exp(2|x|) loses at most a
+// few ulps to the cancellation. Beyond 22 tanh rounds to 1. NaN stays NaN.
+double fastTanh(double x)
+{
+    const double ax = std::fabs(x);
+    if (ax < 0.02) {
+        const double x2 = x * x;
+        return x + x * x2 * (-1.0 / 3.0 + x2 * (2.0 / 15.0 + x2 * (-17.0 / 315.0 + x2 * (62.0 / 2835.0))));
+    }
+    if (ax > 22.0)
+        return std::copysign(1.0, x);
+    const double e = std::exp(2.0 * ax);
+    return std::copysign(1.0 - 2.0 / (e + 1.0), x);
+}
+
+} // namespace
+
 double NonlinearSallenKey::process(double input, double cutoff, double resonance)
 {
     applyNormalised(cutoff, resonance);
@@ -43,16 +65,23 @@ double NonlinearSallenKey::processPole(double x, double& state) const
 
 double NonlinearSallenKey::solveFeedback(double d) const
 {
-    double y = std::tanh(d / (1.0 - mM));
+    double y = fastTanh(d / (1.0 - mM));
     for (int i = 0; i < 6; ++i) {
-        const double t = std::tanh(mM * y + d);
-        if (std::abs(y - t) < 1e-13)
+        const double t = fastTanh(mM * y + d);
+        const double residual = std::abs(y - t);
+        if (residual < 1e-13)
             break;
         y -= (y - t) / (1.0 - mM * (1.0 - t * t));
         if (y > 1.0)
             y = 1.0;
         else if (!(y >= -1.0))
             y = -1.0;
+        // Newton converges quadratically here (the slope 1 - m (1 - t^2) is
+        // at least 1/2 and the curvature at most 0.2, as m < 1/2), so from a
+        // residual below 1e-7 this step lands within 1e-14 of the root and
+        // a further tanh only to confirm it would be wasted.
+        if (residual < 1e-7)
+            break;
     }
     return y;
 }

@@ -8,6 +8,7 @@ namespace Kraxwerke {
 void PitchEnvelope::setPitchPower(double power)
 {
     mPower = std::max(power, kMinPitchPower);
+    invalidate();
 }
 
 double PitchEnvelope::sweepFactor(double t) const
@@ -27,7 +28,13 @@ double PitchEnvelope::sweepFactor(double t) const
 
 double PitchEnvelope::getPitchFactor(double t) const
 {
-    return mBypass ? 1.0 : sweepFactor(t);
+    if (mBypass)
+        return 1.0;
+    if (!(t == mCachedTime)) {
+        mCachedFactor = sweepFactor(t);
+        mCachedTime = t;
+    }
+    return mCachedFactor;
 }
 
 void PitchEnvelope::updateGUIData(double* points, int n) const

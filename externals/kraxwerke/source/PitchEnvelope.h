@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace Kraxwerke {
 
 // The pitch sweep that gives a kick its attack: a short rise of the frequency
@@ -16,19 +18,19 @@ public:
     PitchEnvelope() = default;
     virtual ~PitchEnvelope() = default;
 
-    void setBypass(bool bypass) { mBypass = bypass; }
+    void setBypass(bool bypass) { mBypass = bypass; invalidate(); }
     bool getBypass() const { return mBypass; }
-    void setPitchAmount(double amount) { mAmount = amount; }
+    void setPitchAmount(double amount) { mAmount = amount; invalidate(); }
     double getPitchAmount() const { return mAmount; }
     // kMaxPitchDuration x value seconds.
-    void setPitchDuration(double value) { mDuration = mMaxDuration * value; }
+    void setPitchDuration(double value) { mDuration = mMaxDuration * value; invalidate(); }
     double getPitchDuration() const { return mDuration / mMaxDuration; }
     double getPitchDurationSec() const { return mDuration; }
     void setPitchPower(double power);
     double getPitchPower() const { return mPower; }
-    void setPitchDown(double down) { mDown = down; }
+    void setPitchDown(double down) { mDown = down; invalidate(); }
     double getPitchDown() const { return mDown; }
-    void setSampleRate(double rate) { mSampleRate = rate; }
+    void setSampleRate(double rate) { mSampleRate = rate; invalidate(); }
     double getSampleRate() const { return mSampleRate; }
 
     // The frequency factor t seconds after note start; 1 when bypassed.
@@ -40,6 +42,7 @@ public:
 
 private:
     double sweepFactor(double t) const;
+    void invalidate() { mCachedTime = std::numeric_limits<double>::quiet_NaN(); }
 
     double mSampleRate = 44100.0;
     bool mBypass = false;
@@ -51,6 +54,10 @@ private:
     double mPowerScale = 20.0;
     double mMaxDuration = kMaxPitchDuration;
     double mDown = 0.0;
+    // Voices started together ask for the same time in turn: the last
+    // answer is kept (audio thread only; every setter clears it).
+    mutable double mCachedTime = std::numeric_limits<double>::quiet_NaN();
+    mutable double mCachedFactor = 1.0;
 };
 
 } // namespace Kraxwerke
