@@ -135,7 +135,6 @@ TEST(AudioProcessingUnit, MidFadeMixesInputAndProcessed)
     u.step(37);
     u.processed = 0.0;
     std::vector<double> buf(20, 1.0);
-    std::vector<double> fades;
     // Each sample uses the fade value of that sample, then steps.
     double fade = u.getFadeValue();
     u.process(buf);

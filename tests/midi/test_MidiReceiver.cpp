@@ -178,7 +178,7 @@ TEST_F(MidiReceiverTest, FullQueueDropsAndRecovers)
     EXPECT_EQ(rec.events.back().b, 99);
 }
 
-TEST_F(MidiReceiverTest, HandlerSetsHoldEachBindingOnceInAddressOrder)
+TEST_F(MidiReceiverTest, HandlerSetsHoldEachBindingOnce)
 {
     MIDIReceiver r;
     RecordingHandler hs[2];

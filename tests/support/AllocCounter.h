@@ -11,7 +11,7 @@ void arm();
 // Disarms and returns the number of allocations since arm().
 std::size_t disarm();
 
-// Arms for its lifetime; count() reads the allocations so far.
+// Arms for its lifetime; stop() disarms and returns the count.
 class Scope {
 public:
     Scope() { arm(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 // Records every MIDI handler call, with the sample at which it happened, so

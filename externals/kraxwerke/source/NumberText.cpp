@@ -36,14 +36,16 @@ int format(char* buf, std::size_t size, double value, std::chars_format form, in
     return copyOut(buf, size, scratch, static_cast<std::size_t>(result.ptr - scratch));
 }
 
-// Created once at load time, so parsing never allocates.
+// Created once, so parsing never allocates.
 locale_t cLocale()
 {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
 }
 
-const locale_t gInit = cLocale();
+// Made at load time rather than on the first parse, which may be on the
+// audio thread.
+[[maybe_unused]] const locale_t gMadeAtLoad = cLocale();
 
 } // namespace
 
@@ -66,7 +68,7 @@ double parse(const char* text, const char** end)
         return 0.0;
     }
     char* stop = nullptr;
-    const double value = strtod_l(text, &stop, gInit ? gInit : cLocale());
+    const double value = strtod_l(text, &stop, cLocale());
     if (end)
         *end = stop;
     return value;
