@@ -185,22 +185,17 @@ Landen landen(double k)
     return l;
 }
 
-// cd(uK, k) and sn(uK, k), u in units of the quarter period K(k).
-cplx cde(cplx u, const Landen& l)
+// Carries a value of modulus 0 (cos or sin) up the moduli back to k.
+cplx ascend(cplx w, const Landen& l)
 {
-    cplx w = std::cos(u * (kPi / 2.0));
     for (int n = l.count - 1; n >= 0; --n)
         w = (1.0 + l.v[n]) * w / (1.0 + l.v[n] * w * w);
     return w;
 }
 
-cplx sne(cplx u, const Landen& l)
-{
-    cplx w = std::sin(u * (kPi / 2.0));
-    for (int n = l.count - 1; n >= 0; --n)
-        w = (1.0 + l.v[n]) * w / (1.0 + l.v[n] * w * w);
-    return w;
-}
+// cd(uK, k) and sn(uK, k), u in units of the quarter period K(k).
+cplx cde(cplx u, const Landen& l) { return ascend(std::cos(u * (kPi / 2.0)), l); }
+cplx sne(cplx u, const Landen& l) { return ascend(std::sin(u * (kPi / 2.0)), l); }
 
 // Inverse of sn, in units of K(k).
 cplx asne(cplx w, double k, const Landen& l)
@@ -252,26 +247,16 @@ void elliptic(int n, double rippleDb, double selectivity, AnalogLayout& out)
 
 // ---- Digital mapping ----
 
-void mapLowPass(const AnalogLayout& a, double w, DigitalLayout& d)
+// Low pass scales each root by w, high pass maps it to w / root; zeros at
+// infinity land on Nyquist or DC respectively.
+void mapLowOrHighPass(const AnalogLayout& a, double w, bool highPass, DigitalLayout& d)
 {
+    auto map = [&](cplx root) { return bilinear(highPass ? w / root : w * root); };
     for (int i = 0; i < a.count; ++i) {
         const AnalogPair& ap = a.pair[i];
         DigitalStage& s = d.stage[d.count++];
-        s.p1 = bilinear(w * ap.pole);
-        s.z1 = ap.zeroAtInfinity ? cplx(-1.0) : bilinear(w * ap.zero);
-        s.firstOrder = ap.real;
-        s.p2 = std::conj(s.p1);
-        s.z2 = std::conj(s.z1);
-    }
-}
-
-void mapHighPass(const AnalogLayout& a, double w, DigitalLayout& d)
-{
-    for (int i = 0; i < a.count; ++i) {
-        const AnalogPair& ap = a.pair[i];
-        DigitalStage& s = d.stage[d.count++];
-        s.p1 = bilinear(w / ap.pole);
-        s.z1 = ap.zeroAtInfinity ? cplx(1.0) : bilinear(w / ap.zero);
+        s.p1 = map(ap.pole);
+        s.z1 = ap.zeroAtInfinity ? cplx(highPass ? 1.0 : -1.0) : map(ap.zero);
         s.firstOrder = ap.real;
         s.p2 = std::conj(s.p1);
         s.z2 = std::conj(s.z1);
@@ -405,11 +390,11 @@ int mapPrototype(Kind kind, const AnalogLayout& a, double sampleRate, double fre
     switch (kind) {
     case Kind::LowPass:
     case Kind::LowShelf:
-        mapLowPass(a, prewarp(limitFrequency(frequency, sampleRate), sampleRate), d);
+        mapLowOrHighPass(a, prewarp(limitFrequency(frequency, sampleRate), sampleRate), false, d);
         return toBiquads(d, 0.0, a.gainAtDc, out);
     case Kind::HighPass:
     case Kind::HighShelf:
-        mapHighPass(a, prewarp(limitFrequency(frequency, sampleRate), sampleRate), d);
+        mapLowOrHighPass(a, prewarp(limitFrequency(frequency, sampleRate), sampleRate), true, d);
         return toBiquads(d, 0.5, a.gainAtDc, out);
     case Kind::BandPass:
     case Kind::BandShelf:

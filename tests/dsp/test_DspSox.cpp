@@ -2,17 +2,15 @@
 // effects, fed a raw 64-bit float impulse.
 
 #include "Dsp.h"
+#include "SoxTools.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace Dsp;
@@ -21,25 +19,19 @@ namespace {
 
 constexpr int kLength = 2048;
 
-std::vector<double> soxImpulseResponse(const std::filesystem::path& dir, const std::string& effect)
+std::vector<double> soxImpulseResponse(const TempDir& dir, const std::string& effect)
 {
-    const std::filesystem::path in = dir / "in.raw", out = dir / "out.raw";
+    const std::string in = dir.file("in.raw"), out = dir.file("out.raw");
     {
         std::vector<double> impulse(kLength, 0.0);
         impulse[0] = 0.25;
         std::ofstream f(in, std::ios::binary);
         f.write(reinterpret_cast<const char*>(impulse.data()), std::streamsize(impulse.size() * sizeof(double)));
     }
-    const std::string cmd = "sox -D -t raw -e floating-point -b 64 -r 44100 -c 1 '" + in.string() +
-                            "' -t raw -e floating-point -b 64 '" + out.string() + "' " + effect + " 2>/dev/null";
-    if (std::system(cmd.c_str()) != 0)
+    if (!SoxTools::run("sox -D -t raw -e floating-point -b 64 -r 44100 -c 1 " + SoxTools::quote(in) +
+                       " -t raw -e floating-point -b 64 " + SoxTools::quote(out) + " " + effect))
         return {};
-    std::vector<double> result(kLength, 0.0);
-    std::ifstream f(out, std::ios::binary);
-    f.read(reinterpret_cast<char*>(result.data()), std::streamsize(result.size() * sizeof(double)));
-    if (f.gcount() != std::streamsize(kLength * sizeof(double)))
-        return {};
-    return result;
+    return SoxTools::readF64(out);
 }
 
 template <class Design>
@@ -59,10 +51,9 @@ std::vector<double> ourImpulseResponse(int bandId, double value)
 
 TEST(DspSoxPeer, CookbookSectionsMatchSox)
 {
-    ASSERT_EQ(std::system("command -v sox >/dev/null 2>&1"), 0) << "sox is missing; run make setup";
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zv_dsp_sox_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(SoxTools::haveSox()) << "sox is missing; run make setup";
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
 
     struct Case {
         const char* effect;
@@ -86,5 +77,4 @@ TEST(DspSoxPeer, CookbookSectionsMatchSox)
         EXPECT_LT(worst, 1e-8);
         EXPECT_GT(energy, 1e-3); // a real response, not two silences
     }
-    std::filesystem::remove_all(dir);
 }

@@ -5,17 +5,16 @@
 #include "FilterTestSupport.h"
 #include "NumberText.h"
 #include "SimperTptSvf.h"
+#include "SoxTools.h"
 #include "StateVariableFilter.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Kraxwerke;
 
@@ -35,49 +34,32 @@ struct Stage {
     double q;
 };
 
-class SoxRun {
-public:
-    SoxRun()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mDir = std::filesystem::temp_directory_path() /
-               ("zv_sox_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::create_directories(mDir);
+// Filters the input through the stages; fails the test when sox does.
+std::vector<double> soxFilter(const std::vector<double>& in, double rate, std::initializer_list<Stage> stages)
+{
+    TempDir dir;
+    if (!dir.ok()) {
+        ADD_FAILURE() << "no temporary folder";
+        return {};
     }
-    ~SoxRun() { std::filesystem::remove_all(mDir); }
-
-    // Filters the input through the stages; fails the test when sox does.
-    std::vector<double> run(const std::vector<double>& in, double rate, std::initializer_list<Stage> stages)
+    const std::string inPath = dir.file("in.raw");
+    const std::string outPath = dir.file("out.raw");
+    const std::string errPath = dir.file("err.txt");
     {
-        const auto inPath = mDir / "in.raw";
-        const auto outPath = mDir / "out.raw";
-        const auto errPath = mDir / "err.txt";
-        {
-            std::ofstream f(inPath, std::ios::binary);
-            f.write(reinterpret_cast<const char*>(in.data()), static_cast<std::streamsize>(in.size() * sizeof(double)));
-        }
-        std::string cmd = "sox -t f64 -r " + num(rate) + " -c 1 '" + inPath.string() + "' -t f64 '" +
-                          outPath.string() + "'";
-        for (const Stage& s : stages)
-            cmd += std::string(" ") + s.kind + " -2 " + num(s.hz) + " " + num(s.q) + "q";
-        cmd += " 2>'" + errPath.string() + "'";
-        const int rc = std::system(cmd.c_str());
-        std::vector<double> out(in.size());
-        if (rc != 0) {
-            std::ifstream err(errPath);
-            std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-            ADD_FAILURE() << "sox failed (" << rc << "): " << cmd << "\n" << text;
-            return {};
-        }
-        std::ifstream f(outPath, std::ios::binary);
-        f.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(double)));
-        EXPECT_EQ(f.gcount(), static_cast<std::streamsize>(out.size() * sizeof(double)));
-        return out;
+        std::ofstream f(inPath, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(in.data()), static_cast<std::streamsize>(in.size() * sizeof(double)));
     }
-
-private:
-    std::filesystem::path mDir;
-};
+    std::string cmd = "sox -t f64 -r " + num(rate) + " -c 1 " + SoxTools::quote(inPath) + " -t f64 " +
+                      SoxTools::quote(outPath);
+    for (const Stage& s : stages)
+        cmd += std::string(" ") + s.kind + " -2 " + num(s.hz) + " " + num(s.q) + "q";
+    const int rc = std::system((cmd + " 2>" + SoxTools::quote(errPath)).c_str());
+    if (rc != 0) {
+        ADD_FAILURE() << "sox failed (" << rc << "): " << cmd << "\n" << readText(errPath);
+        return {};
+    }
+    return SoxTools::readF64(outPath);
+}
 
 constexpr double kCutoff = 0.5;
 constexpr double kMinQ = 0.7071067811865476;
@@ -92,8 +74,7 @@ double bwQ(double r) { return 1.0 / ((1.0 - 0.99 * r) * 1.414213562373095); }
 void expectMatch(IKxFilter& f, double rate, double r, std::initializer_list<Stage> stages, const char* what)
 {
     const auto in = FilterTest::noise(static_cast<int>(rate / 4), 0.1);
-    SoxRun sox;
-    const auto expected = sox.run(in, rate, stages);
+    const auto expected = soxFilter(in, rate, stages);
     ASSERT_EQ(expected.size(), in.size()) << what;
     f.setSampleRate(rate);
     double worst = 0.0;
