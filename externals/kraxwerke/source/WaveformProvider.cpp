@@ -89,8 +89,6 @@ WaveformProvider::WaveformProvider()
     , mStaging(std::make_unique<WaveformCycle>())
     , mUserWaveforms(makeBuiltInUserWaveforms())
 {
-    mScratch->fill(0.0);
-    mStaging->fill(0.0);
 }
 
 WaveformProvider::~WaveformProvider() = default;
@@ -367,6 +365,7 @@ void WaveformProvider::loadWaveformAction(double selection, const char* path)
         return;
     mPendingSelection = selection;
     WaveformCycle& t = *mStaging;
+    // Cleared here on the editor side, so the take-over has nothing to clear.
     t.fill(0.0);
     // Releases what the last take-over swapped out.
     mStagingSet.clear();
@@ -390,7 +389,6 @@ void WaveformProvider::updateLoadedWaveform()
     // Voices hold a pointer to the set, not to its entries, so they play the
     // new entries from here on; the old ones wait in the staging set.
     mWaveTables[getWaveformIndex(mPendingSelection)].swap(mStagingSet);
-    mStaging->fill(0.0);
     mPending.store(false, std::memory_order_release);
 }
 
