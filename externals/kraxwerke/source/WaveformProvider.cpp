@@ -1,6 +1,7 @@
 #include "WaveformProvider.h"
 
 #include "NumberText.h"
+#include "OscillatorShared.h"
 #include "PolyBLEP.h"
 #include "ResampleCycle.h"
 #include "WaveFile.h"
@@ -45,11 +46,6 @@ constexpr Alias kAliases[] = {
 // The order genTables builds the sets in.
 constexpr int kBuildOrder[] = {0, 1, 2, 20, 3, 4, 12, 13, 14, 15, 7, 8, 9, 10, 11, 21, 18, 19,
     22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
-
-double frac(double x)
-{
-    return x - std::trunc(x);
-}
 
 double clamp(double v, double lo, double hi)
 {
@@ -114,7 +110,7 @@ void WaveformProvider::makeWaveforms()
             L = r16();
         if (i % 50 == 0) {
             const double r = r16();
-            M = (triangleOfPhase(frac(d / 2.0)) * r + r) / 2.0;
+            M = (triangleOfPhase(truncFrac(d / 2.0)) * r + r) / 2.0;
         }
         if (i % 25 == 0)
             J = r16() * tri;
@@ -144,16 +140,16 @@ void WaveformProvider::makeWaveforms()
         f.f18[i] = clamp(std::tan(kPi * d), -4.0, 4.0);
         f.f19[i] = clamp(std::tan(2.0 * kPi * d), -4.0, 4.0);
 
-        f.f22[i] = (d < 0.25 || d >= 0.75) ? 0.5 * triangleOfPhase(frac(2.0 * d)) : triangleOfPhase(frac(2.0 * d - 0.5));
+        f.f22[i] = (d < 0.25 || d >= 0.75) ? 0.5 * triangleOfPhase(truncFrac(2.0 * d)) : triangleOfPhase(truncFrac(2.0 * d - 0.5));
 
-        const double c = d < 0.5 ? clamp(4.4 * std::sin(2.0 * theta), -1.0, 1.0) : 0.5 * triangleOfPhase(frac(2.0 * d - 1.0));
-        f.f23[i] = c + 0.25 * triangleOfPhase(frac(4.0 * d));
+        const double c = d < 0.5 ? clamp(4.4 * std::sin(2.0 * theta), -1.0, 1.0) : 0.5 * triangleOfPhase(truncFrac(2.0 * d - 1.0));
+        f.f23[i] = c + 0.25 * triangleOfPhase(truncFrac(4.0 * d));
 
         const double C = i < kN / 2 ? 1.0 : -1.0;
         f.f24[i] = clamp(-0.4 * C * g * std::sin(8.0 * theta) + 0.7 * C, -1.0, 1.0);
 
         f.f25[i] = (d >= 0.1 && d < 0.3) ? 1.0 : ((d >= 0.6 && d < 0.7) ? -1.0 : 0.0);
-        f.f26[i] = std::cos(kPi * d / 2.0) * triangleOfPhase(frac(60.0 * std::pow(1.0 - d, 15.0)));
+        f.f26[i] = std::cos(kPi * d / 2.0) * triangleOfPhase(truncFrac(60.0 * std::pow(1.0 - d, 15.0)));
     }
     LoadWaveforms();
 }
