@@ -168,8 +168,6 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
             return false;
         end = fileSize;
     }
-    if (end - 12 < 8)
-        return false;
 
     bool haveFmt = false, haveData = false;
     int formatTag = 0;
@@ -177,8 +175,8 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
     eKxWaveBitDepth code = kKxWaveUnsupported;
     int64_t dataPos = 0, dataSize = 0;
 
-    int64_t p = 12;
-    for (;;) {
+    // Walks the chunk headers while a whole one fits before the end.
+    for (int64_t p = 12; end - p >= 8;) {
         const unsigned char* chunk = bytes + p;
         const int64_t s = readU32(chunk + 4);
         if (s > end - (p + 8))
@@ -204,8 +202,6 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
                 return false;
             ++p;
         }
-        if (end - p < 8)
-            break;
     }
 
     if (!haveFmt || !haveData || (channels != 1 && channels != 2) || code == kKxWaveUnsupported)
