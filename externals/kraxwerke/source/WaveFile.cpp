@@ -43,7 +43,7 @@ bool isTag(const unsigned char* p, const char* tag)
     return std::memcmp(p, tag, 4) == 0;
 }
 
-// The tag a code is written with.
+// The tag a code is written with; codes without an encoding keep the stored one.
 int writtenTag(eKxWaveBitDepth code, int storedTag)
 {
     switch (code) {
@@ -524,10 +524,7 @@ void WaveFile::genStereoData(double seconds, bool markZeroCrossings)
 void WaveFile::setBitDepth(eKxWaveBitDepth code)
 {
     mBitDepth = code;
-    if (code >= kKxWave8Bit && code <= kKxWave24Bit)
-        mFormatTag = 1;
-    else if (code == kKxWave32Bit || code == kKxWave64Bit)
-        mFormatTag = 3;
+    mFormatTag = writtenTag(code, mFormatTag);
 }
 
 eKxWaveBitDepth WaveFile::getBitDepthType(uint16_t bits)
