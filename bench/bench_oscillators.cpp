@@ -1,29 +1,18 @@
 #include "PolyBLEP.h"
 #include "WaveTable.h"
+#include "WaveformSources.h"
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 namespace {
 
-std::vector<double> triangleSource()
-{
-    std::vector<double> s(4096);
-    for (unsigned i = 0; i < 4096; ++i) {
-        const double v = 4.0 * (i + 1) / 4096.0;
-        s[i] = v >= 3.0 ? v - 4.0 : (v > 1.0 ? 2.0 - v : v);
-    }
-    return s;
-}
+using Kraxwerke::gTriangleWaveform;
 
 const Kraxwerke::WaveTable& triangleSet()
 {
     static Kraxwerke::WaveTable set;
-    if (set.getNumWaveTables() == 0) {
-        const std::vector<double> s = triangleSource();
-        set.genTables(s.data(), 4096);
-    }
+    if (set.getNumWaveTables() == 0)
+        set.genTables(gTriangleWaveform.data(), 4096);
     return set;
 }
 
@@ -56,10 +45,9 @@ BENCHMARK(BM_WaveTableOsc)->Arg(55)->Arg(5000);
 
 static void BM_GenTablesTriangle(benchmark::State& state)
 {
-    const std::vector<double> s = triangleSource();
     for (auto _ : state) {
         Kraxwerke::WaveTable set;
-        set.genTables(s.data(), 4096);
+        set.genTables(gTriangleWaveform.data(), 4096);
         benchmark::DoNotOptimize(set.getNumWaveTables());
     }
 }

@@ -30,6 +30,29 @@ inline void put64(Bytes& b, uint64_t v)
         b.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
+inline void putF32(Bytes& b, float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    put32(b, u);
+}
+
+inline void putF64(Bytes& b, double v)
+{
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    put64(b, u);
+}
+
+// Little-endian doubles: a raw waveform file, or what "sox -t f64" reads.
+inline Bytes f64(const std::vector<double>& values)
+{
+    Bytes b;
+    for (double v : values)
+        putF64(b, v);
+    return b;
+}
+
 struct Chunk {
     std::string id;
     Bytes body;
@@ -93,6 +116,17 @@ inline Bytes build(const Spec& s)
     put32(out, static_cast<uint32_t>(s.riffSize >= 0 ? s.riffSize : static_cast<int64_t>(body.size()) + s.riffDelta));
     out.insert(out.end(), body.begin(), body.end());
     return out;
+}
+
+// A mono 32-bit float file, byte by byte, so it can carry NaN and infinities.
+inline Bytes float32Mono(const std::vector<float>& values)
+{
+    Spec s;
+    s.tag = 3;
+    s.bits = 32;
+    for (float v : values)
+        putF32(s.data, v);
+    return build(s);
 }
 
 inline Bytes pcm16(std::initializer_list<int> values)

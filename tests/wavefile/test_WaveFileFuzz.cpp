@@ -115,15 +115,11 @@ Generated generate(Rng& rng)
                 v = static_cast<int32_t>(u);
             } else if (format.bits == 32) {
                 const float x = (static_cast<float>(rng.below(2000001)) - 1000000.0f) / 3.0f;
-                uint32_t u;
-                std::memcpy(&u, &x, 4);
-                WaveBytes::put32(s.data, u);
+                WaveBytes::putF32(s.data, x);
                 v = x;
             } else {
                 const double x = (static_cast<double>(rng.below(2000001)) - 1000000.0) / 7.0;
-                uint64_t u;
-                std::memcpy(&u, &x, 8);
-                WaveBytes::put64(s.data, u);
+                WaveBytes::putF64(s.data, x);
                 v = x;
             }
             sum = ch ? (sum + v) / 2.0 : v;

@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -114,14 +113,10 @@ TEST_F(WaveFilePeer, WeReadSoxFiles)
     constexpr int kFrames = 25;
     const std::string src = dir.file("src.f64");
     for (int channels : {1, 2}) {
-        WaveBytes::Bytes raw;
-        for (int i = 0; i < kFrames * channels; ++i) {
-            const double v = 0.97 * std::sin(0.37 * i + 0.2) * (i % 3 ? 1.0 : -0.6);
-            uint64_t u;
-            std::memcpy(&u, &v, 8);
-            WaveBytes::put64(raw, u);
-        }
-        writeFile(src, raw);
+        std::vector<double> raw(kFrames * channels);
+        for (int i = 0; i < kFrames * channels; ++i)
+            raw[i] = 0.97 * std::sin(0.37 * i + 0.2) * (i % 3 ? 1.0 : -0.6);
+        writeFile(src, WaveBytes::f64(raw));
         const std::string in = "sox -D -t f64 -r 44100 -c " + std::to_string(channels) + " " + quote(src);
 
         const struct {

@@ -1,12 +1,12 @@
 #include "WaveformProvider.h"
 
 #include "TempDir.h"
+#include "WaveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -38,9 +38,7 @@ TEST(WaveformHandOverThreads, EditorLoadsAndAudioTakeOversAlternate)
     const std::string paths[2] = {dir.file("a.raw"), dir.file("b.raw")};
     double marks[2]; // point 100 of each file's first table, as built
     for (int k = 0; k < 2; ++k) {
-        std::vector<unsigned char> b(kN * sizeof(double));
-        std::memcpy(b.data(), sources[k].data(), b.size());
-        writeFile(paths[k], b);
+        writeFile(paths[k], WaveBytes::f64(sources[k]));
         WaveformProvider probe;
         probe.loadWaveformAction(1.0, paths[k].c_str());
         probe.updateLoadedWaveform();

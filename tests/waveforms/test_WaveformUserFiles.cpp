@@ -2,14 +2,13 @@
 
 #include "AllocCounter.h"
 #include "ResampleCycle.h"
+#include "SoxTools.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -24,16 +23,9 @@ constexpr double kPi = 3.141592653589793;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<unsigned char> bytesOf(const std::vector<double>& v)
-{
-    std::vector<unsigned char> b(v.size() * sizeof(double));
-    std::memcpy(b.data(), v.data(), b.size());
-    return b;
-}
-
 void writeRaw(const std::string& path, const std::vector<double>& v, std::size_t strayBytes = 0)
 {
-    auto b = bytesOf(v);
+    auto b = WaveBytes::f64(v);
     b.resize(b.size() + strayBytes, 0xAB);
     writeFile(path, b);
 }
@@ -65,15 +57,8 @@ void expectSameSet(const WaveTable& a, const WaveTable& b)
     }
 }
 
-bool run(const std::string& cmd)
-{
-    return std::system((cmd + " 2>/dev/null").c_str()) == 0;
-}
-
-std::string quote(const std::string& s)
-{
-    return "'" + s + "'";
-}
+using SoxTools::quote;
+using SoxTools::run;
 
 // What sox itself reads from a file, as doubles. sox works in 32-bit
 // integers inside, so its float files are not bit-exact copies of the input.
@@ -82,24 +67,7 @@ std::vector<double> soxSamples(const std::string& wav)
     const std::string back = wav + ".f64";
     if (!run("sox " + quote(wav) + " -t f64 " + quote(back)))
         return {};
-    const auto b = readFile(back);
-    std::vector<double> v(b.size() / 8);
-    std::memcpy(v.data(), b.data(), v.size() * 8);
-    return v;
-}
-
-// A float WAVE file written byte by byte, so it can carry NaN and infinities.
-void writeFloatWave(const std::string& path, const std::vector<float>& values)
-{
-    WaveBytes::Spec spec;
-    spec.tag = 3;
-    spec.bits = 32;
-    for (float f : values) {
-        uint32_t u;
-        std::memcpy(&u, &f, 4);
-        WaveBytes::put32(spec.data, u);
-    }
-    writeFile(path, WaveBytes::build(spec));
+    return SoxTools::readF64(back);
 }
 
 struct Fixture {
@@ -189,7 +157,7 @@ TEST(WaveformRawLoader, NonFiniteValuesBecomeZeroBeforeStretching)
 TEST(WaveformWaveLoader, FilesMadeBySoxLoad)
 {
     Fixture f;
-    ASSERT_TRUE(run("command -v sox >/dev/null")) << "sox is missing: make test installs it";
+    ASSERT_TRUE(SoxTools::haveSox()) << "sox is missing: make test installs it";
 
     // 16-bit mono, 4096 frames: the raw integer values, unscaled.
     std::vector<unsigned char> pcm;
@@ -254,7 +222,7 @@ TEST(WaveformWaveLoader, RefusalsNonFiniteSamplesAndTheFileNameRule)
         frames[i] = static_cast<float>(std::sin(2 * kPi * i / 1000));
     frames[10] = std::numeric_limits<float>::quiet_NaN();
     frames[500] = std::numeric_limits<float>::infinity();
-    writeFloatWave(f.dir.file("nf.wav"), frames);
+    writeFile(f.dir.file("nf.wav"), WaveBytes::float32Mono(frames));
     ASSERT_TRUE(f.p.LoadWaveform(f.dir.file("nf.wav").c_str(), t.data(), kN));
     for (double v : t)
         ASSERT_TRUE(std::isfinite(v));
@@ -386,7 +354,7 @@ TEST(WaveformHandOver, DamagedFilesGiveFiniteSets)
     frames[0] = std::numeric_limits<float>::quiet_NaN();
     for (int i = 0; i < 1000; ++i)
         frames[i] += static_cast<float>(0.5 * std::sin(2 * kPi * i / 1000));
-    writeFloatWave(f.dir.file("nf.wav"), frames);
+    writeFile(f.dir.file("nf.wav"), WaveBytes::float32Mono(frames));
 
     int slot = Types::kWaveUser1;
     for (const char* name : {"nf.raw", "huge.raw", "nf.wav"}) {
@@ -419,5 +387,5 @@ TEST(WaveformExports, HeaderTextAndRawDoubles)
 
     const std::string raw = dir.file("w.raw");
     p.saveWaveform(raw.c_str(), v.data(), 12);
-    EXPECT_EQ(readFile(raw), bytesOf(v));
+    EXPECT_EQ(readFile(raw), WaveBytes::f64(v));
 }

@@ -4,6 +4,14 @@
 
 namespace Kraxwerke {
 
+// The fraction y - trunc(y) the oscillators advance their phase with (and
+// the shapes place their residuals with): unlike wrapPhase it keeps the sign
+// of y, so it is exact and cheap for the running phase.
+inline double truncFrac(double y)
+{
+    return y - std::trunc(y);
+}
+
 // Any x wrapped into 0 <= phase < 1. x - floor(x) rounds to 1.0 for tiny
 // negative x, and NaN or infinities would leave the cycle altogether.
 inline double wrapPhase(double x)
@@ -55,8 +63,7 @@ double sample(double& phase, double dt, double width, Plain plain, Squeezed sque
     double v = 0.0;
     if (t < w)
         v = squeezed(t / w, std::fabs(dt) / w) * gain(t, w);
-    const double y = t + dt;
-    phase = y - std::trunc(y);
+    phase = truncFrac(t + dt);
     return v;
 }
 

@@ -43,7 +43,7 @@ bool isTag(const unsigned char* p, const char* tag)
     return std::memcmp(p, tag, 4) == 0;
 }
 
-// The tag a code is written with.
+// The tag a code is written with; codes without an encoding keep the stored one.
 int writtenTag(eKxWaveBitDepth code, int storedTag)
 {
     switch (code) {
@@ -168,8 +168,6 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
             return false;
         end = fileSize;
     }
-    if (end - 12 < 8)
-        return false;
 
     bool haveFmt = false, haveData = false;
     int formatTag = 0;
@@ -177,8 +175,8 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
     eKxWaveBitDepth code = kKxWaveUnsupported;
     int64_t dataPos = 0, dataSize = 0;
 
-    int64_t p = 12;
-    for (;;) {
+    // Walks the chunk headers while a whole one fits before the end.
+    for (int64_t p = 12; end - p >= 8;) {
         const unsigned char* chunk = bytes + p;
         const int64_t s = readU32(chunk + 4);
         if (s > end - (p + 8))
@@ -204,8 +202,6 @@ bool parse(const unsigned char* bytes, std::size_t size, Result& out)
                 return false;
             ++p;
         }
-        if (end - p < 8)
-            break;
     }
 
     if (!haveFmt || !haveData || (channels != 1 && channels != 2) || code == kKxWaveUnsupported)
@@ -528,10 +524,7 @@ void WaveFile::genStereoData(double seconds, bool markZeroCrossings)
 void WaveFile::setBitDepth(eKxWaveBitDepth code)
 {
     mBitDepth = code;
-    if (code >= kKxWave8Bit && code <= kKxWave24Bit)
-        mFormatTag = 1;
-    else if (code == kKxWave32Bit || code == kKxWave64Bit)
-        mFormatTag = 3;
+    mFormatTag = writtenTag(code, mFormatTag);
 }
 
 eKxWaveBitDepth WaveFile::getBitDepthType(uint16_t bits)

@@ -229,8 +229,7 @@ void WaveTableOsc::sync(double x)
 
 void WaveTableOsc::inc()
 {
-    const double y = mPhase + mPhaseInc;
-    mPhase = y - std::trunc(y);
+    mPhase = Kraxwerke::truncFrac(mPhase + mPhaseInc);
 }
 
 double WaveTableOsc::read(double phase, double increment) const

@@ -1,6 +1,7 @@
 #include "WaveformProvider.h"
 
 #include "NumberText.h"
+#include "OscillatorShared.h"
 #include "PolyBLEP.h"
 #include "ResampleCycle.h"
 #include "WaveFile.h"
@@ -46,16 +47,6 @@ constexpr Alias kAliases[] = {
 constexpr int kBuildOrder[] = {0, 1, 2, 20, 3, 4, 12, 13, 14, 15, 7, 8, 9, 10, 11, 21, 18, 19,
     22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42};
 
-double frac(double x)
-{
-    return x - std::trunc(x);
-}
-
-double clamp(double v, double lo, double hi)
-{
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
 // One bad value must not spread through interpolation or filtering.
 void zeroNonFinite(double* v, std::size_t n)
 {
@@ -89,8 +80,6 @@ WaveformProvider::WaveformProvider()
     , mStaging(std::make_unique<WaveformCycle>())
     , mUserWaveforms(makeBuiltInUserWaveforms())
 {
-    mScratch->fill(0.0);
-    mStaging->fill(0.0);
 }
 
 WaveformProvider::~WaveformProvider() = default;
@@ -116,7 +105,7 @@ void WaveformProvider::makeWaveforms()
             L = r16();
         if (i % 50 == 0) {
             const double r = r16();
-            M = (triangleOfPhase(frac(d / 2.0)) * r + r) / 2.0;
+            M = (triangleOfPhase(truncFrac(d / 2.0)) * r + r) / 2.0;
         }
         if (i % 25 == 0)
             J = r16() * tri;
@@ -143,19 +132,19 @@ void WaveformProvider::makeWaveforms()
         f.f13[i] = L * (0.8 + 0.2 * f.f21[i]);
         f.f14[i] = 0.1 * std::sin(theta) + 0.2 * tri * M + 0.8 * M;
         f.f15[i] = J;
-        f.f18[i] = clamp(std::tan(kPi * d), -4.0, 4.0);
-        f.f19[i] = clamp(std::tan(2.0 * kPi * d), -4.0, 4.0);
+        f.f18[i] = std::clamp(std::tan(kPi * d), -4.0, 4.0);
+        f.f19[i] = std::clamp(std::tan(2.0 * kPi * d), -4.0, 4.0);
 
-        f.f22[i] = (d < 0.25 || d >= 0.75) ? 0.5 * triangleOfPhase(frac(2.0 * d)) : triangleOfPhase(frac(2.0 * d - 0.5));
+        f.f22[i] = (d < 0.25 || d >= 0.75) ? 0.5 * triangleOfPhase(truncFrac(2.0 * d)) : triangleOfPhase(truncFrac(2.0 * d - 0.5));
 
-        const double c = d < 0.5 ? clamp(4.4 * std::sin(2.0 * theta), -1.0, 1.0) : 0.5 * triangleOfPhase(frac(2.0 * d - 1.0));
-        f.f23[i] = c + 0.25 * triangleOfPhase(frac(4.0 * d));
+        const double c = d < 0.5 ? std::clamp(4.4 * std::sin(2.0 * theta), -1.0, 1.0) : 0.5 * triangleOfPhase(truncFrac(2.0 * d - 1.0));
+        f.f23[i] = c + 0.25 * triangleOfPhase(truncFrac(4.0 * d));
 
         const double C = i < kN / 2 ? 1.0 : -1.0;
-        f.f24[i] = clamp(-0.4 * C * g * std::sin(8.0 * theta) + 0.7 * C, -1.0, 1.0);
+        f.f24[i] = std::clamp(-0.4 * C * g * std::sin(8.0 * theta) + 0.7 * C, -1.0, 1.0);
 
         f.f25[i] = (d >= 0.1 && d < 0.3) ? 1.0 : ((d >= 0.6 && d < 0.7) ? -1.0 : 0.0);
-        f.f26[i] = std::cos(kPi * d / 2.0) * triangleOfPhase(frac(60.0 * std::pow(1.0 - d, 15.0)));
+        f.f26[i] = std::cos(kPi * d / 2.0) * triangleOfPhase(truncFrac(60.0 * std::pow(1.0 - d, 15.0)));
     }
     LoadWaveforms();
 }
@@ -250,24 +239,22 @@ int WaveformProvider::getWaveformIndex(double selection)
 
 double WaveformProvider::getPrevWaveform(double selection) const
 {
-    return clamp(selection - 1.0 / kLast, 0.0, 1.0);
+    return std::clamp(selection - 1.0 / kLast, 0.0, 1.0);
 }
 
 double WaveformProvider::getNextWaveform(double selection) const
 {
-    return clamp(selection + 1.0 / kLast, 0.0, 1.0);
+    return std::clamp(selection + 1.0 / kLast, 0.0, 1.0);
 }
 
 float WaveformProvider::getPrevWaveform(float selection) const
 {
-    const float v = selection - 1.0f / 42.0f;
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return std::clamp(selection - 1.0f / 42.0f, 0.0f, 1.0f);
 }
 
 float WaveformProvider::getNextWaveform(float selection) const
 {
-    const float v = selection + 1.0f / 42.0f;
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return std::clamp(selection + 1.0f / 42.0f, 0.0f, 1.0f);
 }
 
 const char* WaveformProvider::getSubWaveformText(double) const
@@ -367,6 +354,7 @@ void WaveformProvider::loadWaveformAction(double selection, const char* path)
         return;
     mPendingSelection = selection;
     WaveformCycle& t = *mStaging;
+    // Cleared here on the editor side, so the take-over has nothing to clear.
     t.fill(0.0);
     // Releases what the last take-over swapped out.
     mStagingSet.clear();
@@ -390,7 +378,6 @@ void WaveformProvider::updateLoadedWaveform()
     // Voices hold a pointer to the set, not to its entries, so they play the
     // new entries from here on; the old ones wait in the staging set.
     mWaveTables[getWaveformIndex(mPendingSelection)].swap(mStagingSet);
-    mStaging->fill(0.0);
     mPending.store(false, std::memory_order_release);
 }
 

@@ -13,10 +13,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 
 // Residuals and the phase use y - trunc(y), not y - floor(y).
-double frac(double y)
-{
-    return y - std::trunc(y);
-}
+using Kraxwerke::truncFrac;
 
 // Step residual.
 double blep(double x, double dt)
@@ -78,29 +75,29 @@ double shapeCos(double t)
 
 double shapeTri(double t, double dt)
 {
-    return naiveTri(t) + 4.0 * dt * (blamp(frac(t + 0.25), dt) - blamp(frac(t + 0.75), dt));
+    return naiveTri(t) + 4.0 * dt * (blamp(truncFrac(t + 0.25), dt) - blamp(truncFrac(t + 0.75), dt));
 }
 
 double shapeSqr(double t, double dt)
 {
-    return squareSign(t) + blep(t, dt) - blep(frac(t + 0.5), dt);
+    return squareSign(t) + blep(t, dt) - blep(truncFrac(t + 0.5), dt);
 }
 
 double shapeRect(double t, double dt, double w)
 {
     const double naive = t < w ? 2.0 - 2.0 * w : -2.0 * w;
-    return naive + blep(t, dt) - blep(frac(1.0 + t - w), dt);
+    return naive + blep(t, dt) - blep(truncFrac(1.0 + t - w), dt);
 }
 
 double shapeSaw(double t, double dt)
 {
-    const double u = frac(t + 0.5);
+    const double u = truncFrac(t + 0.5);
     return 2.0 * u - 1.0 - blep(u, dt);
 }
 
 double shapeRamp(double t, double dt)
 {
-    const double u = frac(t);
+    const double u = truncFrac(t);
     return 1.0 - 2.0 * u + blep(u, dt);
 }
 
@@ -115,35 +112,35 @@ double shapeTri2(double t, double dt, double w)
         naive = 1.0 - (v - pw) / (1.0 - pw);
     else
         naive = v / pw;
-    return naive + dt / (pw - pw * pw) * (blamp(frac(t + pw / 2.0), dt) - blamp(frac(1.0 + t - pw / 2.0), dt));
+    return naive + dt / (pw - pw * pw) * (blamp(truncFrac(t + pw / 2.0), dt) - blamp(truncFrac(1.0 + t - pw / 2.0), dt));
 }
 
 double shapeSqr2(double t, double dt, double w)
 {
     const double a = (w - 0.5) / 4.0;
-    const double p = frac(t + 0.875 + a);
-    const double q = frac(t + 0.375 + a);
+    const double p = truncFrac(t + 0.875 + a);
+    const double q = truncFrac(t + 0.375 + a);
     const double h = (1.0 - w) / 2.0;
-    const double p2 = frac(p + h);
-    const double q2 = frac(q + h);
+    const double p2 = truncFrac(p + h);
+    const double q2 = truncFrac(q + h);
     return 0.5 * (squareSign(p) + blep(p, dt) - blep(q, dt) + squareSign(p2) + blep(p2, dt) - blep(q2, dt));
 }
 
 double shapeHalf(double t, double dt)
 {
     const double naive = t < 0.5 ? 2.0 * std::sin(kTwoPi * t) - kTwoOverPi : -kTwoOverPi;
-    return naive + kTwoPi * dt * (blamp(t, dt) + blamp(frac(t + 0.5), dt));
+    return naive + kTwoPi * dt * (blamp(t, dt) + blamp(truncFrac(t + 0.5), dt));
 }
 
 double shapeFull(double t, double dt)
 {
-    const double u = frac(t + 0.25);
+    const double u = truncFrac(t + 0.25);
     return 2.0 * std::sin(kPi * u) - kFourOverPi + kTwoPi * dt * blamp(u, dt);
 }
 
 double shapeTrip(double t, double dt, double w)
 {
-    const double u = frac(t + 0.75 + w / 2.0);
+    const double u = truncFrac(t + 0.75 + w / 2.0);
     double v;
     if (u >= w)
         v = 0.0;
@@ -153,26 +150,26 @@ double shapeTrip(double t, double dt, double w)
         v = 4.0 * u / w;
     double value = v - w;
     if (w > 0.0)
-        value += (2.0 * dt / w) * (blamp(u, dt) - 2.0 * blamp(frac(1.0 + u - w / 2.0), dt) + blamp(frac(1.0 + u - w), dt));
+        value += (2.0 * dt / w) * (blamp(u, dt) - 2.0 * blamp(truncFrac(1.0 + u - w / 2.0), dt) + blamp(truncFrac(1.0 + u - w), dt));
     return value;
 }
 
 double shapeTrap(double t, double dt)
 {
-    const double a = frac(t + 0.125);
-    const double b = frac(t + 0.375);
-    return clamp1(2.0 * naiveTri(t)) + 4.0 * dt * (blamp(a, dt) - blamp(frac(a + 0.5), dt))
-        + 4.0 * dt * (blamp(b, dt) - blamp(frac(b + 0.5), dt));
+    const double a = truncFrac(t + 0.125);
+    const double b = truncFrac(t + 0.375);
+    return clamp1(2.0 * naiveTri(t)) + 4.0 * dt * (blamp(a, dt) - blamp(truncFrac(a + 0.5), dt))
+        + 4.0 * dt * (blamp(b, dt) - blamp(truncFrac(b + 0.5), dt));
 }
 
 double shapeTrap2(double t, double dt, double w)
 {
     const double pw = w < 0.9999 ? w : 0.9999;
     const double s = 1.0 / (1.0 - pw);
-    const double a = frac(t + 0.25 - pw / 4.0);
-    const double b = frac(t + 0.25 + pw / 4.0);
-    return clamp1(naiveTri(t) * s) + 2.0 * s * dt * (blamp(a, dt) - blamp(frac(a + 0.5), dt))
-        + 2.0 * s * dt * (blamp(b, dt) - blamp(frac(b + 0.5), dt));
+    const double a = truncFrac(t + 0.25 - pw / 4.0);
+    const double b = truncFrac(t + 0.25 + pw / 4.0);
+    return clamp1(naiveTri(t) * s) + 2.0 * s * dt * (blamp(a, dt) - blamp(truncFrac(a + 0.5), dt))
+        + 2.0 * s * dt * (blamp(b, dt) - blamp(truncFrac(b + 0.5), dt));
 }
 
 double shapeValue(PolyBLEP::Waveform waveform, double t, double dt, double w, double rate)
@@ -229,7 +226,7 @@ double PolyBLEP::get() const
 
 void PolyBLEP::inc()
 {
-    mT = frac(mT + mDt);
+    mT = truncFrac(mT + mDt);
 }
 
 double PolyBLEP::getAndInc()
