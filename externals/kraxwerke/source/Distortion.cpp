@@ -384,12 +384,18 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
     else if (mType == 1 || mType == 2 || mType == 4)
         typeFactor = 0.5;
 
+    // Held in locals: the stores to the sample buffers would otherwise make
+    // the compiler reload the members on every sample.
+    const double smoothA = mSmoothA;
+    const double drive = mDriveFactor;
+    const double target = mSmoothB * mAmount;
+    double smoothed = mSmoothedAmount;
     for (int i = 0; i < count; ++i) {
-        mSmoothedAmount = mSmoothA * mSmoothedAmount + mSmoothB * mAmount;
-        const double e = modulation ? mSmoothedAmount * modulation[i] : mSmoothedAmount;
+        smoothed = smoothA * smoothed + target;
+        const double e = modulation ? smoothed * modulation[i] : smoothed;
         double g;
         if (driven) {
-            g = mDriveFactor * e + 1.0;
+            g = drive * e + 1.0;
             if (typeFactor != 1.0)
                 g *= typeFactor;
         } else {
@@ -405,6 +411,7 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
         left[i] = wL * m + left[i] * (1.0 - m);
         right[i] = wR * m + right[i] * (1.0 - m);
     }
+    mSmoothedAmount = smoothed;
 }
 
 void Distortion::updateGUIData(double* curvePoints, uint16_t curveCount, double* wavePoints, uint16_t waveCount)
