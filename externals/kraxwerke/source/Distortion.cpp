@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace Kraxwerke {
 
@@ -666,14 +664,10 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
     std::vector<double> curve(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < count; ++k)
         clean[k] = file.getSamples()[k].left;
-    if (count == static_cast<std::size_t>(n)) {
-        for (int k = 0; k < n; ++k)
-            curve[static_cast<std::size_t>(k)] = cleanCurveValue(clean[static_cast<std::size_t>(k)]);
-    } else {
-        resampleCycle(clean.data(), count, curve.data(), static_cast<std::size_t>(n));
-        for (double& v : curve)
-            v = cleanCurveValue(v);
-    }
+    // A file of exactly n frames is copied as it is.
+    resampleCycle(clean.data(), count, curve.data(), static_cast<std::size_t>(n));
+    for (double& v : curve)
+        v = cleanCurveValue(v);
     CurveActions::normalize(curve.data(), n);
     std::copy(curve.begin(), curve.end(), mCurrent->primary());
     return true;
