@@ -1,4 +1,5 @@
 #include "DistortionDataProvider.h"
+#include "DistortionFixture.h"
 #include "TempDir.h"
 #include "WaveFile.h"
 
@@ -40,12 +41,6 @@ private:
     KxRandom mGenerator;
 };
 
-const DistortionDataProvider& provider()
-{
-    static const DistortionDataProvider p;
-    return p;
-}
-
 double peak(const DistoData& c)
 {
     double m = 0.0;
@@ -63,7 +58,7 @@ bool sameBits(const DistoData& a, const DistoData& b)
 
 TEST(CurveCatalogue, SlotsFollowTheMembers)
 {
-    const DistortionDataProvider& p = provider();
+    const DistortionDataProvider& p = sharedProvider();
     EXPECT_EQ(&p.slot(0), &p.Linear);
     EXPECT_EQ(&p.slot(9), &p.FuzzDrive1);
     EXPECT_EQ(&p.slot(53), &p.Stairway2Hell);
@@ -77,7 +72,7 @@ TEST(CurveCatalogue, SlotsFollowTheMembers)
 TEST(CurveCatalogue, EverySlotIsFiniteAndWithinRange)
 {
     for (int s = 0; s < DistortionDataProvider::kCurveCount; ++s) {
-        const DistoData& c = provider().slot(s);
+        const DistoData& c = sharedProvider().slot(s);
         ASSERT_EQ(c.length, 512) << s;
         for (int k = 0; k < 512; ++k) {
             ASSERT_TRUE(std::isfinite(c.data[k])) << s << ":" << k;
@@ -158,13 +153,13 @@ TEST(CurveCatalogue, TellingPoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.check(provider().slot(c.slot).data.get());
+        c.check(sharedProvider().slot(c.slot).data.get());
     }
 }
 
 TEST(CurveCatalogue, NormalisedCurvesPeakAtExactlyOne)
 {
-    const DistortionDataProvider& p = provider();
+    const DistortionDataProvider& p = sharedProvider();
     for (const DistoData* c : {&p.ViciousViper, &p.AssKicking, &p.TigersBlood, &p.SigmoidDrive1, &p.SigmoidDrive2,
                                &p.SigmoidDrive3, &p.SigmoidDrive4, &p.Kraxwerke1, &p.Kraxwerke2, &p.Kraxwerke3,
                                &p.Kraxwerke4, &p.HardcoreFuzz3, &p.FuzzyFilterDrive})
@@ -349,7 +344,7 @@ TEST(CurveCatalogue, GoldenChecksums)
     };
     ASSERT_EQ(std::size(golden), static_cast<size_t>(DistortionDataProvider::kCurveCount));
     for (const Sums& g : golden) {
-        const DistoData& c = provider().slot(g.slot);
+        const DistoData& c = sharedProvider().slot(g.slot);
         double sum = 0, squares = 0, weighted = 0;
         for (int k = 0; k < 512; ++k) {
             sum += c.data[k];

@@ -1,5 +1,6 @@
 #include "CustomCurves.h"
 #include "DistortionDataProvider.h"
+#include "DistortionFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,6 @@ int signChanges(const double* c, double floor)
     return changes;
 }
 
-const DistortionDataProvider& provider()
-{
-    static const DistortionDataProvider p;
-    return p;
-}
-
 // Table 27 goes to slot 58, between tables 4 and 5.
 int slotOfTable(int table)
 {
@@ -146,11 +141,11 @@ TEST(CustomCurves, AudibleTablesHaveNoJumps)
 TEST(CustomCurves, SlotsHoldTheTablesExactly)
 {
     for (int t = 1; t <= 27; ++t) {
-        const DistoData& slot = provider().slot(slotOfTable(t));
+        const DistoData& slot = sharedProvider().slot(slotOfTable(t));
         for (int k = 0; k < 512; ++k)
             ASSERT_EQ(slot.data[k], kTables[t - 1][k]) << "table " << t << " point " << k;
     }
-    EXPECT_EQ(&provider().slot(58), &provider().CustomCurve27);
+    EXPECT_EQ(&sharedProvider().slot(58), &sharedProvider().CustomCurve27);
 }
 
 TEST(CustomCurves, ConvertDataCleansAndResamples)

@@ -7,12 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace Kraxwerke {
 
@@ -384,12 +382,18 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
     else if (mType == 1 || mType == 2 || mType == 4)
         typeFactor = 0.5;
 
+    // Held in locals: the stores to the sample buffers would otherwise make
+    // the compiler reload the members on every sample.
+    const double smoothA = mSmoothA;
+    const double drive = mDriveFactor;
+    const double target = mSmoothB * mAmount;
+    double smoothed = mSmoothedAmount;
     for (int i = 0; i < count; ++i) {
-        mSmoothedAmount = mSmoothA * mSmoothedAmount + mSmoothB * mAmount;
-        const double e = modulation ? mSmoothedAmount * modulation[i] : mSmoothedAmount;
+        smoothed = smoothA * smoothed + target;
+        const double e = modulation ? smoothed * modulation[i] : smoothed;
         double g;
         if (driven) {
-            g = mDriveFactor * e + 1.0;
+            g = drive * e + 1.0;
             if (typeFactor != 1.0)
                 g *= typeFactor;
         } else {
@@ -405,6 +409,7 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
         left[i] = wL * m + left[i] * (1.0 - m);
         right[i] = wR * m + right[i] * (1.0 - m);
     }
+    mSmoothedAmount = smoothed;
 }
 
 void Distortion::updateGUIData(double* curvePoints, uint16_t curveCount, double* wavePoints, uint16_t waveCount)
@@ -659,14 +664,10 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
     std::vector<double> curve(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < count; ++k)
         clean[k] = file.getSamples()[k].left;
-    if (count == static_cast<std::size_t>(n)) {
-        for (int k = 0; k < n; ++k)
-            curve[static_cast<std::size_t>(k)] = cleanCurveValue(clean[static_cast<std::size_t>(k)]);
-    } else {
-        resampleCycle(clean.data(), count, curve.data(), static_cast<std::size_t>(n));
-        for (double& v : curve)
-            v = cleanCurveValue(v);
-    }
+    // A file of exactly n frames is copied as it is.
+    resampleCycle(clean.data(), count, curve.data(), static_cast<std::size_t>(n));
+    for (double& v : curve)
+        v = cleanCurveValue(v);
     CurveActions::normalize(curve.data(), n);
     std::copy(curve.begin(), curve.end(), mCurrent->primary());
     return true;

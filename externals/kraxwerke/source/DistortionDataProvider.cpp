@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Kraxwerke {
 
@@ -15,12 +16,10 @@ constexpr int kHalf = DistortionDataProvider::kCurvePoints / 2;
 
 // The finishing passes shared by many curves; each covers every point.
 
-double clampUnit(double v) { return holdUnit(v); }
-
 void clampCurve(DistoData& c)
 {
     for (int k = 0; k < c.length; ++k)
-        c.data[k] = clampUnit(c.data[k]);
+        c.data[k] = holdUnit(c.data[k]);
 }
 
 // Divides rather than multiplying by 1/m, so the peak lands on exactly 1.
@@ -41,12 +40,12 @@ void smoothCurve(DistoData& c)
 {
     double* d = c.data.get();
     const int last = c.length - 1;
-    d[0] = clampUnit(((d[0] - 1.0) * 0.25 + d[0]) * 0.5);
+    d[0] = holdUnit(((d[0] - 1.0) * 0.25 + d[0]) * 0.5);
     for (int k = 1; k <= last; ++k)
-        d[k] = clampUnit((d[k - 1] + d[k]) * 0.5);
-    d[last] = clampUnit(((d[last] + 1.0) * 0.25 + d[last]) * 0.5);
+        d[k] = holdUnit((d[k - 1] + d[k]) * 0.5);
+    d[last] = holdUnit(((d[last] + 1.0) * 0.25 + d[last]) * 0.5);
     for (int k = last - 1; k >= 0; --k)
-        d[k] = clampUnit((d[k + 1] + d[k]) * 0.5);
+        d[k] = holdUnit((d[k + 1] + d[k]) * 0.5);
 }
 
 void setUpper(DistoData& c, int i, double v) { c.data[kHalf + i] = v; }
@@ -856,22 +855,22 @@ void DistortionDataProvider::initFuzzyFilterDrive()
 
 void DistortionDataProvider::convertData(DistoData& target, const double* source, uint16_t count)
 {
-    LookUp temp(count);
-    double* p = temp.primary();
-    if (source != nullptr && count != 0) {
-        for (uint16_t k = 0; k < count; ++k)
-            p[k] = std::isfinite(source[k]) ? source[k] : 0.0;
-        for (uint16_t k = 0; k < count; ++k)
-            p[k] = clampUnit(p[k]);
-    }
     const int points = std::min<int>(kCurvePoints, target.length);
+    if (count == 0) {
+        std::fill(target.data.get(), target.data.get() + points, 0.0);
+        return;
+    }
+    // Without a source the identity is resampled.
+    std::vector<double> clean(count);
+    if (source == nullptr)
+        fillIdentityCurve(clean.data(), count);
+    else
+        for (uint16_t k = 0; k < count; ++k)
+            clean[k] = cleanCurveValue(source[k]);
+    const double lastIndex = count - 1.0;
     for (int i = 0; i < points; ++i) {
-        if (p == nullptr || count == 0) {
-            target.data[i] = 0.0;
-            continue;
-        }
         const double x = i * 0.003913894324853229 - 1.0;
-        target.data[i] = lookUpCurve(p, count, temp.getLastIndex(), temp.interpolation, x);
+        target.data[i] = lookUpCurve(clean.data(), count, lastIndex, LookUp::kDefaultInterpolation, x);
     }
 }
 
