@@ -246,11 +246,6 @@ private:
     // Block buffers: oscillators 1..3, sub-oscillator, click.
     int32_t mCapacity = 0;
     std::vector<double> mBuffers[kNumBuffers];
-    // Per-sample accumulators.
-    double mAccRight = 0.0;
-    double mAccLeft = 0.0;
-    double mAccBass = 0.0;
-    double mAccClick = 0.0;
     OscFilterUnit mFilterUnit[kNumOscs];
     Modulator mLfo[kNumOscs];
     FmModulator mFm[5];
