@@ -76,12 +76,12 @@ public:
     std::string getLeftFilterUnitDescription(int osc) const;
     std::string getRightFilterUnitDescription(int osc) const;
 
-    // Kept for completeness; nothing in the engine calls them.
     void resetMidiEvents();
     Kraxwerke::Note* findFreeNote();
+    bool isChord() const;
+    // Kept for completeness; nothing in the engine calls them.
     void triggerNoteStart(int key, int velocity, int offset);
     void triggerNoteStop(int key, int velocity);
-    bool isChord() const;
 
     static const std::vector<int>& getChordIntervals(int noteMode);
 

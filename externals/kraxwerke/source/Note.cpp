@@ -3,6 +3,7 @@
 #include "ClickSamples.h"
 #include "IMasterSynth.h"
 #include "KXSynthProgram.h"
+#include "LookUp.h"
 #include "NumberText.h"
 #include "PitchEnvelope.h"
 #include "WaveformProvider.h"
@@ -91,11 +92,6 @@ double ringCoef(double rate)
     return std::exp(-1.0 / (kWidthSeconds * rate));
 }
 
-double finiteOr0(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
-
 constexpr std::array<double, 16> makeRamp()
 {
     std::array<double, 16> r{};
@@ -119,7 +115,7 @@ double PinkNoise::tick(KxRandom& random)
         const double r = random.next();
         state[k] = P[k] * (state[k] - r) + r;
     }
-    return (A[0] * state[0] + A[1] * state[1] + A[2] * state[2]) * 2.0 / 2147483647.0 - offset;
+    return (A[0] * state[0] + A[1] * state[1] + A[2] * state[2]) * 2.0 / KxRandom::kMax - offset;
 }
 
 double Note::StartedSmoother::next(double target)
@@ -536,8 +532,8 @@ double Note::oscWidth(int slot, int osc)
         const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
         v = lfo.valueAtPhase(fraction, cycles);
     }
-    const double depth = std::clamp(finiteOr0(p.lfoWaveWidth), 0.0, 1.0);
-    double w = depth * std::clamp(finiteOr0(v), -1.0, 1.0) + base;
+    const double depth = std::clamp(finiteOrZero(p.lfoWaveWidth), 0.0, 1.0);
+    double w = depth * std::clamp(finiteOrZero(v), -1.0, 1.0) + base;
     w = std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
     return mWidthSmooth[osc].next(w);
 }
@@ -548,7 +544,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     if (noise == Types::kNoizePink) {
         out = mPinkNoise[osc].tick(mRandom);
     } else if (noise == Types::kNoizeWhite) {
-        out = mRandom.next() * 2.0 / 2147483647.0 - 1.0;
+        out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
         const double w = oscWidth(slot, osc);
         out = 0.0;
@@ -590,7 +586,6 @@ void Note::synthesize()
     int slot = mWritePos + mStartOffset;
     if (slot < 0)
         slot = 0;
-    mAccRight = mAccLeft = mAccBass = mAccClick = 0.0;
     if (mBypass || !mProgram || !mOwner)
         return;
     const KXSynthProgram& prog = *mProgram;

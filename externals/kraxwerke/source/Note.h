@@ -146,11 +146,11 @@ public:
     void updatePhase(double pitchFactor);
     void process(double** outputs, double* bassLayer, double* sideA, double* sideB,
                  Types::KxSignalSet* scope, int frames);
-
-    // Operations kept for completeness; nothing in the engine calls them.
-    void resetPhase() { mSubPhase = 0.0; }
     void initSampleCounters();
     void synthesizeClick(int slot);
+
+    // Kept for completeness; nothing in the engine calls it.
+    void resetPhase() { mSubPhase = 0.0; }
 
     // The note name with the octave key / 12 ("C5" for 60). Keys outside
     // 0..127 leave the text as it is.
@@ -215,10 +215,10 @@ private:
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
     double oscWidth(int slot, int osc);
 
-    // 1: pitch and fine-tune ratios.
+    // Pitch and fine-tune ratios.
     double mPitchRatio[kNumOscs];
     double mFineTuneRatio[kNumOscs];
-    // 2, 3, 4: unison.
+    // Unison.
     double mUnisonFadeIn = 0.0;
     double mFmFadeIn = 0.0;
     uint16_t mUnisonVoices = 1;
@@ -226,61 +226,54 @@ private:
     double mDetuneOffset[kMaxUnison] = {};
     double mPhaseOffset[kMaxUnison] = {};
     double mUnisonGain[kMaxUnison] = {};
-    // 5, 6: sub-oscillator phase and the envelopes.
+    // Sub-oscillator phase and the envelopes.
     double mSubPhase = 0.0;
     ADSR mVolumeEnv;
     ADSR mFilterEnv;
-    // 7: note and counters. The write position is also the read position of
+    // Note and counters. The write position is also the read position of
     // process, which leaves it at 0 for the next block.
     int32_t mKey = -1;
     int mStartOffset = 0;
     uint32_t mSamplesSinceStart = 0;
     int mRampPos = 0;
     int mWritePos = 0;
-    // 8, 9: levels and frequencies.
+    // Levels and frequencies.
     double mVolumeEnvValue = 0.0;
     double mVelocityFactor = 1.0;
     double mCarrierFreq = 0.0;
     double mNoteFreq = 0.0;
     double mNormFreq = 0.0;
-    // 10: block buffers: oscillators 1..3, sub-oscillator, click.
+    // Block buffers: oscillators 1..3, sub-oscillator, click.
     int32_t mCapacity = 0;
     std::vector<double> mBuffers[kNumBuffers];
-    // 11: per-sample accumulators.
-    double mAccRight = 0.0;
-    double mAccLeft = 0.0;
-    double mAccBass = 0.0;
-    double mAccClick = 0.0;
-    // 12..15
     OscFilterUnit mFilterUnit[kNumOscs];
     Modulator mLfo[kNumOscs];
     FmModulator mFm[5];
     StartedSmoother mRingSmooth;
-    // 16: the owner and what the voice reads of it.
+    // The owner and what the voice reads of it.
     IMasterSynth* mOwner = nullptr;
     const KXSynthProgram* mProgram = nullptr;
     KXMidiParamSet* mMidiParams = nullptr;
     WaveformProvider* mWaveformProvider = nullptr;
-    // 17: volume, pan and saturation of oscillators 1..3.
+    // Volume, pan and saturation of oscillators 1..3.
     Smoother mVolumeSmooth[kNumOscs];
     Smoother mPanSmooth[kNumOscs];
     Smoother mSatSmooth[kNumOscs];
-    // 18..20: oscillator k copy u at index k * 2 + u; wavetable 6 is the
+    // Oscillator k copy u at index k * 2 + u; wavetable 6 is the
     // sub-oscillator's.
     PolyBLEP mPolyBlep[kNumOscs * kMaxUnison];
     WaveTableOsc mWaveTableOsc[kNumOscs * kMaxUnison + 1];
     PinkNoise mPinkNoise[kNumOscs];
-    // 21, 22
     int mSubWaveform = 0;
     bool mUsesPolyBlep[kNumOscs] = {true, true, true};
     bool mPulse[kNumOscs] = {};
     double mBaseWidth[kNumOscs] = {0.5, 0.5, 0.5};
     StartedSmoother mWidthSmooth[kNumOscs];
     Types::eNoizeType mNoiseKind[kNumOscs] = {Types::kNoizeNone, Types::kNoizeNone, Types::kNoizeNone};
-    // 23: the first plays; the second is filled and kept unplayed.
+    // Click samplers: the first plays; the second is filled and kept unplayed.
     MultiSampler mClickSampler;
     MultiSampler mClickSampler2;
-    // 24: arpeggiator.
+    // Arpeggiator.
     double mArpMajorUp[3];
     double mArpMinorUp[3];
     double mArpMajorDown[3];
@@ -296,7 +289,6 @@ private:
     double mArpSmoothB = 0.557694802;
     double mArpSmoothed = 1.0;
     double mBeatFraction = 0.0625;
-    // 25
     const double* mRamp = gKxParabolicInterp16;
     // Each voice draws its noise from its own generator.
     KxRandom mRandom;
