@@ -1,4 +1,5 @@
 #include "Modulator.h"
+#include "OscillatorShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +130,7 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
         v = mAmount * (2.0 * x - 1.0);
         break;
     case kModTriangle:
-        v = mSign * mAmount * triangle(x - std::trunc(x));
+        v = mSign * mAmount * triangle(truncFrac(x));
         break;
     case kModSawDown:
         v = mAmount * (1.0 - 2.0 * x);
