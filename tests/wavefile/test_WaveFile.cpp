@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -539,7 +540,12 @@ TEST_F(WaveFileTest, SourceHeaderText)
     noExt.setData(v, 12);
     EXPECT_FALSE(noExt.genHeader(false));
     WaveFile noDir(dir.file("none/x.wav"));
+    noDir.setData(v, 12);
     EXPECT_FALSE(noDir.genHeader(false));
+    // Without frames there is no valid array to write: refused, no file.
+    WaveFile empty(dir.file("empty.wav"));
+    EXPECT_FALSE(empty.genHeader(false));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("empty.h")));
 }
 
 } // namespace

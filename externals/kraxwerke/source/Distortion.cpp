@@ -3,6 +3,7 @@
 #include "DistoCurveActions.h"
 #include "NumberText.h"
 #include "ResampleCycle.h"
+#include "TextFile.h"
 #include "WaveFile.h"
 
 #include <algorithm>
@@ -164,17 +165,6 @@ void storeCleaned(double* curve, const std::vector<double>& values, int n)
 }
 
 // Writes text and reports whether all of it reached the file.
-bool writeTextFile(const std::string& path, const std::string& text)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
-}
-
 void appendFixed(std::string& out, double value, int decimals)
 {
     char buf[400];

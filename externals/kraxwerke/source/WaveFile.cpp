@@ -1,6 +1,7 @@
 #include "WaveFile.h"
 
 #include "NumberText.h"
+#include "TextFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -590,11 +591,11 @@ bool WaveFile::genHeader(bool split)
     const std::size_t at = mPath.find(kWavExt);
     if (at == std::string::npos)
         return false;
+    // No frames would leave an empty array, which is not valid code.
+    if (mSamples.empty())
+        return false;
     std::string outPath = mPath;
     outPath.replace(at, std::strlen(kWavExt), kCodeExt);
-    std::FILE* f = std::fopen(outPath.c_str(), "w");
-    if (!f)
-        return false;
     normalize();
 
     std::string text = "#pragma once\n\n";
@@ -623,10 +624,7 @@ bool WaveFile::genHeader(bool split)
             text += "} // namespace Kraxwerke\n";
         }
     }
-    bool ok = writeAll(f, text.data(), text.size());
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
+    return writeTextFile(outPath, text);
 }
 
 } // namespace Kraxwerke
