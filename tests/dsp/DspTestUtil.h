@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Dsp.h"
-#include "KxRandom.h"
+#include "TestSignals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +36,7 @@ double maxPoleRadius(const Dsp::CascadeStages<N>& c)
 // White noise in −1..1, reproducible.
 inline std::vector<double> noise(int n, unsigned seed)
 {
-    Kraxwerke::KxRandom rng(seed);
-    std::vector<double> v(static_cast<size_t>(n));
-    for (double& x : v)
-        x = 2.0 * rng.next() / Kraxwerke::KxRandom::kMax - 1.0;
-    return v;
+    return TestSignals::whiteNoise(n, 1.0, seed);
 }
 
 } // namespace DspTest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KxRandom.h"
+#include "TestSignals.h"
 
 #include <cmath>
 #include <complex>
@@ -13,11 +13,7 @@ namespace FilterTest {
 // White noise in -amplitude..amplitude, the same sequence for the same seed.
 inline std::vector<double> noise(int n, double amplitude = 1.0, unsigned seed = 7)
 {
-    Kraxwerke::KxRandom rng(seed);
-    std::vector<double> out(static_cast<size_t>(n));
-    for (double& v : out)
-        v = amplitude * (2.0 * rng.next() / Kraxwerke::KxRandom::kMax - 1.0);
-    return out;
+    return TestSignals::whiteNoise(n, amplitude, seed);
 }
 
 // Magnitude response of a linear filter at each frequency, from n samples of
