@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TestSignals.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -55,4 +59,43 @@ void runSilence(int frames, Process&& process)
         block = StereoBlock(kBlock);
         process(block.data(), kBlock);
     }
+}
+
+// Noise on both channels, different per channel.
+inline StereoBlock stereoNoise(int frames, double amplitude, unsigned seed)
+{
+    return StereoBlock(TestSignals::whiteNoise(frames, amplitude, seed),
+                       TestSignals::whiteNoise(frames, amplitude, seed + 1));
+}
+
+// For units with an input and an output pair that are off: in place the
+// block passes unchanged, out of place the output keeps its old contents.
+template <class Unit>
+void expectWritesNothing(Unit& unit)
+{
+    const StereoBlock noise = stereoNoise(200, 1.0, 61);
+    StereoBlock block = noise;
+    unit.process(block.data(), block.data(), block.frames());
+    EXPECT_TRUE(block == noise);
+
+    const StereoBlock stale(200, 7.0);
+    StereoBlock out = stale;
+    unit.process(block.data(), out.data(), block.frames());
+    EXPECT_TRUE(out == stale);
+}
+
+// Two units set up alike: out of place the input stays as it was and the
+// output equals what the in-place twin makes of the same block.
+template <class Unit>
+void expectOutOfPlaceMatchesInPlace(Unit& inPlace, Unit& apart, double amplitude)
+{
+    const StereoBlock noise = stereoNoise(400, amplitude, 71);
+    StereoBlock a = noise;
+    StereoBlock in = noise;
+    StereoBlock out(400, 9.0);
+    inPlace.process(a.data(), a.data(), a.frames());
+    apart.process(in.data(), out.data(), in.frames());
+    EXPECT_TRUE(in == noise);
+    EXPECT_TRUE(out == a);
+    EXPECT_FALSE(out == noise);
 }

@@ -64,7 +64,7 @@ TEST(BitCrasher, NearSixtyFourBitsLoudSamplesPass)
 
 TEST(BitCrasher, FullSettingAndBypassLeaveBlockUntouched)
 {
-    const StereoBlock noise(TestSignals::whiteNoise(100, 1.0, 101), TestSignals::whiteNoise(100, 1.0, 102));
+    const StereoBlock noise = stereoNoise(100, 1.0, 101);
 
     BitCrasher full;
     full.setQuantization(0.3);

@@ -1,7 +1,6 @@
 #include "NoiseGate.h"
 
 #include "OutputStageFixture.h"
-#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +69,7 @@ TEST(NoiseGate, OutOfPlaceLeavesInputAndMatchesInPlace)
     NoiseGate apart;
     for (NoiseGate* g : {&inPlace, &apart})
         g->setThreshold(0.6);
-    const StereoBlock noise(TestSignals::whiteNoise(400, 0.3, 71), TestSignals::whiteNoise(400, 0.3, 72));
-    StereoBlock a = noise;
-    StereoBlock in = noise;
-    StereoBlock out(400, 9.0);
-    inPlace.process(a.data(), a.data(), a.frames());
-    apart.process(in.data(), out.data(), in.frames());
-    EXPECT_TRUE(in == noise);
-    EXPECT_TRUE(out == a);
-    EXPECT_FALSE(out == noise);
+    expectOutOfPlaceMatchesInPlace(inPlace, apart, 0.3);
 }
 
 TEST(NoiseGate, LevelZeroWritesNothing)
@@ -87,16 +78,7 @@ TEST(NoiseGate, LevelZeroWritesNothing)
     settleAt(g, 0.5);
     const double smoothed = g.getSmoothedThreshold();
     g.setThreshold(0.0);
-
-    const StereoBlock noise(TestSignals::whiteNoise(200, 0.1, 81), TestSignals::whiteNoise(200, 0.1, 82));
-    StereoBlock block = noise;
-    g.process(block.data(), block.data(), block.frames());
-    EXPECT_TRUE(block == noise);
-
-    const StereoBlock stale(200, 3.0);
-    StereoBlock out = stale;
-    g.process(block.data(), out.data(), block.frames());
-    EXPECT_TRUE(out == stale);
+    expectWritesNothing(g);
     EXPECT_EQ(g.getSmoothedThreshold(), smoothed);
 }
 

@@ -214,7 +214,7 @@ class NoAllocation : public testing::TestWithParam<Stage> {};
 
 TEST_P(NoAllocation, ProcessWithSettersBetweenBlocks)
 {
-    StereoBlock block(TestSignals::whiteNoise(kBlockFrames, 1.0, 111), TestSignals::whiteNoise(kBlockFrames, 1.0, 112));
+    StereoBlock block = stereoNoise(kBlockFrames, 1.0, 111);
     GetParam().run(block);
 }
 

@@ -118,7 +118,7 @@ TEST(Saturator, InputsBeyondOneReadTheCurveEnds)
 
 TEST(Saturator, AmountZeroLeavesBlockAndSmoothersUntouched)
 {
-    const StereoBlock noise(TestSignals::whiteNoise(256, 1.5, 11), TestSignals::whiteNoise(256, 1.5, 12));
+    const StereoBlock noise = stereoNoise(256, 1.5, 11);
 
     auto fresh = initialised(kOutputSaturation);
     StereoBlock block = noise;
@@ -210,7 +210,7 @@ TEST(Saturator, ThresholdSetAfterInitOverridesIt)
 
 TEST(Saturator, BypassIsIgnored)
 {
-    const StereoBlock noise(TestSignals::whiteNoise(300, 1.0, 21), TestSignals::whiteNoise(300, 1.0, 22));
+    const StereoBlock noise = stereoNoise(300, 1.0, 21);
     auto plain = initialised(kOutputSaturation);
     auto bypassed = initialised(kOutputSaturation);
     bypassed->setBypass(true);
@@ -243,7 +243,7 @@ TEST(Saturator, BlockBeyondCapacityIsLeftAloneUntilBuffersGrow)
 {
     auto s = initialised(kOutputSaturation);
     s->setAmount(1.0);
-    const StereoBlock noise(TestSignals::whiteNoise(1025, 0.5, 41), TestSignals::whiteNoise(1025, 0.5, 42));
+    const StereoBlock noise = stereoNoise(1025, 0.5, 41);
 
     StereoBlock block = noise;
     s->process(block.data(), block.frames());

@@ -1,7 +1,6 @@
 #include "SoftClipper.h"
 
 #include "OutputStageFixture.h"
-#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +70,9 @@ TEST(SoftClipper, OutOfPlaceLeavesInputAndMatchesInPlace)
 {
     SoftClipper inPlace;
     SoftClipper apart;
-    const StereoBlock noise(TestSignals::whiteNoise(400, 1.5, 51), TestSignals::whiteNoise(400, 1.5, 52));
     for (SoftClipper* c : {&inPlace, &apart})
         c->setThreshold(0.4);
-    StereoBlock a = noise;
-    StereoBlock in = noise;
-    StereoBlock out(400);
-    inPlace.process(a.data(), a.data(), a.frames());
-    apart.process(in.data(), out.data(), in.frames());
-    EXPECT_TRUE(in == noise);
-    EXPECT_TRUE(out == a);
+    expectOutOfPlaceMatchesInPlace(inPlace, apart, 1.5);
 }
 
 TEST(SoftClipper, ModeZeroWritesNothingAndFreezesThreshold)
@@ -90,16 +82,7 @@ TEST(SoftClipper, ModeZeroWritesNothingAndFreezesThreshold)
     const double frozen = c.getSmoothedThreshold();
     c.setMode(0);
     c.setThreshold(0.1);
-
-    const StereoBlock noise(TestSignals::whiteNoise(200, 2.0, 61), TestSignals::whiteNoise(200, 2.0, 62));
-    StereoBlock block = noise;
-    c.process(block.data(), block.data(), block.frames());
-    EXPECT_TRUE(block == noise);
-
-    const StereoBlock stale(200, 7.0);
-    StereoBlock out = stale;
-    c.process(block.data(), out.data(), block.frames());
-    EXPECT_TRUE(out == stale);
+    expectWritesNothing(c);
     EXPECT_EQ(c.getSmoothedThreshold(), frozen);
 }
 

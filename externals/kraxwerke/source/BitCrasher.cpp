@@ -1,5 +1,6 @@
 #include "BitCrasher.h"
 
+#include "StereoPair.h"
 #include "UnitSetting.h"
 
 #include <cmath>
@@ -19,9 +20,7 @@ double BitCrasher::setQuantization(double setting)
 
 void BitCrasher::process(double** block, int frames)
 {
-    if (mBypass || mQuantization >= 1.0 || frames <= 0)
-        return;
-    if (block == nullptr || block[0] == nullptr || block[1] == nullptr)
+    if (mBypass || mQuantization >= 1.0 || frames <= 0 || !hasBothChannels(block))
         return;
     // Truncation stays in floating point: near 64 bits, x·levels is beyond
     // the range of any integer type for loud samples.

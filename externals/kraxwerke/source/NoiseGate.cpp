@@ -1,5 +1,6 @@
 #include "NoiseGate.h"
 
+#include "StereoPair.h"
 #include "UnitSetting.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ void NoiseGate::setThreshold(double level)
 
 void NoiseGate::process(double** in, double** out, int frames)
 {
-    if (mThreshold == 0.0 || frames <= 0)
-        return;
-    if (in == nullptr || out == nullptr || in[0] == nullptr || in[1] == nullptr ||
-        out[0] == nullptr || out[1] == nullptr)
+    if (mThreshold == 0.0 || frames <= 0 || !hasBothChannels(in) || !hasBothChannels(out))
         return;
 
     for (int s = 0; s < frames; ++s) {

@@ -1,6 +1,7 @@
 #include "Saturator.h"
 
 #include "DistortionDataProvider.h"
+#include "StereoPair.h"
 #include "UnitSetting.h"
 
 #include <algorithm>
@@ -65,8 +66,7 @@ void Saturator::process(double** block, int frames)
 {
     if (mAmount == 0.0)
         return;
-    if (block == nullptr || block[0] == nullptr || block[1] == nullptr || frames <= 0 ||
-        frames > getBlockCapacity())
+    if (!hasBothChannels(block) || frames <= 0 || frames > getBlockCapacity())
         return;
 
     double* const inLeft = block[0];

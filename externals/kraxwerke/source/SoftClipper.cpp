@@ -1,5 +1,6 @@
 #include "SoftClipper.h"
 
+#include "StereoPair.h"
 #include "UnitSetting.h"
 
 #include <algorithm>
@@ -26,10 +27,7 @@ double SoftClipper::curve(double m, double ts) const
 
 void SoftClipper::process(double** in, double** out, int frames)
 {
-    if (mMode == 0 || frames <= 0)
-        return;
-    if (in == nullptr || out == nullptr || in[0] == nullptr || in[1] == nullptr ||
-        out[0] == nullptr || out[1] == nullptr)
+    if (mMode == 0 || frames <= 0 || !hasBothChannels(in) || !hasBothChannels(out))
         return;
 
     for (int s = 0; s < frames; ++s) {
