@@ -19,6 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // The 2 ms glide at 44100 Hz.
 const double kGlide = std::exp(-1.0 / 88.2);
+constexpr int kSecond = 44100;
 
 // The left channel of a DC input of 1 after `settle` samples: the carrier,
 // through both filters, for one second.
@@ -266,6 +267,21 @@ TEST(RingModulator, CarrierShapes)
                 EXPECT_NEAR(level, c.levels[h], 0.05) << c.text << " harmonic " << h + 1;
         }
     }
+}
+
+// Once the pulse has faded out of a glide, the blends still read the sine.
+TEST(RingModulator, Sine2AfterAGlideFromPulse)
+{
+    RingModulator unit = running(0.25, 1.0);
+    unit.setWaveform(0.25);
+    Stereo start(kBlock, 1.0);
+    run(unit, start);
+    unit.setWaveform(0.75);
+    const std::vector<double> out = carrierOf(unit, kSecond);
+    ASSERT_EQ(unit.getWeights(), (std::array<double, 5>{0, 0, 0, 1, 0}));
+    EXPECT_NEAR(ToneLevel::db(out, 1000.0, kRate), -6.04, 0.05);
+    EXPECT_NEAR(ToneLevel::db(out, 2000.0, kRate), -6.04, 0.05);
+    EXPECT_LE(ToneLevel::db(out, 3000.0, kRate), -80.0);
 }
 
 TEST(RingModulator, WaveformSelector)
