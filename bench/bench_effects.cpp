@@ -3,6 +3,7 @@
 
 #include "Phaser.h"
 #include "RingModulator.h"
+#include "StereoSampleCounter.h"
 #include "TestSignals.h"
 
 #include <benchmark/benchmark.h>
@@ -51,12 +52,6 @@ private:
     int mPos = 0;
 };
 
-void reportPerStereoSample(benchmark::State& state)
-{
-    state.counters["ns/stereo sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 // Runs `seconds` of blocks outside the timing, so fades and smoothers settle.
 template <class Unit, class Input>
 void prime(Unit& unit, double seconds, Input input)
@@ -77,7 +72,7 @@ void runBlocks(benchmark::State& state, Unit& unit, Input input, Hook beforeBloc
         benchmark::DoNotOptimize(ch[0][0]);
         benchmark::ClobberMemory();
     }
-    reportPerStereoSample(state);
+    reportPerStereoSample(state, kBlock);
 }
 
 template <class Unit>

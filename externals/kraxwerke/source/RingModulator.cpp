@@ -204,14 +204,18 @@ void RingModulator::process(double** inOut, int count)
     mProcessingStarted = true;
     const double targetAmount = mFrequency == 0.0 ? 0.0 : mAmount;
     const double targetHz = getTargetFrequencyHz();
+    const double fadeStep = mBypass ? -mFadeInc : mFadeInc;
     double* channels[2] = {inOut[0], inOut[1]};
+    // Kept in registers: the channel stores could otherwise alias them.
+    double amount = mSmoothedAmount;
+    double fade = mFade;
 
     for (int i = 0; i < count; ++i) {
-        mSmoothedAmount = mAmountA * mSmoothedAmount + mAmountB * targetAmount;
-        if (std::fabs(mSmoothedAmount - targetAmount) < kSnap)
-            mSmoothedAmount = targetAmount;
-        mFade = std::clamp(mBypass ? mFade - mFadeInc : mFade + mFadeInc, 0.0, 1.0);
-        const double wet = mSmoothedAmount * mFade;
+        amount = mAmountA * amount + mAmountB * targetAmount;
+        if (std::fabs(amount - targetAmount) < kSnap)
+            amount = targetAmount;
+        fade = std::clamp(fade + fadeStep, 0.0, 1.0);
+        const double wet = amount * fade;
 
         if (wet == 0.0) {
             // Transparent: the oscillators stand still and the memory is
@@ -248,6 +252,8 @@ void RingModulator::process(double** inOut, int count)
         for (int ch = 0; ch < 2; ++ch)
             channels[ch][i] = wet * decimated[ch] + (1.0 - wet) * channels[ch][i];
     }
+    mSmoothedAmount = amount;
+    mFade = fade;
 }
 
 } // namespace Kraxwerke
