@@ -196,7 +196,11 @@ int fitSize(const std::string& s, int width, double extra, int margin, std::init
 
 #include "KxRandom.h"
 
+#include <array>
+
 namespace imggen {
+
+constexpr int kGrainTile = 64;
 
 void grain(cairo_t* cr, int x, int y, int w, int h, int amplitude, unsigned seed)
 {
@@ -208,12 +212,17 @@ void grain(cairo_t* cr, int x, int y, int w, int h, int amplitude, unsigned seed
     const int stride = cairo_image_surface_get_stride(target);
     const int sw = cairo_image_surface_get_width(target), sh = cairo_image_surface_get_height(target);
     unsigned char* data = cairo_image_surface_get_data(target);
+    // One tile of grain, repeated: the eye sees no seam at this amplitude, and
+    // the repeats keep the pictures small and quick to compress.
     Kraxwerke::KxRandom rng(seed);
+    std::array<int, kGrainTile * kGrainTile> tile;
+    for (int& d : tile)
+        d = rng.next() % (2 * amplitude + 1) - amplitude;
     for (int row = std::max(0, y0); row < std::min(sh, y0 + h); ++row) {
         auto* word = reinterpret_cast<uint32_t*>(data + static_cast<long>(row) * stride);
         for (int col = std::max(0, x0); col < std::min(sw, x0 + w); ++col) {
             // One offset for all three channels keeps the grain neutral grey.
-            const int d = rng.next() % (2 * amplitude + 1) - amplitude;
+            const int d = tile[(row - y0) % kGrainTile * kGrainTile + (col - x0) % kGrainTile];
             uint32_t out = word[col] & 0xFF000000u;
             for (int shift = 0; shift < 24; shift += 8)
                 out |= static_cast<uint32_t>(std::clamp(static_cast<int>(word[col] >> shift & 0xFF) + d, 0, 255)) << shift;

@@ -3,6 +3,7 @@
 
 #include "Art.h"
 #include "Catalogue.h"
+#include "Surface.h"
 
 #include <cmath>
 #include <numbers>
@@ -23,10 +24,62 @@ constexpr double kPointerFrom = 0.12;
 constexpr double kPointerTo = 0.34;
 constexpr int kSmoothFrames = 128; // fewer frames means a detent knob
 
+// The parts that do not move, drawn once per strip: the track under the value
+// arc, and the body (with its shadow) over it.
+struct KnobLayers {
+    lice::Surface under, over;
+};
+
+KnobLayers layers(const Frame& f)
+{
+    const double n = f.width, c = n / 2.0;
+    const double trackWidth = kTrackWidth * n, ring = kOuter * n - trackWidth / 2.0;
+    KnobLayers out{lice::Surface(f.width, f.height), lice::Surface(f.width, f.height)};
+
+    cairo_t* cr = cairo_create(out.under.cairo());
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, c, c, ring, kStart, kStart + kSweep);
+    setColor(cr, tone::kKnobTrack);
+    cairo_set_line_width(cr, trackWidth);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+
+    // A drop shadow, a lit disc, a dark rim and a top highlight.
+    cr = cairo_create(out.over.cairo());
+    const double body = kBody * n;
+    cairo_arc(cr, c, c + 0.03 * n, body + 0.5, 0, 2 * kPi);
+    setColor(cr, tone::kBlack, 0.55);
+    cairo_fill(cr);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(c - 0.12 * n, c - 0.16 * n, 0.02 * n, c, c, body);
+    addStop(shade, 0.0, tone::kKnobLight);
+    addStop(shade, 1.0, tone::kKnobDark);
+    cairo_arc(cr, c, c, body, 0, 2 * kPi);
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    cairo_arc(cr, c, c, body - 0.5, 0, 2 * kPi);
+    setColor(cr, hex(0x0A0B0D));
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, body - 1.5, 1.15 * kPi, 1.85 * kPi);
+    setColor(cr, tone::kWhite, 0.12);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    return out;
+}
+
 } // namespace
 
 void paintKnob(const Frame& f)
 {
+    // Each strip is drawn by one thread from its first frame to its last.
+    thread_local const Picture* cachedFor = nullptr;
+    thread_local KnobLayers cached;
+    if (cachedFor != &f.picture || f.index == 0) {
+        cached = layers(f);
+        cachedFor = &f.picture;
+    }
     cairo_t* cr = f.cr;
     const double n = f.width, c = n / 2.0;
     const Rgb accentColour = f.picture.look.accent;
@@ -36,12 +89,9 @@ void paintKnob(const Frame& f)
     const double ring = kOuter * n - trackWidth / 2.0;
     const bool detents = f.picture.frames < kSmoothFrames;
 
+    cairo_set_source_surface(cr, cached.under.cairo(), 0, 0);
+    cairo_paint(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c, c, ring, kStart, kStart + kSweep);
-    setColor(cr, tone::kKnobTrack);
-    cairo_set_line_width(cr, trackWidth);
-    cairo_stroke(cr);
 
     // Value arc: a soft glow, then the crisp arc.
     const double from = f.picture.look.bipolar ? kTop : kStart;
@@ -68,26 +118,8 @@ void paintKnob(const Frame& f)
         }
     }
 
-    // Body: a drop shadow, a lit disc, a dark rim and a top highlight.
-    const double body = kBody * n;
-    cairo_arc(cr, c, c + 0.03 * n, body + 0.5, 0, 2 * kPi);
-    setColor(cr, tone::kBlack, 0.55);
-    cairo_fill(cr);
-    cairo_pattern_t* shade = cairo_pattern_create_radial(c - 0.12 * n, c - 0.16 * n, 0.02 * n, c, c, body);
-    addStop(shade, 0.0, tone::kKnobLight);
-    addStop(shade, 1.0, tone::kKnobDark);
-    cairo_arc(cr, c, c, body, 0, 2 * kPi);
-    cairo_set_source(cr, shade);
-    cairo_fill(cr);
-    cairo_pattern_destroy(shade);
-    cairo_arc(cr, c, c, body - 0.5, 0, 2 * kPi);
-    setColor(cr, hex(0x0A0B0D));
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c, c, body - 1.5, 1.15 * kPi, 1.85 * kPi);
-    setColor(cr, tone::kWhite, 0.12);
-    cairo_stroke(cr);
+    cairo_set_source_surface(cr, cached.over.cairo(), 0, 0);
+    cairo_paint(cr);
 
     const std::string digit = f.label();
     if (!digit.empty()) {

@@ -8,16 +8,22 @@
 #include "TextFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace imggen;
 
 namespace {
+
+// Pictures are independent, so a few threads draw and compress them; the
+// files do not depend on which thread made them.
+constexpr unsigned kMaxThreads = 4;
 
 lice::Surface render(const Picture& p)
 {
@@ -81,17 +87,30 @@ int main(int argc, char** argv)
     }
     const fs::path out = args["--out"], manifestPath = args["--manifest"], sheetPath = args["--sheet"];
 
-    std::vector<Rendered> rendered;
-    for (const Picture& p : catalogue()) {
-        Rendered r{&p, render(p)};
-        const fs::path file = out / p.file;
-        std::string why;
-        if (!makeParent(file) || !lice::writePng(r.strip, file.string(), !p.look.opaque, &why)) {
-            std::fprintf(stderr, "zv_imggen: cannot write %s: %s\n", file.c_str(), why.c_str());
+    const std::span<const Picture> pictures = catalogue();
+    std::vector<Rendered> rendered(pictures.size());
+    std::vector<std::string> errors(pictures.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            const Picture& p = pictures[i];
+            rendered[i] = {&p, render(p)};
+            const fs::path file = out / p.file;
+            std::string why;
+            if (!makeParent(file) || !lice::writePng(rendered[i].strip, file.string(), !p.look.opaque, &why))
+                errors[i] = "cannot write " + file.string() + ": " + why;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads); ++t)
+        threads.emplace_back(work);
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::string& e : errors)
+        if (!e.empty()) {
+            std::fprintf(stderr, "zv_imggen: %s\n", e.c_str());
             return 1;
         }
-        rendered.push_back(std::move(r));
-    }
     std::string why;
     if (!makeParent(manifestPath) || !writeText(manifestPath, manifest(catalogue()))) {
         std::fprintf(stderr, "zv_imggen: cannot write %s\n", manifestPath.c_str());
