@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "CairoPath.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -66,21 +68,10 @@ uint32_t blendOver(uint32_t dst, uint32_t src, uint32_t inverse)
     return out;
 }
 
+// Through pixel centres: (l, t) to (r, b) with both ends inclusive.
 void pixelPath(cairo_t* cr, const Rect& r, float radius)
 {
-    const double l = r.l + 0.5, t = r.t + 0.5, w = r.width(), h = r.height();
-    const double rad = std::clamp(static_cast<double>(radius), 0.0, std::min(w, h) / 2.0);
-    if (rad <= 0.0) {
-        cairo_rectangle(cr, l, t, w, h);
-        return;
-    }
-    constexpr double kQuarter = std::numbers::pi / 2.0;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, l + w - rad, t + rad, rad, -kQuarter, 0.0);
-    cairo_arc(cr, l + w - rad, t + h - rad, rad, 0.0, kQuarter);
-    cairo_arc(cr, l + rad, t + h - rad, rad, kQuarter, 2.0 * kQuarter);
-    cairo_arc(cr, l + rad, t + rad, rad, 2.0 * kQuarter, 3.0 * kQuarter);
-    cairo_close_path(cr);
+    roundedRectPath(cr, r.l + 0.5, r.t + 0.5, r.width(), r.height(), radius);
 }
 
 } // namespace
@@ -227,24 +218,28 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
     const uint32_t src = premultiply({color.r, color.g, color.b, static_cast<uint8_t>(a8)});
     const uint32_t inverse = 255 - a8;
     mSurface.flush();
+    uint8_t* const pixels = mSurface.data();
+    const long stride = mSurface.stride();
     // Running remainder of the minor-step division, so the loop only adds.
     const int64_t twoMaj = 2 * std::max<int64_t>(dMaj, 1);
     const int64_t start = 2 * iLo * dMin + dMaj;
     int64_t q = start / twoMaj, rem = start % twoMaj;
-    int minX = c.r, minY = c.b, maxX = c.l, maxY = c.t;
     for (int64_t i = iLo; i <= iHi; ++i) {
         const int64_t m = m0 + sm * i, n = n0 + sn * q;
         const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
-        uint32_t& word = mSurface.row(y)[x];
+        uint32_t& word = reinterpret_cast<uint32_t*>(pixels + y * stride)[x];
         word = inverse == 0 ? src : blendOver(word, src, inverse);
-        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
         rem += 2 * dMin;
         if (rem >= twoMaj) {
             rem -= twoMaj;
             ++q;
         }
     }
-    mSurface.markDirty({minX, minY, maxX + 1, maxY + 1});
+    // The first and last pixels span the touched area.
+    const int64_t mA = m0 + sm * iLo, mB = m0 + sm * iHi, nA = n0 + sn * minorStep(iLo), nB = n0 + sn * minorStep(iHi);
+    const int64_t xA = xMajor ? mA : nA, xB = xMajor ? mB : nB, yA = xMajor ? nA : mA, yB = xMajor ? nB : mB;
+    mSurface.markDirty({static_cast<int>(std::min(xA, xB)), static_cast<int>(std::min(yA, yB)),
+                        static_cast<int>(std::max(xA, xB)) + 1, static_cast<int>(std::max(yA, yB)) + 1});
 }
 
 void Canvas::rect(const Rect& area, Color color, float weight) { roundRect(area, 0.0f, color, weight, false); }
@@ -291,30 +286,31 @@ void Canvas::fillCircle(float cx, float cy, float radius, Color color, float wei
     end();
 }
 
-void Canvas::polygon(std::span<const Point> points, Color color, float weight, bool antialias)
+bool Canvas::beginPolygon(std::span<const Point> points, size_t least, Color color, float weight, bool antialias)
 {
-    const bool usable = points.size() >= 2 && std::all_of(points.begin(), points.end(), [](const Point& p) {
+    const bool usable = points.size() >= least && std::all_of(points.begin(), points.end(), [](const Point& p) {
         return finite({p.x, p.y}) && withinCairo({p.x, p.y});
     });
     if (!usable || !begin(color, weight, antialias))
-        return;
+        return false;
     for (const Point& p : points)
         cairo_line_to(mCr, p.x + 0.5, p.y + 0.5);
     cairo_close_path(mCr);
+    return true;
+}
+
+void Canvas::polygon(std::span<const Point> points, Color color, float weight, bool antialias)
+{
+    if (!beginPolygon(points, 2, color, weight, antialias))
+        return;
     cairo_stroke(mCr);
     end();
 }
 
 void Canvas::fillPolygon(std::span<const Point> points, Color color, float weight, bool antialias)
 {
-    const bool usable = points.size() >= 3 && std::all_of(points.begin(), points.end(), [](const Point& p) {
-        return finite({p.x, p.y}) && withinCairo({p.x, p.y});
-    });
-    if (!usable || !begin(color, weight, antialias))
+    if (!beginPolygon(points, 3, color, weight, antialias))
         return;
-    for (const Point& p : points)
-        cairo_line_to(mCr, p.x + 0.5, p.y + 0.5);
-    cairo_close_path(mCr);
     cairo_fill(mCr);
     end();
 }

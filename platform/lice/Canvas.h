@@ -73,6 +73,8 @@ private:
     // false (and nothing to restore) when nothing would be drawn.
     bool begin(Color color, float weight, bool antialias);
     void end();
+    // begin() with the closed outline of at least `least` usable points as the path.
+    bool beginPolygon(std::span<const Point> points, size_t least, Color color, float weight, bool antialias);
     void pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color color, double alpha);
 
     Surface& mSurface;

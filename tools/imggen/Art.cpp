@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace imggen {
 namespace {
@@ -57,18 +56,6 @@ void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha)
     cairo_pattern_add_color_stop_rgba(p, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
-{
-    const double r = std::min({radius, w / 2.0, h / 2.0});
-    constexpr double kQuarter = std::numbers::pi / 2.0;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kQuarter, 0.0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0.0, kQuarter);
-    cairo_arc(cr, x + r, y + h - r, r, kQuarter, 2.0 * kQuarter);
-    cairo_arc(cr, x + r, y + r, r, 2.0 * kQuarter, 3.0 * kQuarter);
-    cairo_close_path(cr);
-}
-
 void fillVertical(cairo_t* cr, double top, double bottom, Rgb from, Rgb to, bool preserve)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0.0, top, 0.0, bottom);
@@ -119,7 +106,7 @@ void well(cairo_t* cr, int x, int y, int w, int h)
 
 void recessedField(cairo_t* cr, int x, int y, int w, int h)
 {
-    roundedRect(cr, x + 0.5, y + 0.5, w - 1.0, h - 1.0, 2.5);
+    lice::roundedRectPath(cr, x + 0.5, y + 0.5, w - 1.0, h - 1.0, 2.5);
     fillVertical(cr, y, y + h, hex(0x050608), hex(0x0B0D10), true);
     cairo_pattern_t* edge = cairo_pattern_create_linear(0, y, 0, y + h);
     addStop(edge, 0.0, tone::kBevelDark);

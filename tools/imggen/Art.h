@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CairoPath.h"
 #include "Palette.h"
 #include "Surface.h"
 
@@ -17,8 +18,6 @@ Rgb mix(Rgb a, Rgb b, double t);
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
 
-// A rounded rectangle path.
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // Fills the current path with a vertical gradient between two colours.
 void fillVertical(cairo_t* cr, double top, double bottom, Rgb from, Rgb to, bool preserve = false);
 

@@ -13,7 +13,7 @@ constexpr double kRadius = 3.0;
 constexpr int kLabelMargin = 2;
 constexpr double kGlyphGap = 3.0;
 constexpr double kOnFill = 0.30;
-constexpr double kBrightLabel = 0.55; // how far the lit label is mixed toward white
+constexpr double kBrightLabel = 0.7; // how far the lit label is mixed toward white
 
 Rgb bright(Rgb accentColour) { return mix(accentColour, tone::kWhite, kBrightLabel); }
 
@@ -31,10 +31,10 @@ void buttonBody(const Frame& f, bool lit, double fill = kOnFill)
 {
     cairo_t* cr = f.cr;
     const double w = f.width - 1.0, h = f.height - 1.0;
-    roundedRect(cr, 0.5, 0.5, w, h, kRadius);
+    lice::roundedRectPath(cr, 0.5, 0.5, w, h, kRadius);
     fillVertical(cr, 0, f.height, tone::kButtonTop, tone::kButtonBottom);
     if (lit) {
-        roundedRect(cr, 0.5, 0.5, w, h, kRadius);
+        lice::roundedRectPath(cr, 0.5, 0.5, w, h, kRadius);
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, f.height);
         addStop(p, 0.0, f.picture.look.accent, fill + 0.12);
         addStop(p, 1.0, f.picture.look.accent, fill - 0.08);
@@ -44,7 +44,7 @@ void buttonBody(const Frame& f, bool lit, double fill = kOnFill)
     }
     // A faint top sheen.
     hline(cr, 2.5, f.width - 2.5, 1, tone::kWhite, lit ? 0.18 : 0.07);
-    roundedRect(cr, 0.5, 0.5, w, h, kRadius);
+    lice::roundedRectPath(cr, 0.5, 0.5, w, h, kRadius);
     setColor(cr, lit ? f.picture.look.accent : tone::kButtonBorder, lit ? 0.95 : 1.0);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -190,7 +190,7 @@ void paintToggle(const Frame& f)
     const Rgb c = f.picture.look.accent;
     buttonBody(f, false);
     if (on) {
-        roundedRect(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, kRadius);
+        lice::roundedRectPath(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, kRadius);
         setColor(cr, c, 0.10);
         cairo_fill_preserve(cr);
         setColor(cr, c, 0.7);
@@ -216,7 +216,7 @@ void paintToggle(const Frame& f)
     cairo_stroke(cr);
     const Font font{10, true};
     const double baseline = std::round(f.height / 2.0 + capHeight(font) / 2.0);
-    setColor(cr, on ? mix(c, tone::kWhite, 0.15) : mix(c, tone::kButtonBottom, 0.55));
+    setColor(cr, on ? mix(c, tone::kWhite, 0.15) : mix(c, tone::kButtonLabel, 0.45));
     text(cr, f.label(), font, (20.0 + f.width - 4.0) / 2.0, baseline, Anchor::Centre, 0.6);
 }
 
@@ -299,7 +299,7 @@ void paintTab(const Frame& f)
     cairo_t* cr = f.cr;
     const bool on = f.index > 0;
     const Rgb c = f.picture.look.accent;
-    roundedRect(cr, 0.5, 0.5, f.width - 1.0, f.height + 6.0, 4.0); // square bottom corners fall outside
+    lice::roundedRectPath(cr, 0.5, 0.5, f.width - 1.0, f.height + 6.0, 4.0); // square bottom corners fall outside
     if (on)
         fillVertical(cr, 0, f.height, mix(tone::kButtonTop, c, 0.16), mix(tone::kButtonBottom, c, 0.05), true);
     else

@@ -9,8 +9,8 @@ namespace imggen {
 namespace {
 
 // How strongly a display's accent tints its grid and its zero line.
-constexpr double kGridTint = 0.12;
-constexpr double kZeroTint = 0.35;
+constexpr double kGridTint = 0.07;
+constexpr double kZeroTint = 0.3;
 // The scope: a 5-pixel inset, lanes of 300 pixels, a 100-pixel grid.
 constexpr int kScopeInset = 5;
 constexpr int kScopeLane = 300;
@@ -42,7 +42,7 @@ void paintCurveDisplay(const Frame& f)
 {
     constexpr int kInset = 7, kArea = 128;
     well(f.cr, 0, 0, f.width, f.height);
-    grid(f.cr, kInset, kInset, kArea, kArea, kArea / 8.0, kArea / 8.0, tone::kGrid);
+    grid(f.cr, kInset, kInset, kArea, kArea, kArea / 8.0, kArea / 8.0, tone::kGrid, 0.6);
     // The +-0.5 lines, then the centre cross.
     for (const int at : {kArea / 4, 3 * kArea / 4}) {
         vline(f.cr, kInset + at, kInset, kInset + kArea, gridColour(f), 1.0);
@@ -91,7 +91,7 @@ void paintInfoStrip(const Frame& f)
 {
     cairo_t* cr = f.cr;
     const double top = kInfoClearRows + 0.5, h = f.height - kInfoClearRows - 1.0;
-    roundedRect(cr, 0.5, top, f.width - 1.0, h, 4.0);
+    lice::roundedRectPath(cr, 0.5, top, f.width - 1.0, h, 4.0);
     fillVertical(cr, kInfoClearRows, f.height, hex(0x08090B), hex(0x0F1215), true);
     setColor(cr, tone::kBoxBorder);
     cairo_set_line_width(cr, 1.0);
@@ -112,7 +112,7 @@ void paintScope(const Frame& f)
         const int top = kScopeInset + lane * kScopeLane;
         if (lane > 0)
             hline(cr, kScopeInset, kScopeInset + inner, top, zeroColour(f));
-        roundedRect(cr, kScopeInset + 6.5, top + 6.5, 14, 13, 2);
+        lice::roundedRectPath(cr, kScopeInset + 6.5, top + 6.5, 14, 13, 2);
         setColor(cr, f.picture.look.accent, 0.12);
         cairo_fill_preserve(cr);
         setColor(cr, f.picture.look.accent, 0.45);
@@ -133,7 +133,7 @@ void paintSliderTrack(const Frame& f)
         vline(cr, x, 0, 2, hex(0x3A3F45), alpha);
         vline(cr, x, f.height - 2, f.height, hex(0x3A3F45), alpha);
     }
-    roundedRect(cr, 0.5, 3.5, f.width - 1.0, 3.0, 1.5);
+    lice::roundedRectPath(cr, 0.5, 3.5, f.width - 1.0, 3.0, 1.5);
     setColor(cr, hex(0x040506));
     cairo_fill_preserve(cr);
     cairo_pattern_t* edge = cairo_pattern_create_linear(0, 3, 0, 7);
@@ -149,7 +149,7 @@ void paintSliderTrack(const Frame& f)
 void paintSliderHandle(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    roundedRect(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 2.0);
+    lice::roundedRectPath(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 2.0);
     fillVertical(cr, 0, f.height, hex(0x646A72), hex(0x24282D), true);
     setColor(cr, hex(0x0A0B0D));
     cairo_set_line_width(cr, 1.0);

@@ -303,14 +303,14 @@ void paintBubble(const Frame& f)
     const Rgb c = f.picture.look.accent;
     const double top = kIconCaptionRows + 6.0;
     // A second bubble behind the first: people talking.
-    roundedRect(cr, 34.5, top, 34, 24, 7);
+    lice::roundedRectPath(cr, 34.5, top, 34, 24, 7);
     setColor(cr, hex(0x8A9098), 0.15);
     cairo_fill_preserve(cr);
     setColor(cr, hex(0x8A9098));
     cairo_set_line_width(cr, 1.4);
     cairo_stroke(cr);
     cairo_new_path(cr);
-    roundedRect(cr, 11.5, top + 8, 42, 28, 8);
+    lice::roundedRectPath(cr, 11.5, top + 8, 42, 28, 8);
     cairo_move_to(cr, 20, top + 35);
     cairo_line_to(cr, 16, top + 43);
     cairo_line_to(cr, 29, top + 35);
@@ -330,7 +330,7 @@ void paintBubble(const Frame& f)
 void paintBadge(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    roundedRect(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 6);
+    lice::roundedRectPath(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 6);
     fillVertical(cr, 0, f.height, hex(0x23272C), hex(0x14171A), true);
     setColor(cr, tone::kButtonBorder);
     cairo_set_line_width(cr, 1.0);
@@ -344,7 +344,7 @@ void paintBadge(const Frame& f)
 void paintTag(const Frame& f)
 {
     cairo_t* cr = f.cr;
-    roundedRect(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 3);
+    lice::roundedRectPath(cr, 0.5, 0.5, f.width - 1.0, f.height - 1.0, 3);
     setColor(cr, f.picture.look.accent, 0.08);
     cairo_fill_preserve(cr);
     setColor(cr, f.picture.look.accent, 0.6);
