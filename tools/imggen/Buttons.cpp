@@ -216,7 +216,7 @@ void paintToggle(const Frame& f)
     cairo_stroke(cr);
     const Font font{10, true};
     const double baseline = std::round(f.height / 2.0 + capHeight(font) / 2.0);
-    setColor(cr, on ? mix(c, tone::kWhite, 0.15) : mix(c, tone::kButtonLabel, 0.45));
+    setColor(cr, on ? mix(c, tone::kWhite, 0.15) : mix(c, hex(0x5A6068), 0.6));
     text(cr, f.label(), font, (20.0 + f.width - 4.0) / 2.0, baseline, Anchor::Centre, 0.6);
 }
 

@@ -45,8 +45,8 @@ void paintCurveDisplay(const Frame& f)
     grid(f.cr, kInset, kInset, kArea, kArea, kArea / 8.0, kArea / 8.0, tone::kGrid, 0.6);
     // The +-0.5 lines, then the centre cross.
     for (const int at : {kArea / 4, 3 * kArea / 4}) {
-        vline(f.cr, kInset + at, kInset, kInset + kArea, gridColour(f), 1.0);
-        hline(f.cr, kInset, kInset + kArea, kInset + at, gridColour(f), 1.0);
+        vline(f.cr, kInset + at, kInset, kInset + kArea, zeroColour(f), 0.45);
+        hline(f.cr, kInset, kInset + kArea, kInset + at, zeroColour(f), 0.45);
     }
     vline(f.cr, kInset + kArea / 2, kInset, kInset + kArea, zeroColour(f));
     hline(f.cr, kInset, kInset + kArea, kInset + kArea / 2, zeroColour(f));
