@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -139,39 +141,33 @@ const Expected kCatalogue[] = {
     {10018, "x64.png", 1, 40, 20},
 };
 
-// Every picture, decoded once for all the checks.
+// Pictures decoded when a check first asks for them, once per process.
 class ImageManifest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        for (const Expected& e : kCatalogue) {
-            std::string why;
-            std::optional<Surface> s = loadPng(std::string(ZV_IMAGE_DIR) + "/" + e.file, &why);
-            if (s)
-                pictures().emplace(e.file, std::move(*s));
-            else
-                failures() += std::string(e.file) + ": " + why + "\n";
-        }
-    }
     static void TearDownTestSuite() { pictures().clear(); }
-    static std::map<std::string, Surface>& pictures()
+    static std::map<std::string, std::optional<Surface>>& pictures()
     {
-        static std::map<std::string, Surface> all;
+        static std::map<std::string, std::optional<Surface>> all;
         return all;
     }
-    static std::string& failures()
+    // Nothing when the file does not load; the reason goes to the failure.
+    static const Surface* picture(const std::string& file)
     {
-        static std::string text;
-        return text;
+        auto found = pictures().find(file);
+        if (found == pictures().end()) {
+            std::string why;
+            found = pictures().emplace(file, loadPng(std::string(ZV_IMAGE_DIR) + "/" + file, &why)).first;
+            EXPECT_TRUE(found->second) << file << ": " << why;
+        }
+        return found->second ? &*found->second : nullptr;
     }
-    static const Surface& picture(const std::string& file) { return pictures().at(file); }
 
     static bool framesDiffer(const Surface& s, int frameHeight, int a, int b)
     {
+        s.flush();
         for (int y = 0; y < frameHeight; ++y)
-            for (int x = 0; x < s.width(); ++x)
-                if (s.pixel(x, a * frameHeight + y) != s.pixel(x, b * frameHeight + y))
-                    return true;
+            if (!std::equal(s.row(a * frameHeight + y), s.row(a * frameHeight + y) + s.width(), s.row(b * frameHeight + y)))
+                return true;
         return false;
     }
 };
@@ -208,26 +204,16 @@ TEST_F(ImageManifest, ManifestListsEveryIdentifier)
     }
 }
 
-TEST_F(ImageManifest, EveryPictureLoadsAtItsSize)
+TEST_F(ImageManifest, EveryPictureLoadsAtItsSizeAndShowsItsStates)
 {
-    EXPECT_EQ(failures(), "");
     for (const Expected& e : kCatalogue) {
-        if (!pictures().count(e.file))
+        const Surface* picture = ImageManifest::picture(e.file);
+        if (!picture)
             continue;
-        const Surface& s = picture(e.file);
+        const Surface& s = *picture;
         EXPECT_EQ(s.width(), e.frameWidth) << e.file;
         EXPECT_EQ(s.height(), e.frameHeight * e.frames) << e.file;
         EXPECT_EQ(s.height() % e.frames, 0) << e.file;
-    }
-    EXPECT_GE(picture("displays/wave_display.png").width(), 1010);
-}
-
-TEST_F(ImageManifest, FramesShowTheirStates)
-{
-    for (const Expected& e : kCatalogue) {
-        if (!pictures().count(e.file))
-            continue;
-        const Surface& s = picture(e.file);
         if (std::string(e.file).starts_with("knobs/")) {
             EXPECT_EQ(e.frameWidth, e.frameHeight) << e.file;
             const int n = e.frameWidth;
@@ -245,16 +231,23 @@ TEST_F(ImageManifest, FramesShowTheirStates)
             EXPECT_TRUE(framesDiffer(s, e.frameHeight, 0, 127)) << e.file;
         }
     }
+    const Surface* wave = picture("displays/wave_display.png");
+    ASSERT_TRUE(wave);
+    EXPECT_GE(wave->width(), 1010);
 }
 
 TEST_F(ImageManifest, TransparencyWhereTheLayoutNeedsIt)
 {
-    const Surface& background = picture("ZorbVexor_GUI_background.png");
-    for (int y = 0; y < background.height(); ++y)
-        for (int x = 0; x < background.width(); ++x)
-            ASSERT_EQ(background.pixel(x, y).a, 255) << x << ", " << y;
+    const Surface* background = picture("ZorbVexor_GUI_background.png");
+    ASSERT_TRUE(background);
+    background->flush();
+    for (int y = 0; y < background->height(); ++y)
+        for (int x = 0; x < background->width(); ++x)
+            ASSERT_EQ(background->row(y)[x] >> 24, 255u) << x << ", " << y;
 
-    const Surface& logo = picture("KraxWerke_logo_txt_740x450.png");
+    const Surface* logoPicture = picture("KraxWerke_logo_txt_740x450.png");
+    ASSERT_TRUE(logoPicture);
+    const Surface& logo = *logoPicture;
     const struct {
         int x, y;
         bool opaque;
@@ -268,7 +261,9 @@ TEST_F(ImageManifest, TransparencyWhereTheLayoutNeedsIt)
         int clearRows;
     } tops[] = {{"displays/info_display.png", 5}, {"KX_URL_icon.png", 16}, {"FB_URL_icon.png", 16}};
     for (const auto& t : tops) {
-        const Surface& s = picture(t.file);
+        const Surface* picture = ImageManifest::picture(t.file);
+        ASSERT_TRUE(picture) << t.file;
+        const Surface& s = *picture;
         bool clear = true, inkBelow = false;
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
