@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
 #include <map>
 #include <vector>
 
@@ -40,21 +39,22 @@ bool overlap(const lice::Rect& a, const lice::Rect& b)
 
 } // namespace
 
+// The build's own run is the first; this one, into an empty folder, the second.
 TEST(ImageGenerator, TwoRunsGiveTheSameBytes)
 {
-    TempDir first, second;
-    auto other = std::async(std::launch::async, [&] { return generate(second); });
-    ASSERT_TRUE(generate(first));
-    ASSERT_TRUE(other.get());
-    const auto a = contents(first.path()), b = contents(second.path());
-    EXPECT_EQ(a.size(), 108u + 2u);
-    ASSERT_EQ(a.size(), b.size());
-    for (const auto& [name, bytes] : a) {
-        ASSERT_TRUE(b.count(name)) << name;
-        EXPECT_TRUE(bytes == b.at(name)) << name << " differs between runs";
+    TempDir second;
+    ASSERT_TRUE(generate(second));
+    const auto built = contents(ZV_IMAGE_DIR), again = contents(second.file("img"));
+    EXPECT_EQ(built.size(), 108u);
+    ASSERT_EQ(built.size(), again.size());
+    for (const auto& [name, bytes] : built) {
+        ASSERT_TRUE(again.count(name)) << name;
+        EXPECT_TRUE(bytes == again.at(name)) << name << " differs between runs";
     }
+    EXPECT_EQ(readFile(ZV_IMAGE_MANIFEST), readFile(second.file("manifest.tsv")));
+    EXPECT_TRUE(readFile(ZV_IMAGE_SHEET) == readFile(second.file("sheet.png"))) << "contact sheets differ";
     std::string why;
-    const std::optional<lice::Surface> sheet = lice::loadPng(first.file("sheet.png"), &why);
+    const std::optional<lice::Surface> sheet = lice::loadPng(second.file("sheet.png"), &why);
     ASSERT_TRUE(sheet) << why;
     EXPECT_EQ(sheet->width(), 1600);
 }
