@@ -1,6 +1,6 @@
 #include "AllocCounter.h"
 #include "HardcoreBass.h"
-#include "SineFit.h"
+#include "ToneLevel.h"
 #include "TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -117,8 +117,8 @@ TEST(HardcoreBass, MixOfThePaths)
     };
     for (const Case& c : cases) {
         MixedBass unit(c.oldBass, c.bass, 0.0);
-        const std::vector<double> out = run(unit, SineFit::sine(n, c.hz, kRate));
-        EXPECT_NEAR(SineFit::dB(SineFit::amplitude(out, n / 2, n, c.hz, kRate)), c.expectedDb, 0.01)
+        const std::vector<double> out = run(unit, ToneLevel::sine(n, c.hz, kRate));
+        EXPECT_NEAR(ToneLevel::fitDb(out, n / 2, n, c.hz, kRate), c.expectedDb, 0.01)
             << c.oldBass << " " << c.bass << " " << c.hz;
     }
 }
@@ -135,7 +135,7 @@ TEST(HardcoreBass, HighPassRunsOnlyAboveHalfTheOldBassAmount)
 TEST(HardcoreBass, DriveClampsTheBandPath)
 {
     const int n = int(kRate);
-    const std::vector<double> in = SineFit::sine(n, 111.807, kRate, 0.5);
+    const std::vector<double> in = ToneLevel::sine(n, 111.807, kRate, 0.5);
     MixedBass unit(0.0, 1.0, 1.0);
     const std::vector<double> out = run(unit, in);
     double largest = 0.0;

@@ -1,7 +1,7 @@
 #include "AllocCounter.h"
 #include "BesselFilterCoeffs.h"
 #include "Oversampler.h"
-#include "SineFit.h"
+#include "ToneLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ TEST(BesselCoeffs, RefusesCutoffsOutsideTheBand)
 
 TEST(Oversampler, NewObjectIsReadyAndMatchesOneThatWasReset)
 {
-    const std::vector<double> l = SineFit::sine(4096, 1000.0, kRate), r = SineFit::sine(4096, 3000.0, kRate);
+    const std::vector<double> l = ToneLevel::sine(4096, 1000.0, kRate), r = ToneLevel::sine(4096, 3000.0, kRate);
     Oversampler fresh, wasReset;
     wasReset.reset();
     const RoundTrip a = roundTrip(fresh, l, r), b = roundTrip(wasReset, l, r);
@@ -142,21 +142,21 @@ TEST(Oversampler, RoundTripGains)
     };
     for (const Case& c : cases) {
         Oversampler os;
-        const RoundTrip out = roundTrip(os, SineFit::sine(n, c.leftHz, kRate), SineFit::sine(n, c.rightHz, kRate));
+        const RoundTrip out = roundTrip(os, ToneLevel::sine(n, c.leftHz, kRate), ToneLevel::sine(n, c.rightHz, kRate));
         const int end = n / 64 * 64;
-        EXPECT_NEAR(SineFit::dB(SineFit::amplitude(out.left, end / 2, end, c.leftHz, kRate)), c.leftDb, 0.02);
-        EXPECT_NEAR(SineFit::dB(SineFit::amplitude(out.right, end / 2, end, c.rightHz, kRate)), c.rightDb, 0.02);
+        EXPECT_NEAR(ToneLevel::fitDb(out.left, end / 2, end, c.leftHz, kRate), c.leftDb, 0.02);
+        EXPECT_NEAR(ToneLevel::fitDb(out.right, end / 2, end, c.rightHz, kRate), c.rightDb, 0.02);
     }
     Oversampler os;
     const std::vector<double> dc(n, 0.5);
     const RoundTrip out = roundTrip(os, dc, dc);
-    EXPECT_NEAR(SineFit::amplitude(out.left, n / 2, n / 64 * 64, 0.0, kRate) / 0.5, 1.00027, 0.0005);
+    EXPECT_NEAR(ToneLevel::fitAmplitude(out.left, n / 2, n / 64 * 64, 0.0, kRate) / 0.5, 1.00027, 0.0005);
 }
 
 TEST(Oversampler, SilenceAfterASineEndsInExactZeros)
 {
     const int n = int(kRate);
-    std::vector<double> in = SineFit::sine(2 * n, 440.0, kRate);
+    std::vector<double> in = ToneLevel::sine(2 * n, 440.0, kRate);
     std::fill(in.begin() + n, in.end(), 0.0);
     Oversampler os;
     const RoundTrip out = roundTrip(os, in, in);
