@@ -90,7 +90,6 @@ void butterworthShelf(int n, double gainDb, AnalogLayout& out)
 }
 
 // Bessel roots for every order, scaled to −3.0103 dB at ω = 1. Computed once.
-constexpr int kMaxBesselOrder = 8;
 
 struct BesselTable {
     cplx roots[kMaxBesselOrder + 1][kMaxBesselOrder];
@@ -150,10 +149,15 @@ struct BesselTable {
     }
 };
 
-void bessel(int n, AnalogLayout& out)
+const BesselTable& besselTable()
 {
     static const BesselTable table;
-    const cplx* r = table.roots[n];
+    return table;
+}
+
+void bessel(int n, AnalogLayout& out)
+{
+    const cplx* r = besselTable().roots[n];
     for (int i = 0; i < n; ++i) {
         if (std::abs(r[i].imag()) <= 1e-9 * std::abs(r[i]))
             out.addReal(r[i].real());
@@ -484,6 +488,13 @@ int designChebyshevI(Kind kind, int order, double sampleRate, double frequency, 
     AnalogLayout a;
     chebyshevI(std::clamp(order, 1, kMaxPrototypeOrder), rippleDb, a);
     return mapPrototype(kind, a, sampleRate, frequency, 0.0, out);
+}
+
+int besselRoots(int order, std::complex<double>* out)
+{
+    const int n = std::clamp(order, 1, kMaxBesselOrder);
+    std::copy_n(besselTable().roots[n], n, out);
+    return n;
 }
 
 int designBessel(Kind kind, int order, double sampleRate, double frequency, Biquad* out)
