@@ -1,7 +1,7 @@
-#include "DistortionDataProvider.h"
 #include "FilterUnit.h"
 #include "FilterUti.h"
-#include "KxRandom.h"
+#include "SharedProvider.h"
+#include "TestSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,21 +19,9 @@ constexpr int kNoiseLength = 1 << 14; // a power of two, so wrapping is a mask
 // Longer than any glide, so the steady cases measure no redesign.
 constexpr int kSettleSamples = 8192;
 
-const DistortionDataProvider& provider()
-{
-    static const DistortionDataProvider p;
-    return p;
-}
-
 const std::vector<double>& noise()
 {
-    static const std::vector<double> table = [] {
-        KxRandom rng(3);
-        std::vector<double> t(kNoiseLength);
-        for (double& v : t)
-            v = 2.0 * rng.next() / KxRandom::kMax - 1.0;
-        return t;
-    }();
+    static const std::vector<double> table = TestSignals::whiteNoise(kNoiseLength, 1.0, 3);
     return table;
 }
 
@@ -48,7 +36,7 @@ struct Rig {
 
     Rig(int type1, int type2, int blockSize) : left(blockSize), right(blockSize), ch{left.data(), right.data()}, block(blockSize)
     {
-        unit.init(provider());
+        unit.init(sharedProvider());
         unit.setSampleRate(kRate);
         unit.setBlockSize(block);
         unit.reset();
