@@ -6,13 +6,13 @@
 #include "FilterUnit.h"
 #include "FilterUti.h"
 #include "SharedProvider.h"
+#include "TestSignals.h"
+#include "ToneLevel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace FilterUnitRig {
@@ -74,22 +74,11 @@ inline void settle(FilterUnit& u)
     run(u, s);
 }
 
-inline std::vector<double> sine(int n, double hz, double rate, double amplitude)
-{
-    std::vector<double> v(n);
-    for (int i = 0; i < n; ++i)
-        v[i] = amplitude * std::sin(2.0 * std::numbers::pi * hz * i / rate);
-    return v;
-}
-
-// Level of one tone in y[from, from + count), relative to `amplitude`, by
-// projecting onto sine and cosine; count must hold whole cycles.
+// Level of one tone in y[from, from + count) relative to a sine of the given
+// amplitude; count must hold whole cycles.
 inline double toneDb(const std::vector<double>& y, int from, int count, double hz, double rate, double amplitude)
 {
-    std::complex<double> sum;
-    for (int i = from; i < from + count; ++i)
-        sum += y[i] * std::polar(1.0, -2.0 * std::numbers::pi * hz * i / rate);
-    return 20.0 * std::log10(2.0 * std::abs(sum) / count / amplitude);
+    return ToneLevel::db(y.data() + from, count, hz, rate) - 20.0 * std::log10(amplitude);
 }
 
 } // namespace FilterUnitRig

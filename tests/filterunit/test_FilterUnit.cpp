@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 using namespace Kraxwerke;

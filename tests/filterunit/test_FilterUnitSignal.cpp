@@ -1,5 +1,4 @@
 #include "FilterUnitRig.h"
-#include "NumberText.h"
 #include "SoxTools.h"
 #include "TempDir.h"
 #include "TestSignals.h"
@@ -39,7 +38,7 @@ TEST(FilterEffectUnitResponse, EachTypeInEitherSlotSoundsAsItsName)
     constexpr int kHalfSecond = int(kRate / 2);
     std::vector<double> input(2 * kHalfSecond);
     for (double hz : kTones) {
-        const std::vector<double> s = sine(2 * kHalfSecond, hz, kRate, kAmplitude);
+        const std::vector<double> s = TestSignals::sine(2 * kHalfSecond, hz, kRate, kAmplitude);
         for (size_t i = 0; i < input.size(); ++i)
             input[i] += s[i];
     }
@@ -365,7 +364,7 @@ TEST(FilterEffectUnitLimits, DesignsAskedAboveHalfTheRateStillSoundRight)
         u->setRezo(0.0);
         u->setCutoff(21000.0);
         const int half = int(row.rate / 2);
-        Stereo s = Stereo::of(sine(2 * half, row.hz, row.rate, kAmplitude));
+        Stereo s = Stereo::of(TestSignals::sine(2 * half, row.hz, row.rate, kAmplitude));
         run(*u, s);
         EXPECT_NEAR(toneDb(s.left, half, half, row.hz, row.rate, kAmplitude), row.expectedDb, row.tolerance);
     }
