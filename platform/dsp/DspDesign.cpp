@@ -367,8 +367,10 @@ struct Edges {
     double w1, w2;
 };
 
-// Band edges centre ∓ width/2, each limited. Should limiting make both edges
-// meet, the band keeps the smallest width the lower limit allows.
+// Band edges centre ∓ width/2, each limited. A band wholly above the upper
+// limit moves down under it and keeps its width, so it still sounds as wide
+// as asked. Should limiting make both edges meet, the band keeps the
+// smallest width the lower limit allows.
 Edges bandEdges(double sampleRate, double centre, double widthHz)
 {
     const double lo = centre - 0.5 * widthHz;
@@ -376,6 +378,11 @@ Edges bandEdges(double sampleRate, double centre, double widthHz)
     double f1 = limitFrequency(lo, sampleRate);
     double f2 = limitFrequency(hi, sampleRate);
     const double minWidth = kMinFrequencyRatio * sampleRate;
+    const double top = kMaxFrequencyRatio * sampleRate;
+    if (lo > top && hi >= lo) {
+        f2 = top;
+        f1 = limitFrequency(top - (hi - lo), sampleRate);
+    }
     if ((f1 != lo || f2 != hi) && f2 - f1 < minWidth) {
         if (f2 - minWidth >= minWidth)
             f1 = f2 - minWidth;
