@@ -1,6 +1,14 @@
 #pragma once
 
+#include <algorithm>
+
 namespace Kraxwerke {
+
+// A stereo block a unit can work on: both channels there and samples in it.
+inline bool isStereoBlock(const double* const* channels, int n)
+{
+    return n > 0 && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr;
+}
 
 // Base of every signal-processing unit: a sample rate and a bypass switch
 // that fades the unit in and out over kFadeInc steps instead of cutting it.
@@ -38,6 +46,22 @@ protected:
         else if (next > 1.0)
             next = 1.0;
         mFade = next;
+    }
+
+    // A processed stereo block written out: wet as it is when fully active,
+    // else mixed with dry, one fade step per stereo sample. out may be dry.
+    void writeFadedBlock(double* const* out, const double* const* dry, const double* const* wet, int n)
+    {
+        if (!isFading()) {
+            std::copy_n(wet[0], n, out[0]);
+            std::copy_n(wet[1], n, out[1]);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            out[0][i] = dry[0][i] * (1.0 - mFade) + wet[0][i] * mFade;
+            out[1][i] = dry[1][i] * (1.0 - mFade) + wet[1][i] * mFade;
+            advanceFade();
+        }
     }
 
     // The mix of one sample at the current fade value, then one fade step.
