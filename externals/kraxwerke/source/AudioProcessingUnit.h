@@ -4,12 +4,6 @@
 
 namespace Kraxwerke {
 
-// A stereo block a unit can work on: both channels there and samples in it.
-inline bool isStereoBlock(const double* const* channels, int n)
-{
-    return n > 0 && channels != nullptr && channels[0] != nullptr && channels[1] != nullptr;
-}
-
 // Base of every signal-processing unit: a sample rate and a bypass switch
 // that fades the unit in and out over kFadeInc steps instead of cutting it.
 class AudioProcessingUnit {

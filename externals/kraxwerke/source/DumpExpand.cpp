@@ -1,6 +1,8 @@
 #include "DumpExpand.h"
 
 #include "FilterDesignUnit.h"
+#include "StereoPair.h"
+#include "UnitSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +34,8 @@ void DumpExpand::setCutoff(Dsp::Filter& design, Dsp::Params& params, double cont
 
 void DumpExpand::setDumpExpand(double amount)
 {
-    if (!std::isfinite(amount))
+    if (!holdSetting(amount, 0.0, 1.0, mAmount))
         return;
-    mAmount = std::clamp(amount, 0.0, 1.0);
     setCutoff(mHighPass, mHighPassParams, std::clamp(2.0 * mAmount - 1.0, 0.0, 1.0));
     setCutoff(mLowPass, mLowPassParams, std::clamp(2.0 * mAmount, 0.0, 1.0));
 }
@@ -63,7 +64,7 @@ void DumpExpand::reset()
 
 void DumpExpand::process(double** channels, int n)
 {
-    if (!isStereoBlock(channels, n) || canSkipBlock() || n > int(mWet[0].size()))
+    if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mWet[0].size()))
         return;
     double* dry[2] = {mDry[0].data(), mDry[1].data()};
     double* wet[2] = {mWet[0].data(), mWet[1].data()};

@@ -1,6 +1,7 @@
 #include "Eq4Band.h"
 
 #include "FilterDesignUnit.h"
+#include "StereoPair.h"
 
 namespace Kraxwerke {
 
@@ -58,7 +59,7 @@ void Eq4Band::reset()
 
 void Eq4Band::process(double** channels, int n)
 {
-    if (!isStereoBlock(channels, n) || canSkipBlock() || n > int(mScratch[0].size()))
+    if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))
         return;
     double* scratch[2] = {mScratch[0].data(), mScratch[1].data()};
     runDesigns(channels, scratch, n, {&mBassShelf, &mLoMiShelf, &mHiMiShelf, &mHighShelf});

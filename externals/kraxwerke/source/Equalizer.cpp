@@ -1,6 +1,7 @@
 #include "Equalizer.h"
 
 #include "FilterDesignUnit.h"
+#include "StereoPair.h"
 
 namespace Kraxwerke {
 
@@ -53,7 +54,7 @@ void Equalizer::reset()
 
 void Equalizer::process(double** channels, int n)
 {
-    if (!isStereoBlock(channels, n) || canSkipBlock() || n > int(mScratch[0].size()))
+    if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))
         return;
     double* scratch[2] = {mScratch[0].data(), mScratch[1].data()};
     runDesigns(channels, scratch, n, {&mLowShelf, &mBandShelf, &mHighShelf});

@@ -1,6 +1,8 @@
 #include "TempoDelay.h"
 
 #include "LookUp.h"
+#include "StereoPair.h"
+#include "UnitSetting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,22 +89,18 @@ void TempoDelay::setTempo(double bpm)
 
 void TempoDelay::setAmount(double amount)
 {
-    if (std::isfinite(amount))
-        mAmount = std::clamp(amount, 0.0, 1.0);
+    holdSetting(amount, 0.0, 1.0, mAmount);
 }
 
 void TempoDelay::setFeedback(double feedback)
 {
-    if (std::isfinite(feedback))
-        mFeedback = std::clamp(feedback, 0.0, kMaxFeedback);
+    holdSetting(feedback, 0.0, kMaxFeedback, mFeedback);
 }
 
 void TempoDelay::setDump(double dump)
 {
-    if (!std::isfinite(dump))
-        return;
-    mDump = std::clamp(dump, 0.0, 1.0);
-    updateDumpCutoff();
+    if (holdSetting(dump, 0.0, 1.0, mDump))
+        updateDumpCutoff();
 }
 
 void TempoDelay::setStereoFx(double spread)
@@ -199,7 +197,7 @@ double TempoDelay::filterSample(KxFilterPaulKellett& filter, double input, doubl
 
 void TempoDelay::process(double** channels, int n)
 {
-    if (!isStereoBlock(channels, n))
+    if (n <= 0 || !hasBothChannels(channels))
         return;
     double targetLeft = 0.0;
     double targetRight = 0.0;
