@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestSignals.h"
+#include "ToneLevel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -53,20 +53,12 @@ void runBlocks(Unit& unit, Stereo& s, int block = kBlock)
     runBlocks(unit, s, block, [](int) {});
 }
 
-// Single-bin DFT of x[from, from + count) at frequency hz.
-inline std::complex<double> bin(const std::vector<double>& x, int from, int count, double hz, double rate = kRate)
-{
-    std::complex<double> sum = 0.0;
-    for (int n = 0; n < count; ++n)
-        sum += x[std::size_t(from + n)] * std::polar(1.0, -2.0 * std::numbers::pi * hz * n / rate);
-    return sum;
-}
-
 // The gain at hz between an input and an output over the same window.
 inline double gainAt(const std::vector<double>& in, const std::vector<double>& out, int from, int count, double hz,
                      double rate = kRate)
 {
-    return std::abs(bin(out, from, count, hz, rate)) / std::abs(bin(in, from, count, hz, rate));
+    const double db = ToneLevel::db(out.data() + from, count, hz, rate) - ToneLevel::db(in.data() + from, count, hz, rate);
+    return std::pow(10.0, db / 20.0);
 }
 
 inline double toDb(double gain) { return 20.0 * std::log10(gain); }
