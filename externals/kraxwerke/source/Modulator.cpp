@@ -167,6 +167,19 @@ bool Modulator::isRunning() const
     return !mBypass && mFrequency != 0.0 && mAmount != 0.0;
 }
 
+void Modulator::skip(int n)
+{
+    if (n > 1 && isRunning() && (mShape == kModSine || mShape == kModTriangle)) {
+        for (int i = 1; i < n; ++i) {
+            mPhase += mPhaseInc;
+            mPhase -= std::trunc(mPhase);
+        }
+        n = 1;
+    }
+    for (int i = 0; i < n; ++i)
+        step();
+}
+
 double Modulator::step()
 {
     if (!isRunning()) {

@@ -55,6 +55,10 @@ public:
     // One sample: returns the raw value, or 0 when the modulator is not
     // running (bypassed, frequency or amount 0).
     double step();
+    // n steps at once, where only the last value is still wanted: for the
+    // shapes whose step moves nothing but the phase, only the phase advances
+    // until the last step. The same state as n calls of step().
+    void skip(int n);
     bool isRunning() const;
 
     // Random value in -1..1 of a cycle: an integer hash, so the sequence is
