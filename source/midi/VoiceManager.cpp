@@ -128,9 +128,9 @@ void VoiceManager::nextSample()
     for (Note& v : mVoices)
         if (v.isPlaying())
             v.synthesize(mPath);
-    mBend = mBend * mBendA + mBendTarget * mBendB;
+    const double bend = mBend.next(mBendTarget);
     if (mOwner)
-        mOwner->getMidiParamSet().pitchBendFactor = mBend;
+        mOwner->getMidiParamSet().pitchBendFactor = bend;
 }
 
 void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, double* sideB,

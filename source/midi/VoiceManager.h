@@ -88,7 +88,7 @@ public:
     Kraxwerke::Note& getVoice(int index) { return mVoices[index]; }
     const Kraxwerke::Note& getVoice(int index) const { return mVoices[index]; }
     double getBendTarget() const { return mBendTarget; }
-    double getBend() const { return mBend; }
+    double getBend() const { return mBend.value; }
     int getPlayingCount() const;
 
     // The exact rendering, for the tests and tools that hold the fast one
@@ -121,8 +121,6 @@ private:
     Kraxwerke::IMasterSynth* mOwner = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
     double mBendTarget = 1.0;
-    double mBendA = kBendSmoothA;
-    double mBendB = 0.022299999999999986;
-    double mBend = 1.0;
+    Kraxwerke::Glide mBend{.a = kBendSmoothA, .b = 1.0 - kBendSmoothA, .value = 1.0};
     Kraxwerke::VoicePath mPath = Kraxwerke::VoicePath::kFast;
 };

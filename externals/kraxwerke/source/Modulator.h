@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "Glide.h"
 #include "LfoTypes.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
     double getPhase() const { return mPhase; }
     double getPhaseIncrement() const { return mPhaseInc; }
     double getCurrentValue() const { return mCurrent; }
-    double getSmoothedValue() const { return mSmoothed; }
+    double getSmoothedValue() const { return mSmoothed.value; }
     eModulatorWaveform getShape() const { return mShape; }
     int32_t getCycleCount() const { return mCycleCount; }
 
@@ -77,9 +78,8 @@ protected:
 
     int32_t mCycleCount = 0;
     double mCycleRandom;
-    double mSmoothA;
-    double mSmoothB;
-    double mSmoothed = 0.0;
+    // Rounds the edges of the stepped shapes.
+    Glide mSmoothed;
     double mCurrent = 0.0;
     double mAmount = 0.5;
     double mMaxFrequency = 20.0;
