@@ -567,12 +567,17 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
 
 void Note::synthesizeClick(int slot)
 {
+    writeClick(slot, mSamplesSinceStart / mSampleRate);
+}
+
+void Note::writeClick(int slot, double t)
+{
     if (slot < 0 || slot >= mCapacity || !mProgram)
         return;
     double click = 0.0;
     if (mProgram->bassLayerClick > 0.0) {
         mClickSampler.setPosition(mProgram->bassLayerClick);
-        click = mClickSampler.getSample(mSamplesSinceStart / mSampleRate);
+        click = mClickSampler.getSample(t);
     }
     mBuffers[kBufClick][static_cast<std::size_t>(slot)] = click;
 }
@@ -596,6 +601,7 @@ void Note::synthesizeOn()
     const KXSynthProgram& prog = *mProgram;
     // Past the capacity nothing is stored, but the voice still runs on.
     const bool inBlock = slot < mCapacity;
+    const double t = mSamplesSinceStart / mSampleRate;
     const std::size_t s = static_cast<std::size_t>(slot);
 
     double ring = prog.fm.rmOsc2;
@@ -645,12 +651,11 @@ void Note::synthesizeOn()
         if (prog.bassLayerAmount > 0.0)
             sub = mSubWaveform == 0 ? std::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
-        synthesizeClick(slot);
+        writeClick(slot, t);
     }
 
-    const double t = mSamplesSinceStart / mSampleRate;
     const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
-    updatePhaseOn<kFast>(x);
+    updatePhaseOn<kFast>(x, t);
 
     ++mSamplesSinceStart;
     if (++mWritePos >= mCapacity)
@@ -659,7 +664,7 @@ void Note::synthesizeOn()
 
 void Note::updatePhase(double pitchFactor)
 {
-    updatePhaseOn<false>(pitchFactor);
+    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate);
 }
 
 void Note::setIncrements(int k)
@@ -673,12 +678,11 @@ void Note::setIncrements(int k)
 }
 
 template <bool kFast>
-void Note::updatePhaseOn(double pitchFactor)
+void Note::updatePhaseOn(double pitchFactor, double t)
 {
     if (!mProgram)
         return;
     const KXSynthProgram& prog = *mProgram;
-    const double t = mSamplesSinceStart / mSampleRate;
     const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
 
     double lfoFactor[kNumOscs];

@@ -219,7 +219,9 @@ private:
     template <bool kFast>
     void synthesizeOn();
     template <bool kFast>
-    void updatePhaseOn(double pitchFactor);
+    // t: seconds since the note started, as of this sample.
+    void updatePhaseOn(double pitchFactor, double t);
+    void writeClick(int slot, double t);
     template <bool kFast>
     void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
                    int frames);
