@@ -117,8 +117,8 @@ Vocabulary makeVocabulary()
         v.values.push_back(WaveformProvider::getWaveformText(static_cast<Types::eWaveform>(i)));
     for (const char* name : Types::kDistortionTypeNames)
         v.values.push_back(name);
-    for (int t = 0; t < 14; ++t)
-        v.values.push_back(FilterUti::getFilterModeText(FilterUti::getFilterModeSel(t)));
+    for (int t = 0; t < Types::kNumFilterTypes; ++t)
+        v.values.push_back(FilterUti::getFilterModeText(static_cast<Types::eFilterType>(t)));
     for (const char* alias : {"Wave-Ripple", "LQ Noize 2", "Pyrokinesis", "RAVLOK Thrashcore", "Gabber Heritage",
                               "Distortion", "HP 12dB", "RBJ-BP", "BS 12dB", "StateVariable LowPass"})
         v.values.push_back(alias);

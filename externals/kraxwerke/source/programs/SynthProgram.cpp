@@ -373,8 +373,8 @@ SynthProgram::SynthProgram()
     initParamMap();
     KXSynthProgram& p = mProgram;
     p.init();
-    p.filterMode1 = FilterUti::getFilterModeSel(0);
-    p.filterMode2 = FilterUti::getFilterModeSel(8);
+    p.filterMode1 = FilterUti::getFilterModeSel(Types::kFilterRbjLowPass);
+    p.filterMode2 = FilterUti::getFilterModeSel(Types::kFilterChebyshevHighPass12);
     KXSynthProgram::OscProgram* oscs[3] = {&p.osc1params, &p.osc2params, &p.osc3params};
     for (int i = 0; i < 3; ++i) {
         KXSynthProgram::OscProgram& o = *oscs[i];
