@@ -180,11 +180,8 @@ double normalisedCutoff(double x)
     return std::pow((x - SynthProgram::kFilterCutoffMinHz) / span, 1.0 / SynthProgram::kFilterCutoffShape);
 }
 
-// A name that holds a NUL matches no table entry.
 double waveformSelector(std::string_view name)
 {
-    if (name.find('\0') != std::string_view::npos)
-        return 0.0;
     return WaveformProvider::getWaveformSel(WaveformProvider::getWaveformType(std::string(name).c_str()));
 }
 
