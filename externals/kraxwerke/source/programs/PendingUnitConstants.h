@@ -6,10 +6,6 @@
 
 namespace Kraxwerke {
 
-namespace SoftClipperConst {
-constexpr int kDefaultMode = 1;
-} // namespace SoftClipperConst
-
 namespace RingModulatorConst {
 constexpr double kMaxRingRate = 4000.0; // Hz at a normalised rate of 1
 } // namespace RingModulatorConst
