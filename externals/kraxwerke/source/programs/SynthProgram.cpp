@@ -5,7 +5,8 @@
 #include "FilterUti.h"
 #include "NumberText.h"
 #include "OscFilterBank.h"
-#include "PendingUnitConstants.h"
+#include "Phaser.h"
+#include "RingModulator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -353,8 +354,8 @@ constexpr DisplayLaw kDisplayLaws[] = {
     {Synth::kOsc1LfoWaveWidth, 0.0, 100.0},
     {Synth::kEnvDuration, 0.0, ADSR::kMaxDuration},
     {Synth::kFilterDuration, 0.0, ADSR::kMaxDuration},
-    {Synth::kRingModulationFrequency, 0.0, RingModulatorConst::kMaxRingRate},
-    {Synth::kPhaserRate, 0.0, PhaserConst::kMaxPhaserRate},
+    {Synth::kRingModulationFrequency, 0.0, RingModulator::kMaxRingRate},
+    {Synth::kPhaserRate, 0.0, Phaser::kMaxPhaserRate},
     {Synth::kPan, 0.5, 1.0},
 };
 
