@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <memory>
 
 namespace Kraxwerke {
 
@@ -71,7 +72,7 @@ class BoundedLineReader {
 public:
     explicit BoundedLineReader(std::istream& in)
         : mIn(in)
-        , mChunk(kReadChunk)
+        , mChunk(std::make_unique_for_overwrite<char[]>(kReadChunk))
     {
     }
 
@@ -84,7 +85,7 @@ public:
         for (;;) {
             if (mPos == mEnd && !fill())
                 return any && !mCapped;
-            const char* start = mChunk.data() + mPos;
+            const char* start = mChunk.get() + mPos;
             const std::size_t avail = mEnd - mPos;
             const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
             const std::size_t take = lf ? static_cast<std::size_t>(lf - start) : avail;
@@ -110,9 +111,9 @@ private:
             mCapped = true;
             return false;
         }
-        const auto want = static_cast<std::streamsize>(std::min(mChunk.size(), kMaxFileBytes - mTotal));
+        const auto want = static_cast<std::streamsize>(std::min(kReadChunk, kMaxFileBytes - mTotal));
         // The stream turns a read error (a folder, say) into its end.
-        mIn.read(mChunk.data(), want);
+        mIn.read(mChunk.get(), want);
         const std::streamsize got = mIn.gcount();
         if (got <= 0)
             return false;
@@ -123,7 +124,7 @@ private:
     }
 
     std::istream& mIn;
-    std::vector<char> mChunk;
+    std::unique_ptr<char[]> mChunk;
     std::size_t mPos = 0;
     std::size_t mEnd = 0;
     std::size_t mTotal = 0;
