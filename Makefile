@@ -3,7 +3,7 @@ JOBS := $(shell nproc)
 SANITIZE := -O1 -g -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
 TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 
-.PHONY: setup test test-asan test-tsan run release bench
+.PHONY: setup test test-asan test-tsan run release bench fuzz
 
 setup:
 	@bash scripts/setup-debian.sh
@@ -42,3 +42,21 @@ bench: setup release
 	    [ -x "$$b" ] || continue; \
 	    echo "== $$b"; "$$b" || exit 1; \
 	done
+
+# The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
+# build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.
+FUZZ_SECONDS ?= 600
+FUZZ := -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+
+fuzz:
+	@bash scripts/setup-debian.sh fuzz
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_FUZZ=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS="$(FUZZ)" -DCMAKE_C_FLAGS="$(FUZZ)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_program_reader fuzz_dictionary
+	build-fuzz/tests/fuzz/fuzz_dictionary > build-fuzz/program_keys.dict
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/fuzz/fuzz_program_reader -max_len=131072 -max_total_time=$(FUZZ_SECONDS) \
+	    -dict=build-fuzz/program_keys.dict -artifact_prefix=build-fuzz/ \
+	    build-fuzz/corpus tests/data/program_files

@@ -3,8 +3,19 @@
 # missing, so a machine that is already set up works offline.
 set -euo pipefail
 
+# An optional group name adds the packages of debian-packages-<group>.txt,
+# so that tools only one command needs stay off other machines:
+# setup-debian.sh fuzz
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/debian-packages.txt" | sed 's/\s//g' | grep -v '^$')
+lists=("$here/debian-packages.txt")
+if (($# > 0)); then
+    if [[ ! "$1" =~ ^[a-z0-9-]+$ || ! -f "$here/debian-packages-$1.txt" ]]; then
+        echo "setup-debian: unknown package group: $1" >&2
+        exit 1
+    fi
+    lists+=("$here/debian-packages-$1.txt")
+fi
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | sed 's/\s//g' | grep -v '^$')
 
 missing=()
 for pkg in "${wanted[@]}"; do

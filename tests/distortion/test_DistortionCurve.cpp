@@ -1,4 +1,5 @@
 #include "AllocCounter.h"
+#include "CommaLocale.h"
 #include "DistoCurveActions.h"
 #include "DistortionFixture.h"
 #include "NumberText.h"
@@ -8,13 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <locale>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -705,38 +705,6 @@ TEST_F(DistortionCurveFiles, FailedSavesReportFalseAndCreateNothing)
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
-
-namespace {
-
-struct CommaPoint : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-// Switches the C locale and the C++ global locale to comma decimals, and
-// puts both back however the test ends.
-class CommaLocale {
-public:
-    CommaLocale()
-        : mC(std::setlocale(LC_ALL, nullptr))
-        , mCpp(std::locale::global(std::locale(std::locale::classic(), new CommaPoint)))
-    {
-        ok = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale()
-    {
-        std::setlocale(LC_ALL, mC.c_str());
-        std::locale::global(mCpp);
-    }
-    bool ok = false;
-
-private:
-    std::string mC;
-    std::locale mCpp;
-};
-
-} // namespace
 
 TEST_F(DistortionCurveFiles, TextIgnoresTheLocale)
 {

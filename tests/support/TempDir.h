@@ -19,7 +19,7 @@ public:
     }
     ~TempDir()
     {
-        if (!mPath.empty()) {
+        if (!mPath.empty() && !mKeep) {
             std::error_code ec;
             std::filesystem::remove_all(mPath, ec);
         }
@@ -30,9 +30,12 @@ public:
     bool ok() const { return !mPath.empty(); }
     std::string file(const std::string& name) const { return mPath + "/" + name; }
     const std::string& path() const { return mPath; }
+    // Leaves the folder in place, for files a failing test points to.
+    void keep() { mKeep = true; }
 
 private:
     std::string mPath;
+    bool mKeep = false;
 };
 
 inline std::vector<unsigned char> readFile(const std::string& path)

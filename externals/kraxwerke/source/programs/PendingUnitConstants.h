@@ -6,4 +6,12 @@
 
 namespace Kraxwerke {
 
+namespace RingModulatorConst {
+constexpr double kMaxRingRate = 4000.0; // Hz at a normalised rate of 1
+} // namespace RingModulatorConst
+
+namespace PhaserConst {
+constexpr double kMaxPhaserRate = 20.0; // Hz at a normalised rate of 1
+} // namespace PhaserConst
+
 } // namespace Kraxwerke

@@ -1,5 +1,15 @@
 #include "SynthProgram.h"
 
+#include "ADSR.h"
+#include "Distortion.h"
+#include "FilterUti.h"
+#include "NumberText.h"
+#include "OscFilterBank.h"
+#include "PendingUnitConstants.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace Kraxwerke {
 
 namespace {
@@ -313,16 +323,79 @@ const char* const kCodeNames[Synth::kNumUsedParams] = {
     "limiterLevel", // 143
 };
 
+// The default program's oscillators: gently detuned sine layers.
+struct DefaultOscillator {
+    double freq;
+    Types::eOscFilterType rightFilter;
+};
+
+constexpr DefaultOscillator kDefaultOscillators[3] = {
+    {.freq = 0.5, .rightFilter = Types::kOscFilterButterworthHP},
+    {.freq = 0.55, .rightFilter = Types::kOscFilterPaulKellettHP},
+    {.freq = 0.45, .rightFilter = Types::kOscFilterButterworthHP},
+};
+constexpr double kDefaultOscVolume = 0.3;
+constexpr double kDefaultLfoRate = 0.05;
+
+// Display value = (stored - offset) * scale. Oscillator tags are given as
+// oscillator 1's and serve all three.
+struct DisplayLaw {
+    int tag;
+    double offset;
+    double scale;
+};
+
+constexpr DisplayLaw kDisplayLaws[] = {
+    {Synth::kOscFreq1, 0.5, 2.0},
+    {Synth::kOscPan1, 0.5, 1.0},
+    {Synth::kOscPitch1, 0.5, 24.0},
+    {Synth::kOscModFrequency1, 0.0, 20.0},
+    {Synth::kOsc1LfoWaveWidth, 0.0, 100.0},
+    {Synth::kEnvDuration, 0.0, ADSR::kMaxDuration},
+    {Synth::kFilterDuration, 0.0, ADSR::kMaxDuration},
+    {Synth::kRingModulationFrequency, 0.0, RingModulatorConst::kMaxRingRate},
+    {Synth::kPhaserRate, 0.0, PhaserConst::kMaxPhaserRate},
+    {Synth::kPan, 0.5, 1.0},
+};
+
+// Oscillator filter cutoffs are stored on the law 20 * 1000^c Hz.
+constexpr double kOscCutoffMinHz = 20.0;
+constexpr double kOscCutoffRatio = 1000.0;
+
+constexpr int kOscTags = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
+
 } // namespace
 
 SynthProgram::SynthProgram()
+    : mProgramName("Basic Bass Drum")
+    , mDescription("Electronic Drums - Deep, gently detuned sine layers with a rounded punch and falling pitch.")
 {
     initParamMap();
+    KXSynthProgram& p = mProgram;
+    p.init();
+    p.filterMode1 = FilterUti::getFilterModeSel(Types::kFilterRbjLowPass);
+    p.filterMode2 = FilterUti::getFilterModeSel(Types::kFilterChebyshevHighPass12);
+    KXSynthProgram::OscProgram* oscs[3] = {&p.osc1params, &p.osc2params, &p.osc3params};
+    for (int i = 0; i < 3; ++i) {
+        KXSynthProgram::OscProgram& o = *oscs[i];
+        o.onOff = 1.0;
+        o.freq = kDefaultOscillators[i].freq;
+        o.volume = kDefaultOscVolume;
+        o.filterTypeR = OscFilterBank::getFilterTypeSel(kDefaultOscillators[i].rightFilter);
+        o.lfoFreq = kDefaultLfoRate;
+    }
+    p.pitchAmount = 0.4;
+    p.pitchDuration = 0.15;
+    p.pitchPower = 0.7;
+    p.pitchDown = 0.0;
+    p.unisonVoices = 0.0;
+    p.unisonDetune = 0.0;
+    p.fm.rmOsc2 = 0.0;
+    p.fmAmount = 0.0;
 }
 
 void SynthProgram::initParamMap()
 {
-    constexpr int kOscTags = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
     mParamMap.clear();
     mParamMap.reserve(Synth::kNumParams);
     auto append = [this](int tag) {
@@ -356,6 +429,94 @@ const char* SynthProgram::getParameterCodeName(Synth::eParameterTags tag) const
     // Unsigned, so negative values count as out of range too.
     const unsigned index = static_cast<unsigned>(tag);
     return index < static_cast<unsigned>(Synth::kNumUsedParams) ? kCodeNames[index] : "Unknown";
+}
+
+void SynthProgram::setProgramName(const char* name)
+{
+    if (name != nullptr)
+        mProgramName = name;
+}
+
+void SynthProgram::setDescription(const char* description)
+{
+    if (description != nullptr)
+        mDescription = description;
+}
+
+double SynthProgram::getParameterValue(Synth::eParameterTags tag, bool normalized) const
+{
+    const double* field = mProgram.getParamField(tag);
+    if (field == nullptr)
+        return 0.0;
+    const double v = *field;
+    if (normalized)
+        return v;
+    const int law = tag < 3 * kOscTags ? tag % kOscTags : tag;
+    if (law == Synth::kOscFilterCutoff1) {
+        const double c = std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+        return kOscCutoffMinHz * std::pow(kOscCutoffRatio, c);
+    }
+    for (const DisplayLaw& d : kDisplayLaws)
+        if (d.tag == law)
+            return (v - d.offset) * d.scale;
+    return v;
+}
+
+void SynthProgram::setParameterValue(Synth::eParameterTags tag, double value)
+{
+    storeLimited(mProgram, tag, value);
+}
+
+void SynthProgram::storeLimited(KXSynthProgram& record, Synth::eParameterTags tag, double value)
+{
+    double* field = record.getParamField(tag);
+    if (field == nullptr)
+        return;
+    // NaN would pass both limits, and selectors later round it to an int.
+    if (!std::isfinite(value))
+        value = 0.0;
+    value = std::min(value, 1.0);
+    value = std::max(value, 0.0);
+    *field = value;
+}
+
+int SynthProgram::distortionTypeIndex(double v)
+{
+    if (!std::isfinite(v))
+        return -1;
+    // Values this far out name no type either way; the limits keep the
+    // conversion to int defined.
+    v = std::clamp(v, -1.0, 2.0);
+    return static_cast<int>(std::floor(Distortion::kNumTypes * v + 0.5));
+}
+
+std::vector<double> SynthProgram::getDataVector(const Distortion& distortion) const
+{
+    const double v = getParameterValue(Synth::kDistortionType, true);
+    // A negative or unreadable selector means type 0; 1 means type 42,
+    // which the unit answers with the Linear curve.
+    const int type = std::isnan(v) || v < 0.0 ? 0 : distortionTypeIndex(std::min(v, 1.0));
+    std::vector<double> data = distortion.getDataVector(type);
+    data.reserve(data.size() + Synth::kNumParams);
+    for (int tag = 0; tag < Synth::kNumParams; ++tag)
+        data.push_back(getParameterValue(static_cast<Synth::eParameterTags>(tag), true));
+    return data;
+}
+
+void SynthProgram::saveWdlProgram(std::FILE* file) const
+{
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "  // %s\n", mProgramName.c_str());
+    std::fprintf(file, "  MakePreset(\"%s\",\n", mProgramName.c_str());
+    char number[64];
+    for (int tag = 0; tag < Synth::kNumParams; ++tag) {
+        const auto t = static_cast<Synth::eParameterTags>(tag);
+        NumberText::formatFixed(number, sizeof number, getParameterValue(t, true), 4);
+        const bool last = tag == Synth::kNumParams - 1;
+        std::fprintf(file, "    %s%s // %s\n", number, last ? "" : ",", getParameterNameText(t));
+    }
+    std::fprintf(file, "    );\n\n");
 }
 
 } // namespace Kraxwerke
