@@ -14,4 +14,10 @@ namespace PhaserConst {
 constexpr double kMaxPhaserRate = 20.0; // Hz at a normalised rate of 1
 } // namespace PhaserConst
 
+namespace EqualizerConst {
+constexpr double kDefaultBassAmount = 0.5; // the band unchanged
+constexpr double k1dBEqAmount = 0.52;      // basic kicks: about +1 dB
+constexpr double k2dBEqAmount = 0.542;     // hardcore kicks: about +2 dB
+} // namespace EqualizerConst
+
 } // namespace Kraxwerke
