@@ -173,7 +173,7 @@ enum eParameterTags : int {
 constexpr int kNumUsedParams = 144;
 
 // Indexed by tag: each used tag's field path in the record.
-constexpr const char* kCodeNames[kNumUsedParams] = {
+inline constexpr const char* kCodeNames[kNumUsedParams] = {
     "osc1params.onOff", // 0
     "osc1params.waveform", // 1
     "osc1params.startPhase", // 2

@@ -1,6 +1,6 @@
+#include "Equalizer.h"
 #include "FilterUti.h"
 #include "OscFilterBank.h"
-#include "Equalizer.h"
 #include "SynthProgram.h"
 
 #include <string>
