@@ -261,9 +261,7 @@ double Distortion::setType(double x)
 
 double Distortion::setDistoMode(double x)
 {
-    if (std::isfinite(x))
-        mDistoMode = selectorIndex(x, 2.0);
-    return mDistoMode;
+    return storeSelector(x, 2.0, mDistoMode);
 }
 
 double Distortion::setInterpolation(double x)
@@ -307,9 +305,7 @@ int Distortion::getPolarity() const
 
 double Distortion::setPrePostMode(double x)
 {
-    if (std::isfinite(x))
-        mPrePostMode = selectorIndex(x, 1.0);
-    return mPrePostMode;
+    return storeSelector(x, 1.0, mPrePostMode);
 }
 
 float Distortion::getPrevDistortionType(float x)

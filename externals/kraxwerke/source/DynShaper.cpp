@@ -49,23 +49,17 @@ double DynShaper::setAmount(double x)
 
 int DynShaper::setType(double x)
 {
-    if (std::isfinite(x))
-        mType = selectorIndex(x, 2.0);
-    return mType;
+    return storeSelector(x, 2.0, mType);
 }
 
 int DynShaper::setMode(double x)
 {
-    if (std::isfinite(x))
-        mMode = selectorIndex(x, 3.0);
-    return mMode;
+    return storeSelector(x, 3.0, mMode);
 }
 
 int DynShaper::setApplyMode(double x)
 {
-    if (std::isfinite(x))
-        mApplyMode = selectorIndex(x, 2.0);
-    return mApplyMode;
+    return storeSelector(x, 2.0, mApplyMode);
 }
 
 const char* DynShaper::getShaperText() const

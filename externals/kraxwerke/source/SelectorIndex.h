@@ -16,4 +16,13 @@ inline int selectorIndex(double x, double scale)
     return static_cast<int>(std::floor(scale * x + 0.5));
 }
 
+// The setters' form: a finite x stores its index in field, a non-finite one
+// keeps what is there. Returns the field.
+inline int storeSelector(double x, double scale, int& field)
+{
+    if (std::isfinite(x))
+        field = selectorIndex(x, scale);
+    return field;
+}
+
 } // namespace Kraxwerke
