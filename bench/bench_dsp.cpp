@@ -1,5 +1,6 @@
 #include "Dsp.h"
 #include "KxRandom.h"
+#include "StereoSampleCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +24,6 @@ struct StereoBlock {
     }
 };
 
-void reportPerStereoSample(benchmark::State& state)
-{
-    state.counters["ns/stereo sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void runSteady(benchmark::State& state, Dsp::Filter& f)
 {
     StereoBlock b;
@@ -36,7 +31,7 @@ void runSteady(benchmark::State& state, Dsp::Filter& f)
         f.process(kBlock, b.ch);
         benchmark::DoNotOptimize(b.l.data());
     }
-    reportPerStereoSample(state);
+    reportPerStereoSample(state, kBlock);
 }
 
 } // namespace
@@ -74,6 +69,6 @@ static void BM_ChebyshevLowPass4Gliding(benchmark::State& state)
         f.process(kBlock, b.ch);
         benchmark::DoNotOptimize(b.l.data());
     }
-    reportPerStereoSample(state);
+    reportPerStereoSample(state, kBlock);
 }
 BENCHMARK(BM_ChebyshevLowPass4Gliding);

@@ -1,17 +1,9 @@
 #pragma once
 
 #include "Distortion.h"
-#include "DistortionDataProvider.h"
+#include "SharedProvider.h"
 
 #include <memory>
-
-// One catalogue for every test in the process: building it takes a while,
-// and nothing here changes it.
-inline Kraxwerke::DistortionDataProvider& sharedProvider()
-{
-    static Kraxwerke::DistortionDataProvider provider;
-    return provider;
-}
 
 inline std::unique_ptr<Kraxwerke::Distortion> makeDistortion()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 namespace Kraxwerke {
@@ -35,6 +37,14 @@ inline constexpr double kFilterStateFloor = 1e-30;
 inline double flushTiny(double v)
 {
     return (v < kFilterStateFloor && v > -kFilterStateFloor) ? 0.0 : v;
+}
+
+// flushTiny that also clears NaN and infinities, for state that feeds back
+// on itself: one bad input sample must not silence the unit for good.
+inline double flushState(double v)
+{
+    const double m = std::fabs(v);
+    return (m >= kFilterStateFloor && m <= DBL_MAX) ? v : 0.0;
 }
 
 } // namespace Kraxwerke

@@ -3,7 +3,7 @@
 #include "ADSR.h"
 #include "OscFilterBank.h"
 #include "ParameterTags.h"
-#include "PendingUnitConstants.h"
+#include "SoftClipper.h"
 
 namespace Kraxwerke {
 
@@ -167,7 +167,7 @@ void KXSynthProgram::init()
     dryWet = 1.0;
     // Copied literals: pow(10, dB / 20) does not always give these doubles.
     limiterLevel = 0.7943282347242815; // -2 dB
-    limiterMode = SoftClipperConst::kDefaultMode;
+    limiterMode = SoftClipper::kDefaultMode;
     outVolume = 0.7079457843841379; // -3 dB
 
     for (double& s : spare)

@@ -6,8 +6,4 @@
 
 namespace Kraxwerke {
 
-namespace SoftClipperConst {
-constexpr int kDefaultMode = 1;
-} // namespace SoftClipperConst
-
 } // namespace Kraxwerke

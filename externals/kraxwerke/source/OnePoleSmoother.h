@@ -1,0 +1,35 @@
+#pragma once
+
+#include "IKxFilter.h"
+
+namespace Kraxwerke {
+
+// y = a·y + (1 − a)·target, once per frame. Both coefficients are stored
+// because some owners give the complement as its own literal rather than
+// computing it.
+struct OnePoleSmoother {
+    double a;
+    double oneMinusA;
+    double value;
+
+    static OnePoleSmoother withCoefficient(double coefficient, double start)
+    {
+        return {coefficient, 1.0 - coefficient, start};
+    }
+
+    double next(double target)
+    {
+        value = a * value + oneMinusA * target;
+        return value;
+    }
+
+    // For glides that may end at 0: without the flush the value sticks at
+    // the smallest subnormal, and every later sample computes with it.
+    double nextFlushed(double target)
+    {
+        value = flushTiny(a * value + oneMinusA * target);
+        return value;
+    }
+};
+
+} // namespace Kraxwerke
