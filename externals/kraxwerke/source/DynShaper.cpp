@@ -119,12 +119,12 @@ void DynShaper::process(double* left, double* right, const double* modulation, i
 
     const Shape s = shape();
     const bool boost = isBoostMode(mMode);
-    const double target = mSmoothB * mAmount;
-    double smoothed = mSmoothedAmount;
+    // A local copy: the stores to the sample buffers would otherwise make
+    // the compiler reload the member on every frame.
+    OnePoleSmoother smoother = mSmoother;
     for (int i = 0; i < count; ++i) {
-        smoothed = mSmoothA * smoothed + target;
         // The bypass fade scales the depth instead of mixing with the input.
-        double u = smoothed * mFade;
+        double u = smoother.next(mAmount) * mFade;
         if (modulation != nullptr)
             u *= std::isfinite(modulation[i]) ? modulation[i] : 0.0;
         if (boost) {
@@ -137,7 +137,7 @@ void DynShaper::process(double* left, double* right, const double* modulation, i
         right[i] = shapeSample(s, right[i], u);
         advanceFade();
     }
-    mSmoothedAmount = smoothed;
+    mSmoother = smoother;
 }
 
 void DynShaper::updateGUIData(double* curveValues, int curveCount, double* waveValues, int waveCount) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "OnePoleSmoother.h"
 
 namespace Kraxwerke {
 
@@ -62,7 +63,7 @@ public:
     // The width is fixed; the value is accepted and ignored.
     void setPeakWidth(double) {}
 
-    double getSmoothedAmount() const { return mSmoothedAmount; }
+    double getSmoothedAmount() const { return mSmoother.value; }
 
     // The normalised parameter values of a type and a mode.
     static double getShaperTypeSel(eDynShaperType t) { return static_cast<int>(t) * 0.5; }
@@ -90,9 +91,8 @@ private:
     // One sample x at depth u; the only place the shaping law lives.
     static double shapeSample(const Shape& s, double x, double u);
 
-    double mSmoothA = 0.99;
-    double mSmoothB = 0.01;
-    double mSmoothedAmount = 0.0;
+    // y = 0.99·y + 0.01·amount; kept across blocks.
+    OnePoleSmoother mSmoother{0.99, 0.01, 0.0};
     double mAmount = 0.0;
     double mPeakWidth = kDefaultPeakWidth;
     int mType = kDynShaperSine;
