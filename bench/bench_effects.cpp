@@ -319,6 +319,19 @@ static void BM_ChainUnitPhaser(benchmark::State& state)
 }
 BENCHMARK(BM_ChainUnitPhaser);
 
+// The distortion unit's audio chain, without side buses as in the rig.
+static void BM_ChainUnitDistortion(benchmark::State& state)
+{
+    struct AudioChain {
+        Kraxwerke::DistortionFx& fx;
+        void process(double** ch, int n) { fx.process(ch[0], ch[1], nullptr, nullptr, n); }
+    };
+    auto rig = budgetChain();
+    AudioChain chain{rig->distortionUnit.getAudioChain()};
+    runOnNoise(state, chain);
+}
+BENCHMARK(BM_ChainUnitDistortion);
+
 static void BM_ChainUnitEqualizer(benchmark::State& state)
 {
     auto rig = budgetChain();

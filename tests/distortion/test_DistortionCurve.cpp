@@ -3,6 +3,7 @@
 #include "DistoCurveActions.h"
 #include "DistortionFixture.h"
 #include "NumberText.h"
+#include "SameBits.h"
 #include "SoxTools.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
@@ -39,11 +40,6 @@ std::vector<double> curveOf(const Distortion& d)
 {
     const double* p = d.getLutData();
     return p ? std::vector<double>(p, p + 512) : std::vector<double>();
-}
-
-bool sameBits(const double* a, const double* b, int n)
-{
-    return std::memcmp(a, b, sizeof(double) * static_cast<std::size_t>(n)) == 0;
 }
 
 // A curve with some shape, for tests that need more than the identity.

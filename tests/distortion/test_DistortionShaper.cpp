@@ -1,6 +1,7 @@
 #include "AllocCounter.h"
 #include "DistortionFixture.h"
 #include "KxRandom.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,6 @@ double shapeOne(Distortion& d, double x, const double* modulation = nullptr)
     double l = x, r = x;
     d.distort(&l, &r, modulation, 1);
     return l;
-}
-
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "DistortionDataProvider.h"
+#include "DistoFxUnit.h"
 #include "DumpExpand.h"
 #include "Equalizer.h"
+#include "ParameterTags.h"
 #include "Phaser.h"
 #include "RingModulator.h"
 #include "Saturator.h"
@@ -22,6 +23,16 @@ public:
         double phaserDepth = 1.0;
         double phaserFeedback = 1.0;
         double phaserRate = 1.0;
+        // The distortion unit on, with every stage acting.
+        double distortionOn = 1.0;
+        double distortionAmount = 0.8;
+        double distortionType = 20.0 / 42.0;
+        double distortionMode = 0.5;
+        double shaperAmount = 0.8;
+        double shaperMode = 1.0 / 3.0;
+        double bitCrash = 0.4;
+        double rateReduction = 0.7;
+        double gateLevel = 0.3;
         double eqBass = 1.0;
         double eqMid = 0.0;
         double eqHigh = 1.5;
@@ -35,9 +46,10 @@ public:
     // The core's construction and initialisation of these units.
     EffectChainRig()
     {
+        distortionUnit.init();
         // The filter effect unit's init with the catalogue joins here.
         saturator.setDryWetThreshold(0.25);
-        saturator.init(mCatalogue);
+        saturator.init(distortionUnit.getDataProvider());
     }
 
     // The core's Reset calls for these units, in its order.
@@ -46,9 +58,10 @@ public:
         mTempo = tempo;
         ringModulator.setSampleRate(rate);
         phaser.setSampleRate(rate);
-        // The distortion unit's audio chain (setSampleRate, setBlockSize) and
-        // the filter effect unit (setSampleRate, setBlockSize, reset) join
-        // here once they are built.
+        distortionUnit.setSampleRate(rate);
+        distortionUnit.setBlockSize(blockSize);
+        // The filter effect unit (setSampleRate, setBlockSize, reset) joins
+        // here once it is built.
         equalizer.setSampleRate(rate);
         equalizer.setBlockSize(blockSize);
         equalizer.reset();
@@ -70,6 +83,19 @@ public:
         phaser.setDepth(s.phaserDepth);
         phaser.setFeedback(s.phaserFeedback);
         phaser.setRate(s.phaserRate);
+        namespace Tag = Kraxwerke::Synth;
+        const struct {
+            int tag;
+            double value;
+        } distortion[] = {
+            {Tag::kDistortionOnOff, s.distortionOn}, {Tag::kDistortion, s.distortionAmount},
+            {Tag::kDistortionType, s.distortionType}, {Tag::kDistortionLoudness, s.distortionMode},
+            {Tag::kDynShaper, s.shaperAmount},        {Tag::kDynShaperMode, s.shaperMode},
+            {Tag::kQuantization, s.bitCrash},         {Tag::kSampleRate, s.rateReduction},
+            {Tag::kGate, s.gateLevel},
+        };
+        for (const auto& p : distortion)
+            distortionUnit.setParameter(p.tag, p.value);
         equalizer.setBassAmount(s.eqBass);
         equalizer.setMidAmount(s.eqMid);
         equalizer.setHighAmount(s.eqHigh);
@@ -90,25 +116,25 @@ public:
         // The filter effect unit runs first, once it is built.
         ringModulator.process(channels, n);
         phaser.process(channels, n);
-        // The distortion unit's audio chain runs here, once it is built.
+        // No voices here, so no envelope side buses.
+        distortionUnit.getAudioChain().process(channels[0], channels[1], nullptr, nullptr, n);
         equalizer.process(channels, n);
         dumpExpand.process(channels, n);
         saturator.process(channels, n);
         tempoDelay.process(channels, n);
     }
 
-    // In chain order. The filter effect unit comes first and the distortion
-    // unit after the phaser once they are built.
+    // In chain order. The filter effect unit comes first once it is built.
+    // The distortion unit's audio chain is its stage; it also owns the curve
+    // catalogue.
     Kraxwerke::RingModulator ringModulator;
     Kraxwerke::Phaser phaser;
+    Kraxwerke::DistoFxUnit distortionUnit;
     Kraxwerke::Equalizer equalizer;
     Kraxwerke::DumpExpand dumpExpand;
     Kraxwerke::Saturator saturator{Kraxwerke::Types::kOutputSaturation};
     Kraxwerke::TempoDelay tempoDelay;
 
 private:
-    // The distortion unit owns the curve catalogue in the core; until it is
-    // built the rig keeps its own.
-    Kraxwerke::DistortionDataProvider mCatalogue;
     double mTempo = Kraxwerke::TempoDelay::kDelayTempo;
 };

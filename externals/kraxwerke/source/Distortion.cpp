@@ -3,6 +3,7 @@
 #include "DistoCurveActions.h"
 #include "NumberText.h"
 #include "ResampleCycle.h"
+#include "SelectorIndex.h"
 #include "TextFile.h"
 #include "WaveFile.h"
 
@@ -105,16 +106,6 @@ int roundedIndex(double x, double scale)
     if (v <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(v);
-}
-
-// A selector: x held to at most 1, negative x taken as 0.
-int selectorIndex(double x, double scale)
-{
-    if (x > 1.0)
-        x = 1.0;
-    if (x < 0.0)
-        x = 0.0;
-    return static_cast<int>(std::floor(scale * x + 0.5));
 }
 
 int positionIndex(double x)
@@ -270,9 +261,7 @@ double Distortion::setType(double x)
 
 double Distortion::setDistoMode(double x)
 {
-    if (std::isfinite(x))
-        mDistoMode = selectorIndex(x, 2.0);
-    return mDistoMode;
+    return storeSelector(x, 2.0, mDistoMode);
 }
 
 double Distortion::setInterpolation(double x)
@@ -316,9 +305,7 @@ int Distortion::getPolarity() const
 
 double Distortion::setPrePostMode(double x)
 {
-    if (std::isfinite(x))
-        mPrePostMode = selectorIndex(x, 1.0);
-    return mPrePostMode;
+    return storeSelector(x, 1.0, mPrePostMode);
 }
 
 float Distortion::getPrevDistortionType(float x)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cmath>
+
+namespace Kraxwerke {
+
+// The index a selector parameter's normalised value stands for:
+// floor(scale·x + 0.5), with x held to at most 1 and a negative x taken as 0.
+// Callers refuse non-finite values first.
+inline int selectorIndex(double x, double scale)
+{
+    if (x > 1.0)
+        x = 1.0;
+    if (x < 0.0)
+        x = 0.0;
+    return static_cast<int>(std::floor(scale * x + 0.5));
+}
+
+// The setters' form: a finite x stores its index in field, a non-finite one
+// keeps what is there. Returns the field.
+inline int storeSelector(double x, double scale, int& field)
+{
+    if (std::isfinite(x))
+        field = selectorIndex(x, scale);
+    return field;
+}
+
+} // namespace Kraxwerke
