@@ -3,6 +3,8 @@
 #include "DistoFxUnit.h"
 #include "DumpExpand.h"
 #include "Equalizer.h"
+#include "FilterUnit.h"
+#include "FilterUti.h"
 #include "ParameterTags.h"
 #include "Phaser.h"
 #include "RingModulator.h"
@@ -16,6 +18,15 @@ class EffectChainRig {
 public:
     // The settings the core would pass on, as parameter values.
     struct Settings {
+        double filterOn = 1.0;
+        double filterDrive = 0.5;
+        double filterMix = 0.5;
+        double filterCutoffHz = 2000.0;
+        double filterRezo = 0.5;
+        // One library design and one state-variable section.
+        double filterType1 = Kraxwerke::FilterUti::getFilterModeSel(Kraxwerke::Types::kFilterChebyshevLowPass24);
+        double filterType2 = Kraxwerke::FilterUti::getFilterModeSel(Kraxwerke::Types::kFilterStateVariableHighPass12);
+        double filterTransition = 1.0;
         double ringAmount = 1.0;
         // The stored selector: index / largest index.
         double ringWaveform = double(Kraxwerke::RingModulator::kRingSine3) /
@@ -47,7 +58,7 @@ public:
     EffectChainRig()
     {
         distortionUnit.init();
-        // The filter effect unit's init with the catalogue joins here.
+        filterUnit.init(distortionUnit.getDataProvider());
         saturator.setDryWetThreshold(0.25);
         saturator.init(distortionUnit.getDataProvider());
     }
@@ -60,8 +71,9 @@ public:
         phaser.setSampleRate(rate);
         distortionUnit.setSampleRate(rate);
         distortionUnit.setBlockSize(blockSize);
-        // The filter effect unit (setSampleRate, setBlockSize, reset) joins
-        // here once it is built.
+        filterUnit.setSampleRate(rate);
+        filterUnit.setBlockSize(blockSize);
+        filterUnit.reset();
         equalizer.setSampleRate(rate);
         equalizer.setBlockSize(blockSize);
         equalizer.reset();
@@ -78,6 +90,14 @@ public:
     // The setter calls of the core's effect parameter handler.
     void apply(const Settings& s)
     {
+        filterUnit.setBypass(s.filterOn == 0.0);
+        filterUnit.getInputDrive().setAmount(s.filterDrive);
+        filterUnit.setFilterMix(s.filterMix);
+        filterUnit.setCutoffHz(s.filterCutoffHz);
+        filterUnit.setRezo(s.filterRezo);
+        filterUnit.setFilterType1(s.filterType1);
+        filterUnit.setFilterType2(s.filterType2);
+        filterUnit.setFilterTransition(s.filterTransition);
         ringModulator.setAmount(s.ringAmount);
         ringModulator.setWaveform(s.ringWaveform);
         phaser.setDepth(s.phaserDepth);
@@ -113,7 +133,7 @@ public:
     void process(double** channels, int n)
     {
         tempoDelay.setTempo(mTempo);
-        // The filter effect unit runs first, once it is built.
+        filterUnit.process(channels, n);
         ringModulator.process(channels, n);
         phaser.process(channels, n);
         // No voices here, so no envelope side buses.
@@ -124,12 +144,12 @@ public:
         tempoDelay.process(channels, n);
     }
 
-    // In chain order. The filter effect unit comes first once it is built.
-    // The distortion unit's audio chain is its stage; it also owns the curve
-    // catalogue.
+    // In chain order. The distortion unit's audio chain is its stage; it also
+    // owns the curve catalogue, so it is built before the units that read it.
+    Kraxwerke::DistoFxUnit distortionUnit;
+    Kraxwerke::FilterUnit filterUnit;
     Kraxwerke::RingModulator ringModulator;
     Kraxwerke::Phaser phaser;
-    Kraxwerke::DistoFxUnit distortionUnit;
     Kraxwerke::Equalizer equalizer;
     Kraxwerke::DumpExpand dumpExpand;
     Kraxwerke::Saturator saturator{Kraxwerke::Types::kOutputSaturation};
