@@ -128,7 +128,7 @@ void VoiceManager::nextSample()
     for (Note& v : mVoices)
         if (v.isPlaying())
             v.synthesize(mPath);
-    const double bend = mBend.next(mBendTarget);
+    const double bend = mBend.nextFlushed(mBendTarget);
     if (mOwner)
         mOwner->getMidiParamSet().pitchBendFactor = bend;
 }

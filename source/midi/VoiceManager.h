@@ -121,6 +121,6 @@ private:
     Kraxwerke::IMasterSynth* mOwner = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
     double mBendTarget = 1.0;
-    Kraxwerke::Glide mBend{.a = kBendSmoothA, .b = 1.0 - kBendSmoothA, .value = 1.0};
+    Kraxwerke::OnePoleSmoother mBend{.a = kBendSmoothA, .oneMinusA = 1.0 - kBendSmoothA, .value = 1.0};
     Kraxwerke::VoicePath mPath = Kraxwerke::VoicePath::kFast;
 };

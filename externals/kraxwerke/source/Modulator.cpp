@@ -187,7 +187,7 @@ double Modulator::step()
     const double raw = valueAtPhase(mPhase, 0);
     mCurrent = raw;
     if (isSmoothedShape(mShape))
-        mSmoothed.next(raw);
+        mSmoothed.nextFlushed(raw);
     else
         mSmoothed.value = raw;
     mPhase += mPhaseInc;

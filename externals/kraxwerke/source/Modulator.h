@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
-#include "Glide.h"
+#include "OnePoleSmoother.h"
 #include "LfoTypes.h"
 
 #include <cstdint>
@@ -79,7 +79,7 @@ protected:
     int32_t mCycleCount = 0;
     double mCycleRandom;
     // Rounds the edges of the stepped shapes.
-    Glide mSmoothed;
+    OnePoleSmoother mSmoothed;
     double mCurrent = 0.0;
     double mAmount = 0.5;
     double mMaxFrequency = 20.0;

@@ -124,7 +124,7 @@ double Note::StartedSmoother::next(double target)
         started = true;
         return glide.value = target;
     }
-    return glide.next(target);
+    return glide.nextFlushed(target);
 }
 
 Note::Note()
@@ -169,7 +169,7 @@ void Note::init()
     for (OscFilterUnit& unit : mFilterUnit)
         unit.init();
     for (int k = 0; k < kNumOscs; ++k) {
-        for (Glide* g : {&mVolumeSmooth[k], &mPanSmooth[k], &mSatSmooth[k]})
+        for (OnePoleSmoother* g : {&mVolumeSmooth[k], &mPanSmooth[k], &mSatSmooth[k]})
             g->setCoefficient(kSmoothing);
         mPanStarted[k] = false;
         mPitchRatio[k] = 1.0;
@@ -703,7 +703,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
             mArpIndex = (mArpIndex + 1) % 3;
             mArpFactor = mArpTable[mArpIndex];
         }
-        arp = mArpSmoothed.next(mArpFactor);
+        arp = mArpSmoothed.nextFlushed(mArpFactor);
     }
 
     double fade = 1.0;
@@ -791,14 +791,14 @@ void Note::processOn(double** outputs, double* bassLayer, double* sideA, double*
             lfoRaw[k] = raw;
             const double lfoSmoothed = lfoIdle[k] ? 0.0 : lfo.getSmoothedValue();
 
-            const double volume = mVolumeSmooth[k].next(p.volume);
-            const double saturation = mSatSmooth[k].next(p.saturation);
+            const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
+            const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
             const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
             if (!mPanStarted[k]) {
                 mPanStarted[k] = true;
                 mPanSmooth[k].value = panTarget;
             }
-            const double pan = mPanSmooth[k].next(panTarget);
+            const double pan = mPanSmooth[k].nextFlushed(panTarget);
             const double ramp = p.startPhase == 0.5 ? 1.0 : r;
 
             double x = mBuffers[k][pos];

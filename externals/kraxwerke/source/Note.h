@@ -3,7 +3,7 @@
 #include "ADSR.h"
 #include "AudioProcessingUnit.h"
 #include "FmModulator.h"
-#include "Glide.h"
+#include "OnePoleSmoother.h"
 #include "KxRandom.h"
 #include "LfoTypes.h"
 #include "Modulator.h"
@@ -209,7 +209,7 @@ public:
 private:
     // The 5 ms glides that take their first target at once.
     struct StartedSmoother {
-        Glide glide;
+        OnePoleSmoother glide;
         bool started = false;
         double next(double target);
     };
@@ -282,9 +282,9 @@ private:
     // sample. Volume and saturation fade in from 0 at a voice's first note
     // (a de-click); the pan starts at its target the first time it runs, so
     // a first note does not sweep in from hard left.
-    Glide mVolumeSmooth[kNumOscs];
-    Glide mPanSmooth[kNumOscs];
-    Glide mSatSmooth[kNumOscs];
+    OnePoleSmoother mVolumeSmooth[kNumOscs];
+    OnePoleSmoother mPanSmooth[kNumOscs];
+    OnePoleSmoother mSatSmooth[kNumOscs];
     bool mPanStarted[kNumOscs] = {};
     // Oscillator k copy u at index k * 2 + u; wavetable 6 is the
     // sub-oscillator's.
@@ -312,7 +312,7 @@ private:
     int64_t mArpNextStep = 0;
     int64_t mArpCount = 0;
     double mArpFactor = 1.0;
-    Glide mArpSmoothed{.a = 0.442305198, .b = 0.557694802, .value = 1.0};
+    OnePoleSmoother mArpSmoothed{.a = 0.442305198, .oneMinusA = 0.557694802, .value = 1.0};
     double mBeatFraction = 0.0625;
     const double* mRamp = gKxParabolicInterp16;
     // Each voice draws its noise from its own generator.

@@ -17,6 +17,13 @@ struct OnePoleSmoother {
         return {coefficient, 1.0 - coefficient, start};
     }
 
+    // A new coefficient; the glide goes on from where it stands.
+    void setCoefficient(double coefficient)
+    {
+        a = coefficient;
+        oneMinusA = 1.0 - coefficient;
+    }
+
     double next(double target)
     {
         value = a * value + oneMinusA * target;

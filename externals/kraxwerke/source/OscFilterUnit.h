@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
-#include "Glide.h"
+#include "OnePoleSmoother.h"
 #include "OscFilterBank.h"
 
 #include <string>
@@ -38,7 +38,7 @@ public:
         // settled filter.
         const double left = mLeftFilter->process(input, cutoff, resonance);
         const double right = mRightFilter->process(input, cutoff, resonance);
-        const double balance = mBalance.next(mBalanceTarget);
+        const double balance = mBalance.nextFlushed(mBalanceTarget);
         return right * balance + (1.0 - balance) * left;
     }
 
@@ -49,7 +49,7 @@ public:
     // at that small weight.
     double processFast(double input, double cutoff, double resonance)
     {
-        const double balance = mBalance.next(mBalanceTarget);
+        const double balance = mBalance.nextFlushed(mBalanceTarget);
         if (balance == 0.0) {
             mRightSkipped = true;
             return runSide(mLeftFilter, mLeftSkipped, input, cutoff, resonance);
@@ -74,7 +74,7 @@ private:
     double mLeftTypeSel = 0.0;
     double mRightTypeSel = 3.0 / 11.0;
     double mBalanceTarget = 1.0;
-    Glide mBalance{.a = kBalanceGlide, .b = 1.0 - kBalanceGlide, .value = 0.0};
+    OnePoleSmoother mBalance{.a = kBalanceGlide, .oneMinusA = 1.0 - kBalanceGlide, .value = 0.0};
     OscFilterBank mLeftBank;
     OscFilterBank mRightBank;
     IKxFilter* mLeftFilter = nullptr;
