@@ -6,8 +6,8 @@
 
 namespace {
 
-struct SeamFixture : ::testing::Test {
-    SeamFixture()
+struct ControlSeam : ::testing::Test {
+    ControlSeam()
     {
         graphics = new IGraphics(&plug);
         plug.AttachGraphics(graphics);
@@ -19,7 +19,7 @@ struct SeamFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(SeamFixture, AttachedControlsAreOwnedAndIndexed)
+TEST_F(ControlSeam, AttachedControlsAreOwnedAndIndexed)
 {
     EXPECT_EQ(plug.GetGUI(), graphics);
     EXPECT_EQ(graphics->AttachControl(new IControl(&plug)), 0);
@@ -29,7 +29,7 @@ TEST_F(SeamFixture, AttachedControlsAreOwnedAndIndexed)
     EXPECT_EQ(graphics->GetControl(-1), nullptr);
 }
 
-TEST_F(SeamFixture, DirtyWithPushFeedsOnlyBoundControls)
+TEST_F(ControlSeam, DirtyWithPushFeedsOnlyBoundControls)
 {
     auto* unbound = new IControl(&plug);
     auto* bound = new IControl(&plug, 5);
@@ -49,7 +49,7 @@ TEST_F(SeamFixture, DirtyWithPushFeedsOnlyBoundControls)
     EXPECT_DOUBLE_EQ(plug.GetParam(5)->Value(), 0.75);
 }
 
-TEST_F(SeamFixture, PlainValuesAreNormalisedThroughTheParameter)
+TEST_F(ControlSeam, PlainValuesAreNormalisedThroughTheParameter)
 {
     auto* bound = new IControl(&plug, 120);
     auto* other = new IControl(&plug, 121);
@@ -62,7 +62,7 @@ TEST_F(SeamFixture, PlainValuesAreNormalisedThroughTheParameter)
     EXPECT_TRUE(plug.changes.empty());
 }
 
-TEST_F(SeamFixture, RestoredPresetRedrawsBoundControls)
+TEST_F(ControlSeam, RestoredPresetRedrawsBoundControls)
 {
     auto* bound = new IControl(&plug, 7);
     graphics->AttachControl(bound);
@@ -74,7 +74,7 @@ TEST_F(SeamFixture, RestoredPresetRedrawsBoundControls)
     EXPECT_TRUE(bound->IsDirty());
 }
 
-TEST_F(SeamFixture, TextAndFlags)
+TEST_F(ControlSeam, TextAndFlags)
 {
     auto* text = new ITextControl(&plug);
     graphics->AttachControl(text);
@@ -87,13 +87,13 @@ TEST_F(SeamFixture, TextAndFlags)
     EXPECT_TRUE(text->IsHidden());
 }
 
-TEST_F(SeamFixture, TickRunsTheTimerHookOnce)
+TEST_F(ControlSeam, TickRunsTheTimerHookOnce)
 {
     graphics->tick();
     EXPECT_EQ(plug.ticks, 1);
 }
 
-TEST_F(SeamFixture, BlocksMayMarkUnboundControlsDirty)
+TEST_F(ControlSeam, BlocksMayMarkUnboundControlsDirty)
 {
     auto* unbound = new IControl(&plug);
     graphics->AttachControl(unbound);

@@ -13,8 +13,8 @@ using namespace Kraxwerke;
 
 namespace {
 
-struct ParamFixture : ::testing::Test {
-    ParamFixture()
+struct ParamDefs : ::testing::Test {
+    ParamDefs()
         : plug(IPlugInstanceInfo{}, 157, "0-1 0-2", 128, "ZorbVexor 1.9", "", "KraxWerke", 0x10900,
                MakeFourCC("zv19"), MakeFourCC("KrWe"), 0, true, true, true, 0)
     {
@@ -34,7 +34,7 @@ bool isCutoff(int tag)
 
 } // namespace
 
-TEST_F(ParamFixture, NamesAreSetAndUnique)
+TEST_F(ParamDefs, NamesAreSetAndUnique)
 {
     std::set<std::string> names;
     for (int tag = 0; tag < kNumDefinedParams; ++tag) {
@@ -44,7 +44,7 @@ TEST_F(ParamFixture, NamesAreSetAndUnique)
     }
 }
 
-TEST_F(ParamFixture, GroupsFollowTheTagRanges)
+TEST_F(ParamDefs, GroupsFollowTheTagRanges)
 {
     struct Range {
         int first;
@@ -66,7 +66,7 @@ TEST_F(ParamFixture, GroupsFollowTheTagRanges)
     EXPECT_EQ(covered, kNumDefinedParams);
 }
 
-TEST_F(ParamFixture, RangesAndShapes)
+TEST_F(ParamDefs, RangesAndShapes)
 {
     for (int tag = 0; tag < kNumDefinedParams; ++tag) {
         const IParam* p = plug.GetParam(tag);
@@ -88,7 +88,7 @@ TEST_F(ParamFixture, RangesAndShapes)
     }
 }
 
-TEST_F(ParamFixture, DefaultsComeFromTheRecord)
+TEST_F(ParamDefs, DefaultsComeFromTheRecord)
 {
     for (int tag = 0; tag < kNumDefinedParams; ++tag) {
         const double expected = tag == 120 ? 21000.0
@@ -99,7 +99,7 @@ TEST_F(ParamFixture, DefaultsComeFromTheRecord)
     }
 }
 
-TEST(ParamDefs, CutoffDefaultHoldsItsFieldToTheRange)
+TEST_F(ParamDefs, CutoffDefaultHoldsItsFieldToTheRange)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -117,7 +117,7 @@ TEST(ParamDefs, CutoffDefaultHoldsItsFieldToTheRange)
         }
 }
 
-TEST_F(ParamFixture, SpotChecks)
+TEST_F(ParamDefs, SpotChecks)
 {
     struct Spot {
         int tag;
