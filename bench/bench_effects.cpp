@@ -1,14 +1,19 @@
 // The effect units of the chain, one stereo block of 32 at a time as the
 // plug-in core runs them, on stereo noise at 44100 Hz.
 
+#include "DumpExpand.h"
+#include "EffectChainRig.h"
+#include "Equalizer.h"
 #include "Phaser.h"
 #include "RingModulator.h"
 #include "StereoSampleCounter.h"
+#include "TempoDelay.h"
 #include "TestSignals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace Kraxwerke;
@@ -102,6 +107,64 @@ Phaser phaser(double depth, double rate)
     return unit;
 }
 
+TempoDelay tempoDelay(double amount, double feedback)
+{
+    TempoDelay unit;
+    unit.setSampleRate(kRate);
+    unit.setBlockSize(kBlock);
+    unit.reset();
+    unit.setTempo(120.0);
+    unit.setAmount(amount);
+    unit.setFeedback(feedback);
+    return unit;
+}
+
+DumpExpand dumpExpand(double amount)
+{
+    DumpExpand unit;
+    unit.setSampleRate(kRate);
+    unit.setBlockSize(kBlock);
+    unit.reset();
+    unit.setDumpExpand(amount);
+    return unit;
+}
+
+Equalizer equalizer(double bass, double mid, double high)
+{
+    Equalizer unit;
+    unit.setSampleRate(kRate);
+    unit.setBlockSize(kBlock);
+    unit.reset();
+    unit.setBassAmount(bass);
+    unit.setMidAmount(mid);
+    unit.setHighAmount(high);
+    return unit;
+}
+
+// The chain's settings for the cost budget: the smoke test's, with milder
+// phaser feedback, delay and equaliser.
+EffectChainRig::Settings budgetSettings()
+{
+    EffectChainRig::Settings s;
+    s.phaserFeedback = 0.5;
+    s.delayAmount = 0.5;
+    s.delayFeedback = 0.5;
+    s.eqBass = 1.0;
+    s.eqMid = 0.25;
+    s.eqHigh = 0.75;
+    return s;
+}
+
+// The chain as the core would hold it after a reset at 44100 Hz and a
+// program load with the budget settings.
+std::unique_ptr<EffectChainRig> budgetChain()
+{
+    auto rig = std::make_unique<EffectChainRig>();
+    rig->reset(kRate, kBlock, 120.0);
+    rig->apply(budgetSettings());
+    return rig;
+}
+
 } // namespace
 
 // The sine carrier at 4 kHz.
@@ -176,3 +239,132 @@ static void BM_PhaserSilentTail(benchmark::State& state)
     runBlocks(state, unit, [&] { return source.silence(); }, [](long) {});
 }
 BENCHMARK(BM_PhaserSilentTail);
+
+static void BM_TempoDelaySteady(benchmark::State& state)
+{
+    TempoDelay unit = tempoDelay(0.5, 0.5);
+    runOnNoise(state, unit, 1.0);
+}
+BENCHMARK(BM_TempoDelaySteady);
+
+// The tempo alternates every 1024 samples: a crossfade most of the time.
+static void BM_TempoDelayCrossfading(benchmark::State& state)
+{
+    TempoDelay unit = tempoDelay(0.5, 0.5);
+    NoiseSource noise;
+    prime(unit, 1.0, [&] { return noise.next(); });
+    constexpr int kBlocksPerChange = 1024 / kBlock;
+    runBlocks(state, unit, [&] { return noise.next(); }, [&](long block) {
+        unit.setTempo((block / kBlocksPerChange) % 2 ? 121.0 : 120.0);
+    });
+}
+BENCHMARK(BM_TempoDelayCrossfading);
+
+static void BM_DumpExpandSteady(benchmark::State& state)
+{
+    DumpExpand unit = dumpExpand(0.25);
+    runOnNoise(state, unit);
+}
+BENCHMARK(BM_DumpExpandSteady);
+
+// A new amount every 512 samples: the cutoffs glide all the time.
+static void BM_DumpExpandGliding(benchmark::State& state)
+{
+    DumpExpand unit = dumpExpand(0.25);
+    NoiseSource noise;
+    constexpr int kBlocksPerChange = 512 / kBlock;
+    runBlocks(state, unit, [&] { return noise.next(); }, [&](long block) {
+        if (block % kBlocksPerChange == 0)
+            unit.setDumpExpand(0.1 + 0.2 * static_cast<double>((block / kBlocksPerChange) % 5));
+    });
+}
+BENCHMARK(BM_DumpExpandGliding);
+
+static void BM_EqualizerSteady(benchmark::State& state)
+{
+    Equalizer unit = equalizer(1.0, 0.25, 0.75);
+    runOnNoise(state, unit);
+}
+BENCHMARK(BM_EqualizerSteady);
+
+// New amounts every 512 samples: three bands glide all the time.
+static void BM_EqualizerGliding(benchmark::State& state)
+{
+    Equalizer unit = equalizer(1.0, 0.25, 0.75);
+    NoiseSource noise;
+    constexpr int kBlocksPerChange = 512 / kBlock;
+    runBlocks(state, unit, [&] { return noise.next(); }, [&](long block) {
+        if (block % kBlocksPerChange == 0) {
+            const double a = 0.25 * static_cast<double>((block / kBlocksPerChange) % 4);
+            unit.setBassAmount(a);
+            unit.setMidAmount(1.0 - a);
+            unit.setHighAmount(0.5 + 0.5 * a);
+        }
+    });
+}
+BENCHMARK(BM_EqualizerGliding);
+
+// Each unit of the chain on its own, at the chain's budget settings.
+static void BM_ChainUnitRingModulator(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->ringModulator);
+}
+BENCHMARK(BM_ChainUnitRingModulator);
+
+static void BM_ChainUnitPhaser(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->phaser);
+}
+BENCHMARK(BM_ChainUnitPhaser);
+
+static void BM_ChainUnitEqualizer(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->equalizer);
+}
+BENCHMARK(BM_ChainUnitEqualizer);
+
+static void BM_ChainUnitDumpExpand(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->dumpExpand);
+}
+BENCHMARK(BM_ChainUnitDumpExpand);
+
+static void BM_ChainUnitSaturator(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->saturator);
+}
+BENCHMARK(BM_ChainUnitSaturator);
+
+static void BM_ChainUnitTempoDelay(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, rig->tempoDelay);
+}
+BENCHMARK(BM_ChainUnitTempoDelay);
+
+// The whole chain; its budget is 2000 ns per stereo sample.
+static void BM_ChainSteady(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runOnNoise(state, *rig, 1.0);
+}
+BENCHMARK(BM_ChainSteady);
+
+// A new filter cutoff every block joins here with the filter effect unit.
+
+// The deep silent tail: 1 s of noise, then 10 s of silence. Within 2× of
+// steady when every unit flushes its tiny states.
+static void BM_ChainSilentTail(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    NoiseSource source;
+    prime(*rig, 1.0, [&] { return source.next(); });
+    prime(*rig, 10.0, [&] { return source.silence(); });
+    runBlocks(state, *rig, [&] { return source.silence(); }, [](long) {});
+}
+BENCHMARK(BM_ChainSilentTail);

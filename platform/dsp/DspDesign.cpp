@@ -90,7 +90,6 @@ void butterworthShelf(int n, double gainDb, AnalogLayout& out)
 }
 
 // Bessel roots for every order, scaled to −3.0103 dB at ω = 1. Computed once.
-constexpr int kMaxBesselOrder = 8;
 
 struct BesselTable {
     cplx roots[kMaxBesselOrder + 1][kMaxBesselOrder];
@@ -150,10 +149,15 @@ struct BesselTable {
     }
 };
 
-void bessel(int n, AnalogLayout& out)
+const BesselTable& besselTable()
 {
     static const BesselTable table;
-    const cplx* r = table.roots[n];
+    return table;
+}
+
+void bessel(int n, AnalogLayout& out)
+{
+    const cplx* r = besselTable().roots[n];
     for (int i = 0; i < n; ++i) {
         if (std::abs(r[i].imag()) <= 1e-9 * std::abs(r[i]))
             out.addReal(r[i].real());
@@ -363,8 +367,10 @@ struct Edges {
     double w1, w2;
 };
 
-// Band edges centre ∓ width/2, each limited. Should limiting make both edges
-// meet, the band keeps the smallest width the lower limit allows.
+// Band edges centre ∓ width/2, each limited. A band wholly above the upper
+// limit moves down under it and keeps its width, so it still sounds as wide
+// as asked. Should limiting make both edges meet, the band keeps the
+// smallest width the lower limit allows.
 Edges bandEdges(double sampleRate, double centre, double widthHz)
 {
     const double lo = centre - 0.5 * widthHz;
@@ -372,6 +378,11 @@ Edges bandEdges(double sampleRate, double centre, double widthHz)
     double f1 = limitFrequency(lo, sampleRate);
     double f2 = limitFrequency(hi, sampleRate);
     const double minWidth = kMinFrequencyRatio * sampleRate;
+    const double top = kMaxFrequencyRatio * sampleRate;
+    if (lo > top && hi >= lo) {
+        f2 = top;
+        f1 = limitFrequency(top - (hi - lo), sampleRate);
+    }
     if ((f1 != lo || f2 != hi) && f2 - f1 < minWidth) {
         if (f2 - minWidth >= minWidth)
             f1 = f2 - minWidth;
@@ -484,6 +495,13 @@ int designChebyshevI(Kind kind, int order, double sampleRate, double frequency, 
     AnalogLayout a;
     chebyshevI(std::clamp(order, 1, kMaxPrototypeOrder), rippleDb, a);
     return mapPrototype(kind, a, sampleRate, frequency, 0.0, out);
+}
+
+int besselRoots(int order, std::complex<double>* out)
+{
+    const int n = std::clamp(order, 1, kMaxBesselOrder);
+    std::copy_n(besselTable().roots[n], n, out);
+    return n;
 }
 
 int designBessel(Kind kind, int order, double sampleRate, double frequency, Biquad* out)

@@ -6,6 +6,8 @@
 
 #include "DspCascade.h"
 
+#include <complex>
+
 namespace Dsp::detail {
 
 enum class Kind { LowPass, HighPass, BandPass, BandStop, LowShelf, HighShelf, BandShelf };
@@ -33,6 +35,14 @@ int designButterworth(Kind kind, int order, double sampleRate, double frequency,
 int designChebyshevI(Kind kind, int order, double sampleRate, double frequency, double rippleDb,
                      Biquad* out);
 int designBessel(Kind kind, int order, double sampleRate, double frequency, Biquad* out);
+
+// Largest order of the Bessel prototype.
+constexpr int kMaxBesselOrder = 8;
+
+// The analog Bessel poles of an order in 1..kMaxBesselOrder (others are held
+// to that range), scaled to −3.0103 dB at ω = 1. Writes `order` roots, each
+// conjugate pair in full, and returns their number.
+int besselRoots(int order, std::complex<double>* out);
 int designElliptic(int order, double sampleRate, double frequency, double rippleDb, double rolloff,
                    Biquad* out);
 

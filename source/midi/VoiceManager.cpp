@@ -46,12 +46,13 @@ Note* VoiceManager::findFreeNote()
     return nullptr;
 }
 
-double VoiceManager::startVoice(int key, int velocity, int offset)
+double VoiceManager::startVoice(int key, int velocity, int offset, int triggerKey)
 {
     Note* v = findFreeNote();
     if (!v)
         return 0.0;
     v->setNote(key);
+    v->setTriggerKey(triggerKey);
     v->keyOn(velocity);
     v->setOffset(offset);
     return v->getNoteFreq();
@@ -59,7 +60,7 @@ double VoiceManager::startVoice(int key, int velocity, int offset)
 
 void VoiceManager::onNoteOn(int key, int velocity, int offset)
 {
-    const double freq = startVoice(key, velocity, offset);
+    const double freq = startVoice(key, velocity, offset, key);
     if (!mOwner)
         return;
     char name[16] = "";
@@ -67,7 +68,7 @@ void VoiceManager::onNoteOn(int key, int velocity, int offset)
     mOwner->onNoteOn(freq, name);
     if (isChord())
         for (int interval : getChordIntervals(noteMode()))
-            startVoice(key + interval, velocity, offset);
+            startVoice(key + interval, velocity, offset, key);
 }
 
 void VoiceManager::releaseKey(int key)
@@ -77,12 +78,22 @@ void VoiceManager::releaseKey(int key)
             v.keyOff();
 }
 
+void VoiceManager::releaseTriggeredBy(int triggerKey)
+{
+    for (Note& v : mVoices)
+        if (v.isPlaying() && v.getTriggerKey() == triggerKey)
+            v.keyOff();
+}
+
 void VoiceManager::onNoteOff(int key, int /*velocity*/)
 {
     releaseKey(key);
     if (mOwner && isChord())
         for (int interval : getChordIntervals(noteMode()))
             releaseKey(key + interval);
+    // The intervals above are those of the mode in force now; a chord
+    // started in another mode would otherwise keep some of its notes.
+    releaseTriggeredBy(key);
 }
 
 void VoiceManager::onPitchWheel(int offset, double value)
@@ -116,18 +127,24 @@ void VoiceManager::nextSample()
     }
     for (Note& v : mVoices)
         if (v.isPlaying())
-            v.synthesize();
-    mBend = mBend * mBendA + mBendTarget * mBendB;
+            v.synthesize(mPath);
+    const double bend = mBend.next(mBendTarget);
     if (mOwner)
-        mOwner->getMidiParamSet().pitchBendFactor = mBend;
+        mOwner->getMidiParamSet().pitchBendFactor = bend;
 }
 
 void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, double* sideB,
                            Kraxwerke::Types::KxSignalSet* scope, int frames)
 {
-    for (Note& v : mVoices)
-        if (v.isPlaying())
-            v.process(outputs, bassLayer, sideA, sideB, scope, frames);
+    // Every voice writes whole scope frames, so the last one to play is the
+    // one the scope shows; only it is given the frames.
+    int last = -1;
+    for (int i = 0; i < kNumVoices; ++i)
+        if (mVoices[i].isPlaying())
+            last = i;
+    for (int i = 0; i <= last; ++i)
+        if (mVoices[i].isPlaying())
+            mVoices[i].process(outputs, bassLayer, sideA, sideB, i == last ? scope : nullptr, frames, mPath);
 }
 
 void VoiceManager::setMasterSynth(Kraxwerke::IMasterSynth* owner)
@@ -318,7 +335,7 @@ std::string VoiceManager::getRightFilterUnitDescription(int osc) const
 
 void VoiceManager::triggerNoteStart(int key, int velocity, int offset)
 {
-    startVoice(key, velocity, offset);
+    startVoice(key, velocity, offset, key);
 }
 
 void VoiceManager::triggerNoteStop(int key, int /*velocity*/)

@@ -88,8 +88,12 @@ public:
     Kraxwerke::Note& getVoice(int index) { return mVoices[index]; }
     const Kraxwerke::Note& getVoice(int index) const { return mVoices[index]; }
     double getBendTarget() const { return mBendTarget; }
-    double getBend() const { return mBend; }
+    double getBend() const { return mBend.value; }
     int getPlayingCount() const;
+
+    // The exact rendering, for the tests and tools that hold the fast one
+    // against it; the plug-in never switches.
+    void setPath(Kraxwerke::VoicePath path) { mPath = path; }
 
 private:
     struct WheelEvent {
@@ -99,9 +103,11 @@ private:
         double value = 0.0;
     };
 
-    // Starts the first idle voice; its frequency, or 0 when none was idle.
-    double startVoice(int key, int velocity, int offset);
+    // Starts the first idle voice on `key` for the note-on of `triggerKey`;
+    // its frequency, or 0 when none was idle.
+    double startVoice(int key, int velocity, int offset, int triggerKey);
     void releaseKey(int key);
+    void releaseTriggeredBy(int triggerKey);
     int noteMode() const;
     template <typename F>
     void forEachVoice(F f)
@@ -115,7 +121,6 @@ private:
     Kraxwerke::IMasterSynth* mOwner = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
     double mBendTarget = 1.0;
-    double mBendA = kBendSmoothA;
-    double mBendB = 0.022299999999999986;
-    double mBend = 1.0;
+    Kraxwerke::Glide mBend{.a = kBendSmoothA, .b = 1.0 - kBendSmoothA, .value = 1.0};
+    Kraxwerke::VoicePath mPath = Kraxwerke::VoicePath::kFast;
 };

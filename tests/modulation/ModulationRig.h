@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 // Stereo signals for the modulation effects, run through a unit in blocks as
@@ -35,8 +34,8 @@ inline Stereo noise(int n, double amplitude = 1.0, unsigned seed = 11)
 inline Stereo sine(int n, double hz, double rate = kRate)
 {
     Stereo s(n);
-    for (int i = 0; i < n; ++i)
-        s.l[i] = s.r[i] = std::sin(2.0 * std::numbers::pi * hz * i / rate);
+    s.l = TestSignals::sine(n, hz, rate, 1.0);
+    s.r = s.l;
     return s;
 }
 

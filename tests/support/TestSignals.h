@@ -2,7 +2,9 @@
 
 #include "KxRandom.h"
 
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 namespace TestSignals {
@@ -14,6 +16,15 @@ inline std::vector<double> whiteNoise(int n, double amplitude, unsigned seed)
     std::vector<double> out(static_cast<std::size_t>(n));
     for (double& v : out)
         v = amplitude * (2.0 * rng.next() / Kraxwerke::KxRandom::kMax - 1.0);
+    return out;
+}
+
+// A sine starting at phase 0.
+inline std::vector<double> sine(int n, double hz, double rate, double amplitude)
+{
+    std::vector<double> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)] = amplitude * std::sin(2.0 * std::numbers::pi * hz * i / rate);
     return out;
 }
 

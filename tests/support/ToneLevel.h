@@ -45,4 +45,38 @@ inline double restDb(const std::vector<double>& x, double hz, double rate)
     return 10.0 * std::log10(2.0 * rest / n);
 }
 
+// Amplitude of the component at hz in x[begin, end), by a least-squares fit
+// of a sine and a cosine; unlike the single bin it needs no whole number of
+// cycles. At hz 0 it is the magnitude of the mean.
+inline double fitAmplitude(const std::vector<double>& x, int begin, int end, double hz, double rate)
+{
+    if (hz == 0.0) {
+        double sum = 0.0;
+        for (int i = begin; i < end; ++i)
+            sum += x[i];
+        return std::fabs(sum / (end - begin));
+    }
+    double ss = 0, cc = 0, sc = 0, xs = 0, xc = 0;
+    for (int i = begin; i < end; ++i) {
+        const double w = 2.0 * std::numbers::pi * hz * i / rate;
+        const double s = std::sin(w), c = std::cos(w);
+        ss += s * s, cc += c * c, sc += s * c, xs += x[i] * s, xc += x[i] * c;
+    }
+    const double det = ss * cc - sc * sc;
+    return std::hypot((xs * cc - xc * sc) / det, (xc * ss - xs * sc) / det);
+}
+
+inline double fitDb(const std::vector<double>& x, int begin, int end, double hz, double rate)
+{
+    return 20.0 * std::log10(fitAmplitude(x, begin, end, hz, rate));
+}
+
+inline std::vector<double> sine(int n, double hz, double rate, double amplitude = 1.0)
+{
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        v[i] = amplitude * std::sin(2.0 * std::numbers::pi * hz * i / rate);
+    return v;
+}
+
 } // namespace ToneLevel

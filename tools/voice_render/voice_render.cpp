@@ -1,7 +1,7 @@
 // Renders the benchmark loads of the voice engine to raw files of doubles and
 // compares two such files, so an optimisation can be checked against a
-// render saved before it:
-//   zv_voice_render render all_on|kick out.bin
+// render saved before it or against the engine's exact path:
+//   zv_voice_render render all_on|kick out.bin [exact]
 //   zv_voice_render compare reference.bin candidate.bin [tolerance]
 // A render holds, block after block, the left, right, bass-layer and both
 // side buses. compare reports the largest difference relative to the
@@ -40,9 +40,10 @@ struct Render {
 
 // As the benchmark: 64 held notes for 1 s, released, the tail run to idle,
 // then retriggered and held for another 0.25 s.
-Render renderAllOn()
+Render renderAllOn(Kraxwerke::VoicePath path)
 {
     VoiceEngineRig rig(kRate, kBlock);
+    rig.voices->setPath(path);
     applyAllOnSettings(rig.host, *rig.voices);
     Render r;
     const int holdBlocks = static_cast<int>(kRate) / kBlock;
@@ -69,9 +70,10 @@ Render renderAllOn()
 
 // As the benchmark: 64 kicks, each retriggered in the block after it ends;
 // 2 s, so every voice plays several kicks.
-Render renderKick()
+Render renderKick(Kraxwerke::VoicePath path)
 {
     VoiceEngineRig rig(kRate, kBlock);
+    rig.voices->setPath(path);
     applyKickSettings(rig.host, *rig.voices);
     for (int k = 0; k < kVoices; ++k)
         rig.noteOn(kFirstKey + k);
@@ -156,7 +158,7 @@ int compare(const std::string& refPath, const std::string& candPath, double tole
 
 int usage()
 {
-    std::cerr << "usage: zv_voice_render render all_on|kick out.bin\n"
+    std::cerr << "usage: zv_voice_render render all_on|kick out.bin [exact]\n"
                  "       zv_voice_render compare reference.bin candidate.bin [tolerance]\n";
     return 2;
 }
@@ -168,11 +170,12 @@ int main(int argc, char** argv)
     if (argc < 4)
         return usage();
     const std::string command = argv[1];
-    if (command == "render" && argc == 4) {
+    if (command == "render" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "exact"))) {
         const std::string load = argv[2];
         if (load != "all_on" && load != "kick")
             return usage();
-        const Render r = load == "all_on" ? renderAllOn() : renderKick();
+        const Kraxwerke::VoicePath path = argc == 5 ? Kraxwerke::VoicePath::kExact : Kraxwerke::VoicePath::kFast;
+        const Render r = load == "all_on" ? renderAllOn(path) : renderKick(path);
         if (!save(r, argv[3])) {
             std::cerr << "zv_voice_render: cannot write " << argv[3] << "\n";
             return 1;

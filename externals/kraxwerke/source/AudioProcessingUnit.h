@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace Kraxwerke {
 
 // Base of every signal-processing unit: a sample rate and a bypass switch
@@ -38,6 +40,22 @@ protected:
         else if (next > 1.0)
             next = 1.0;
         mFade = next;
+    }
+
+    // A processed stereo block written out: wet as it is when fully active,
+    // else mixed with dry, one fade step per stereo sample. out may be dry.
+    void writeFadedBlock(double* const* out, const double* const* dry, const double* const* wet, int n)
+    {
+        if (!isFading()) {
+            std::copy_n(wet[0], n, out[0]);
+            std::copy_n(wet[1], n, out[1]);
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            out[0][i] = dry[0][i] * (1.0 - mFade) + wet[0][i] * mFade;
+            out[1][i] = dry[1][i] * (1.0 - mFade) + wet[1][i] * mFade;
+            advanceFade();
+        }
     }
 
     // The mix of one sample at the current fade value, then one fade step.

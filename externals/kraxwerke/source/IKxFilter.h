@@ -24,6 +24,13 @@ enum eFilterMode : std::int32_t {
 class IKxFilter {
 public:
     virtual double process(double input, double cutoff, double resonance) = 0;
+    // The voice's fast rendering: the same filter by any cheaper way to the
+    // same result (within the voice's null-test tolerance). By default the
+    // exact one.
+    virtual double processFast(double input, double cutoff, double resonance)
+    {
+        return process(input, cutoff, resonance);
+    }
     virtual void setSampleRate(double rate) = 0;
     virtual void setFilterMode(eFilterMode mode) = 0;
     virtual void reset() = 0;

@@ -46,7 +46,7 @@ void KxFilterPaulKellett::computeTargets()
     mTargetsCutoff = f;
     mTargetsResonance = r;
     mTargetsRate = mSampleRate;
-    const double w = kReferenceRate / mSampleRate;
+    const double w = mRateRatio;
 
     // The tail poles keep their 44100 Hz corner through the bilinear map.
     mTailTarget = std::min(2.0 * w * f / (f * w + 2.0 - f), kMaxCoefficient);
@@ -119,6 +119,7 @@ void KxFilterPaulKellett::setSampleRate(double rate)
     if (!std::isfinite(rate) || !(rate > 0.0))
         return;
     mSampleRate = rate;
+    mRateRatio = kReferenceRate / rate;
     mSmoothing = 1.0 - std::exp(-1.0 / (0.002 * rate));
     computeTargets();
     mPole = mPoleTarget;

@@ -40,6 +40,8 @@ private:
     double mLastCutoff = 0.99;
     double mLastResonance = 0.0;
     double mSampleRate = 44100.0;
+    // 44100 / rate, kept: the target law runs per sample under an envelope.
+    double mRateRatio = 1.0;
     double mPoleTarget = 0.99;
     double mPole = 0.99;
     double mTailTarget = 0.99;

@@ -49,10 +49,9 @@ double Modulator::cycleRandom(uint32_t cycle)
 
 Modulator::Modulator()
     : mCycleRandom(cycleRandom(0)),
-      mSmoothA(smoothingCoef(mSampleRate)),
-      mSmoothB(1.0 - mSmoothA),
       mPhaseInc(mFrequencyHz / mSampleRate)
 {
+    mSmoothed.setCoefficient(smoothingCoef(mSampleRate));
 }
 
 void Modulator::updateIncrement()
@@ -64,8 +63,7 @@ void Modulator::updateIncrement()
 void Modulator::setSampleRate(double rate)
 {
     AudioProcessingUnit::setSampleRate(rate);
-    mSmoothA = smoothingCoef(mSampleRate);
-    mSmoothB = 1.0 - mSmoothA;
+    mSmoothed.setCoefficient(smoothingCoef(mSampleRate));
     updateIncrement();
 }
 
@@ -102,7 +100,7 @@ void Modulator::reset()
     mPhase = 0.0;
     mCycleCount = 0;
     mCycleRandom = cycleRandom(0);
-    mSmoothed = 0.0;
+    mSmoothed.value = 0.0;
     mCurrent = 0.0;
 }
 
@@ -112,7 +110,7 @@ void Modulator::init()
     mCycleCount = 0;
     mCycleRandom = cycleRandom(0);
     mPhaseInc = 1.0 / mSampleRate;
-    mSmoothed = 1.0 / mSampleRate;
+    mSmoothed.value = 1.0 / mSampleRate;
     mCurrent = 0.0;
 }
 
@@ -167,15 +165,31 @@ bool Modulator::isRunning() const
     return !mBypass && mFrequency != 0.0 && mAmount != 0.0;
 }
 
+void Modulator::skip(int n)
+{
+    if (n > 1 && isRunning() && (mShape == kModSine || mShape == kModTriangle)) {
+        for (int i = 1; i < n; ++i) {
+            mPhase += mPhaseInc;
+            mPhase -= std::trunc(mPhase);
+        }
+        n = 1;
+    }
+    for (int i = 0; i < n; ++i)
+        step();
+}
+
 double Modulator::step()
 {
     if (!isRunning()) {
-        mSmoothed = 0.0;
+        mSmoothed.value = 0.0;
         return 0.0;
     }
     const double raw = valueAtPhase(mPhase, 0);
     mCurrent = raw;
-    mSmoothed = isSmoothedShape(mShape) ? mSmoothed * mSmoothA + mSmoothB * raw : raw;
+    if (isSmoothedShape(mShape))
+        mSmoothed.next(raw);
+    else
+        mSmoothed.value = raw;
     mPhase += mPhaseInc;
     if (mShape == kModSine || mShape == kModTriangle) {
         mPhase -= std::trunc(mPhase);

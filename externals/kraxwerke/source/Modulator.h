@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "Glide.h"
 #include "LfoTypes.h"
 
 #include <cstdint>
@@ -55,6 +56,10 @@ public:
     // One sample: returns the raw value, or 0 when the modulator is not
     // running (bypassed, frequency or amount 0).
     double step();
+    // n steps at once, where only the last value is still wanted: for the
+    // shapes whose step moves nothing but the phase, only the phase advances
+    // until the last step. The same state as n calls of step().
+    void skip(int n);
     bool isRunning() const;
 
     // Random value in -1..1 of a cycle: an integer hash, so the sequence is
@@ -64,7 +69,7 @@ public:
     double getPhase() const { return mPhase; }
     double getPhaseIncrement() const { return mPhaseInc; }
     double getCurrentValue() const { return mCurrent; }
-    double getSmoothedValue() const { return mSmoothed; }
+    double getSmoothedValue() const { return mSmoothed.value; }
     eModulatorWaveform getShape() const { return mShape; }
     int32_t getCycleCount() const { return mCycleCount; }
 
@@ -73,9 +78,8 @@ protected:
 
     int32_t mCycleCount = 0;
     double mCycleRandom;
-    double mSmoothA;
-    double mSmoothB;
-    double mSmoothed = 0.0;
+    // Rounds the edges of the stepped shapes.
+    Glide mSmoothed;
     double mCurrent = 0.0;
     double mAmount = 0.5;
     double mMaxFrequency = 20.0;

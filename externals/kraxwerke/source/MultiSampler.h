@@ -31,6 +31,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Sampler>> mSamplers;
+    // The longest sampler's length: past it every read is silent.
+    double mLongest = 0.0;
     double mPosition = 0.0;
 };
 

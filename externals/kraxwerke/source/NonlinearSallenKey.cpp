@@ -30,7 +30,13 @@ double fastTanh(double x)
 double NonlinearSallenKey::process(double input, double cutoff, double resonance)
 {
     applyNormalised(cutoff, resonance);
-    return process(input);
+    return processSample<false>(input);
+}
+
+double NonlinearSallenKey::processFast(double input, double cutoff, double resonance)
+{
+    applyNormalised(cutoff, resonance);
+    return processSample<true>(input);
 }
 
 void NonlinearSallenKey::setFilterMode(eFilterMode mode)
@@ -44,6 +50,7 @@ void NonlinearSallenKey::setFilterMode(eFilterMode mode)
 void NonlinearSallenKey::reset()
 {
     mS0 = mS1 = mS2 = 0.0;
+    mLastDrive = mLastRoot = mLastSlope = 0.0;
 }
 
 void NonlinearSallenKey::updateCoefficients()
@@ -65,7 +72,11 @@ double NonlinearSallenKey::processPole(double x, double& state) const
 
 double NonlinearSallenKey::solveFeedback(double d) const
 {
-    double y = fastTanh(d / (1.0 - mM));
+    return solveFeedbackFrom(d, fastTanh(d / (1.0 - mM)));
+}
+
+double NonlinearSallenKey::solveFeedbackFrom(double d, double y) const
+{
     for (int i = 0; i < 6; ++i) {
         const double t = fastTanh(mM * y + d);
         const double residual = std::abs(y - t);
@@ -88,6 +99,30 @@ double NonlinearSallenKey::solveFeedback(double d) const
 
 double NonlinearSallenKey::process(double x)
 {
+    return processSample<false>(x);
+}
+
+template <bool kPredicted>
+double NonlinearSallenKey::processSample(double x)
+{
+    const auto solve = [this](double d) {
+        if constexpr (!kPredicted) {
+            return solveFeedback(d);
+        } else {
+            // Newton converges from anywhere in -1..1 (see solveFeedbackFrom);
+            // the tangent only makes it converge sooner. A NaN guess is held
+            // to -1 like any other out of range.
+            double guess = mLastRoot + mLastSlope * (d - mLastDrive);
+            guess = guess > 1.0 ? 1.0 : (guess >= -1.0 ? guess : -1.0);
+            const double y = solveFeedbackFrom(d, guess);
+            // At the root, dy/dd = (1 - y^2) / (1 - m (1 - y^2)).
+            const double s = 1.0 - y * y;
+            mLastDrive = d;
+            mLastRoot = y;
+            mLastSlope = s / (1.0 - mM * s);
+            return y;
+        }
+    };
     if (mDirty)
         updateCoefficients();
     const double v = std::isfinite(x) ? std::clamp(x, -1e6, 1e6) : 0.0;
@@ -97,7 +132,7 @@ double NonlinearSallenKey::process(double x)
     if (mMode == kFilterModeHighPass) {
         const double u = v - y0;
         const double d = u + mK * oneMinusG * (mS2 - mG * mS1);
-        const double y = solveFeedback(d);
+        const double y = solve(d);
         const double y1 = processPole(y, mS1);
         const double h = y - y1;
         processPole(h, mS2);
@@ -105,7 +140,7 @@ double NonlinearSallenKey::process(double x)
     }
 
     const double d = y0 + mK * oneMinusG * (oneMinusG * mS1 - mS2);
-    const double y = solveFeedback(d);
+    const double y = solve(d);
     const double y1 = processPole(y, mS1);
     // The third pole only closes the feedback loop.
     processPole(y1, mS2);

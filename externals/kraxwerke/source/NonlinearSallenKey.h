@@ -10,6 +10,10 @@ namespace Kraxwerke {
 class NonlinearSallenKey final : public IKxFilter, public TptFilterSettings {
 public:
     double process(double input, double cutoff, double resonance) override;
+    // Starts each Newton solve from the previous sample's root moved along
+    // its tangent, instead of from the linearised root: one tanh less for
+    // a root within the same tolerance.
+    double processFast(double input, double cutoff, double resonance) override;
     void setSampleRate(double rate) override { applySampleRate(rate); }
     // The high-pass feeds its poles different signals, so switching to or
     // from it clears them.
@@ -23,14 +27,23 @@ public:
     double processPole(double input, double& state) const;
     // Solves y = tanh(m * y + drive).
     double solveFeedback(double drive) const;
+    // The same from a given first guess in -1..1.
+    double solveFeedbackFrom(double drive, double guess) const;
 
 private:
+    template <bool kPredicted>
+    double processSample(double input);
+
     double mG = 0.0;
     double mK = 0.0;
     double mM = 0.0;
     double mS0 = 0.0;
     double mS1 = 0.0;
     double mS2 = 0.0;
+    // The last solve of processFast: its drive, root and slope dy/d(drive).
+    double mLastDrive = 0.0;
+    double mLastRoot = 0.0;
+    double mLastSlope = 0.0;
 };
 
 } // namespace Kraxwerke

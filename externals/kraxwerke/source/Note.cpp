@@ -120,11 +120,11 @@ double PinkNoise::tick(KxRandom& random)
 
 double Note::StartedSmoother::next(double target)
 {
-    if (!started || std::fabs(value - target) < 1e-8) {
+    if (!started || std::fabs(glide.value - target) < 1e-8) {
         started = true;
-        return value = target;
+        return glide.value = target;
     }
-    return value = target * b + value * a;
+    return glide.next(target);
 }
 
 Note::Note()
@@ -169,10 +169,9 @@ void Note::init()
     for (OscFilterUnit& unit : mFilterUnit)
         unit.init();
     for (int k = 0; k < kNumOscs; ++k) {
-        for (Smoother* s : {&mVolumeSmooth[k], &mPanSmooth[k], &mSatSmooth[k]}) {
-            s->a = kSmoothing;
-            s->b = 1.0 - kSmoothing;
-        }
+        for (Glide* g : {&mVolumeSmooth[k], &mPanSmooth[k], &mSatSmooth[k]})
+            g->setCoefficient(kSmoothing);
+        mPanStarted[k] = false;
         mPitchRatio[k] = 1.0;
         mFineTuneRatio[k] = 1.0;
     }
@@ -238,12 +237,9 @@ void Note::setSampleRate(double rate)
     for (WaveTableOsc& osc : mWaveTableOsc)
         osc.setSampleRate(rate);
     const double a = widthCoef(rate);
-    for (StartedSmoother& s : mWidthSmooth) {
-        s.a = a;
-        s.b = 1.0 - a;
-    }
-    mRingSmooth.a = ringCoef(rate);
-    mRingSmooth.b = 1.0 - mRingSmooth.a;
+    for (StartedSmoother& s : mWidthSmooth)
+        s.glide.setCoefficient(a);
+    mRingSmooth.glide.setCoefficient(ringCoef(rate));
     mClickSampler.setSampleRate(rate);
     mClickSampler2.setSampleRate(rate);
 }
@@ -571,17 +567,31 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
 
 void Note::synthesizeClick(int slot)
 {
+    writeClick(slot, mSamplesSinceStart / mSampleRate);
+}
+
+void Note::writeClick(int slot, double t)
+{
     if (slot < 0 || slot >= mCapacity || !mProgram)
         return;
     double click = 0.0;
     if (mProgram->bassLayerClick > 0.0) {
         mClickSampler.setPosition(mProgram->bassLayerClick);
-        click = mClickSampler.getSample(mSamplesSinceStart / mSampleRate);
+        click = mClickSampler.getSample(t);
     }
     mBuffers[kBufClick][static_cast<std::size_t>(slot)] = click;
 }
 
-void Note::synthesize()
+void Note::synthesize(VoicePath path)
+{
+    if (path == VoicePath::kExact)
+        synthesizeOn<false>();
+    else
+        synthesizeOn<true>();
+}
+
+template <bool kFast>
+void Note::synthesizeOn()
 {
     int slot = mWritePos + mStartOffset;
     if (slot < 0)
@@ -591,6 +601,7 @@ void Note::synthesize()
     const KXSynthProgram& prog = *mProgram;
     // Past the capacity nothing is stored, but the voice still runs on.
     const bool inBlock = slot < mCapacity;
+    const double t = mSamplesSinceStart / mSampleRate;
     const std::size_t s = static_cast<std::size_t>(slot);
 
     double ring = prog.fm.rmOsc2;
@@ -603,6 +614,18 @@ void Note::synthesize()
     const bool osc2Active = prog.osc2params.volume > 0.0 && prog.osc2params.onOff > 0.5;
     const bool osc3Active = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
     const bool osc1Active = (osc2Active && m > 0.0) || (prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5);
+
+    mOscActive[0] = osc1Active;
+    mOscActive[1] = osc2Active;
+    mOscActive[2] = osc3Active;
+    if constexpr (kFast) {
+        for (int k = 0; k < kNumOscs; ++k) {
+            if (mOscActive[k] && mIncStale[k]) {
+                setIncrements(k);
+                mIncStale[k] = false;
+            }
+        }
+    }
 
     // A slot that is not generated is cleared, so process never re-reads the
     // previous block's output.
@@ -628,12 +651,11 @@ void Note::synthesize()
         if (prog.bassLayerAmount > 0.0)
             sub = mSubWaveform == 0 ? std::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
-        synthesizeClick(slot);
+        writeClick(slot, t);
     }
 
-    const double t = mSamplesSinceStart / mSampleRate;
     const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
-    updatePhase(x);
+    updatePhaseOn<kFast>(x, t);
 
     ++mSamplesSinceStart;
     if (++mWritePos >= mCapacity)
@@ -642,10 +664,25 @@ void Note::synthesize()
 
 void Note::updatePhase(double pitchFactor)
 {
+    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate);
+}
+
+void Note::setIncrements(int k)
+{
+    for (int c = 0; c < mUnisonVoices; ++c) {
+        const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * mIncLfo[k] * mIncPitch * mIncDetune[c];
+        const int idx = k * kMaxUnison + c;
+        mPolyBlep[idx].setFrequency(f);
+        mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+    }
+}
+
+template <bool kFast>
+void Note::updatePhaseOn(double pitchFactor, double t)
+{
     if (!mProgram)
         return;
     const KXSynthProgram& prog = *mProgram;
-    const double t = mSamplesSinceStart / mSampleRate;
     const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
 
     double lfoFactor[kNumOscs];
@@ -666,8 +703,7 @@ void Note::updatePhase(double pitchFactor)
             mArpIndex = (mArpIndex + 1) % 3;
             mArpFactor = mArpTable[mArpIndex];
         }
-        mArpSmoothed = mArpSmoothed * mArpSmoothA + mArpFactor * mArpSmoothB;
-        arp = mArpSmoothed;
+        arp = mArpSmoothed.next(mArpFactor);
     }
 
     double fade = 1.0;
@@ -688,18 +724,33 @@ void Note::updatePhase(double pitchFactor)
 
     for (int c = 0; c < mUnisonVoices; ++c) {
         const double i = fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c];
-        const double detune = i < 0.0 ? 1.0 / (1.0 - i) : 1.0 + i;
-        for (int k = 0; k < kNumOscs; ++k) {
-            const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k] * g * detune;
-            const int idx = k * kMaxUnison + c;
-            mPolyBlep[idx].setFrequency(f);
-            mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+        mIncDetune[c] = i < 0.0 ? 1.0 / (1.0 - i) : 1.0 + i;
+    }
+    mIncPitch = g;
+    for (int k = 0; k < kNumOscs; ++k) {
+        mIncLfo[k] = lfoFactor[k];
+        // An oscillator that is off gets its increments when it sounds again.
+        if (kFast && !mOscActive[k]) {
+            mIncStale[k] = true;
+            continue;
         }
+        setIncrements(k);
+        mIncStale[k] = false;
     }
 }
 
 void Note::process(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
-                   int frames)
+                   int frames, VoicePath path)
+{
+    if (path == VoicePath::kExact)
+        processOn<false>(outputs, bassLayer, sideA, sideB, scope, frames);
+    else
+        processOn<true>(outputs, bassLayer, sideA, sideB, scope, frames);
+}
+
+template <bool kFast>
+void Note::processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
+                     int frames)
 {
     if (!mProgram)
         return;
@@ -710,6 +761,17 @@ void Note::process(double** outputs, double* bassLayer, double* sideA, double* s
     const KXSynthProgram& prog = *mProgram;
     const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
     double lfoRaw[kNumOscs] = {0.0, 0.0, 0.0};
+    // An LFO whose every depth is 0 (the record cannot change inside a
+    // block) only advances, after the block; its value stays 0 here, and
+    // every use multiplies it by one of those depths.
+    bool lfoIdle[kNumOscs] = {};
+    if constexpr (kFast) {
+        for (int k = 0; k < kNumOscs; ++k) {
+            const KXSynthProgram::OscProgram& p = *params[k];
+            lfoIdle[k] = !scope && p.lfoToVolume == 0.0 && p.lfoToFreq == 0.0 && p.lfoToFilter == 0.0
+                      && p.lfoToPan == 0.0 && p.lfoWaveWidth == 0.0;
+        }
+    }
 
     for (int i = 0; i < n; ++i) {
         const std::size_t pos = static_cast<std::size_t>(mWritePos);
@@ -725,13 +787,18 @@ void Note::process(double** outputs, double* bassLayer, double* sideA, double* s
             if (!(p.onOff > 0.5))
                 continue;
             Modulator& lfo = mLfo[k];
-            const double raw = lfo.step();
+            const double raw = lfoIdle[k] ? 0.0 : lfo.step();
             lfoRaw[k] = raw;
-            const double lfoSmoothed = lfo.getSmoothedValue();
+            const double lfoSmoothed = lfoIdle[k] ? 0.0 : lfo.getSmoothedValue();
 
             const double volume = mVolumeSmooth[k].next(p.volume);
             const double saturation = mSatSmooth[k].next(p.saturation);
-            const double pan = mPanSmooth[k].next(p.pan + p.lfoToPan * raw * 0.5);
+            const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
+            if (!mPanStarted[k]) {
+                mPanStarted[k] = true;
+                mPanSmooth[k].value = panTarget;
+            }
+            const double pan = mPanSmooth[k].next(panTarget);
             const double ramp = p.startPhase == 0.5 ? 1.0 : r;
 
             double x = mBuffers[k][pos];
@@ -742,7 +809,9 @@ void Note::process(double** outputs, double* bassLayer, double* sideA, double* s
                 std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
             OscFilterUnit& unit = mFilterUnit[k];
             unit.setFilterMix(p.filterBalance);
-            double y = unit.process(x + p.lfoToVolume * lfoSmoothed * x, cutoff, p.filterResonance);
+            const double in = x + p.lfoToVolume * lfoSmoothed * x;
+            double y = kFast ? unit.processFast(in, cutoff, p.filterResonance)
+                             : unit.process(in, cutoff, p.filterResonance);
             y = volume * ramp * y;
             mBuffers[k][pos] = y;
             if (pan >= 0.5) {
@@ -780,6 +849,9 @@ void Note::process(double** outputs, double* bassLayer, double* sideA, double* s
         }
     }
     mWritePos = 0;
+    for (int k = 0; k < kNumOscs; ++k)
+        if (lfoIdle[k] && params[k]->onOff > 0.5)
+            mLfo[k].skip(n);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)

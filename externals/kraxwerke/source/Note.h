@@ -3,6 +3,7 @@
 #include "ADSR.h"
 #include "AudioProcessingUnit.h"
 #include "FmModulator.h"
+#include "Glide.h"
 #include "KxRandom.h"
 #include "LfoTypes.h"
 #include "Modulator.h"
@@ -59,6 +60,9 @@ enum eNoteMode : int {
     kNumNoteModes = 15,
 };
 
+// Which of the engine's two renderings a voice runs; see Note::synthesize.
+enum class VoicePath { kFast, kExact };
+
 // The de-click ramp over a note's first 16 samples: i (31 - i) / 240.
 extern const double gKxParabolicInterp16[16];
 
@@ -112,6 +116,10 @@ public:
     bool isPlaying() const { return !mVolumeEnv.isIdle() || !mFilterEnv.isIdle(); }
     int getState() const { return mVolumeEnv.getStage(); }
     int getNote() const { return mKey; }
+    // The key whose note-on started this voice (a chord's root for its
+    // other notes), so releasing that key releases the whole chord.
+    void setTriggerKey(int key) { mTriggerKey = key; }
+    int getTriggerKey() const { return mTriggerKey; }
     double getNoteFreq() const { return mNoteFreq; }
     double getCarrierFreq() const { return mCarrierFreq; }
     void updateCarrierFreq();
@@ -141,11 +149,16 @@ public:
     std::string getLeftFilterUnitDescription(int osc) const;
     std::string getRightFilterUnitDescription(int osc) const;
 
-    // Rendering (audio thread).
-    void synthesize();
+    // Rendering (audio thread). The fast path leaves out work whose result
+    // is weighted by exactly 0; the exact path does every sample's work as
+    // written and is the reference the fast one is held to.
+    void synthesize(VoicePath path = VoicePath::kFast);
+    // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
+    // Without scope frames to fill, an LFO that modulates nothing only
+    // advances its phase on the fast path.
     void process(double** outputs, double* bassLayer, double* sideA, double* sideB,
-                 Types::KxSignalSet* scope, int frames);
+                 Types::KxSignalSet* scope, int frames, VoicePath path = VoicePath::kFast);
     void initSampleCounters();
     void synthesizeClick(int slot);
 
@@ -181,11 +194,11 @@ public:
     bool isPulse(int osc) const { return mPulse[osc]; }
     double getBaseWidth(int osc) const { return mBaseWidth[osc]; }
     Types::eNoizeType getNoiseKind(int osc) const { return mNoiseKind[osc]; }
-    double getWidthSmootherCoef() const { return mWidthSmooth[0].a; }
-    double getRingSmootherCoef() const { return mRingSmooth.a; }
+    double getWidthSmootherCoef() const { return mWidthSmooth[0].glide.a; }
+    double getRingSmootherCoef() const { return mRingSmooth.glide.a; }
     int getBlockCapacity() const { return mCapacity; }
     const double* getBuffer(int index) const { return mBuffers[index].data(); }
-    double getArpFactor() const { return mArpSmoothed; }
+    double getArpFactor() const { return mArpSmoothed.value; }
     int getArpStepLength() const { return mArpStepLength; }
     double getVolumeEnvValue() const { return mVolumeEnvValue; }
     double getVelocityFactor() const { return mVelocityFactor; }
@@ -194,24 +207,26 @@ public:
     KxRandom& random() { return mRandom; }
 
 private:
-    // The smoothers that glide a setting by a = 0.9777 per sample.
-    struct Smoother {
-        double a = 0.0;
-        double b = 1.0;
-        double value = 0.0;
-        double next(double target) { return value = value * a + b * target; }
-    };
     // The 5 ms glides that take their first target at once.
     struct StartedSmoother {
-        double a = 0.0;
-        double b = 1.0;
-        double value = 0.0;
+        Glide glide;
         bool started = false;
         double next(double target);
     };
 
     enum eBuffer { kBufOsc1 = 0, kBufOsc2 = 1, kBufOsc3 = 2, kBufSub = 3, kBufClick = 4, kNumBuffers = 5 };
 
+    template <bool kFast>
+    void synthesizeOn();
+    template <bool kFast>
+    // t: seconds since the note started, as of this sample.
+    void updatePhaseOn(double pitchFactor, double t);
+    void writeClick(int slot, double t);
+    template <bool kFast>
+    void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
+                   int frames);
+    // Oscillator osc's increments from the factors of the last updatePhase.
+    void setIncrements(int osc);
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
     double oscWidth(int slot, int osc);
 
@@ -226,6 +241,13 @@ private:
     double mDetuneOffset[kMaxUnison] = {};
     double mPhaseOffset[kMaxUnison] = {};
     double mUnisonGain[kMaxUnison] = {};
+    // The factors of the last updatePhase, so the fast path can set an
+    // oscillator's increments only once it sounds again.
+    double mIncPitch = 1.0;
+    double mIncDetune[kMaxUnison] = {1.0, 1.0};
+    double mIncLfo[kNumOscs] = {1.0, 1.0, 1.0};
+    bool mOscActive[kNumOscs] = {};
+    bool mIncStale[kNumOscs] = {};
     // Sub-oscillator phase and the envelopes.
     double mSubPhase = 0.0;
     ADSR mVolumeEnv;
@@ -233,6 +255,7 @@ private:
     // Note and counters. The write position is also the read position of
     // process, which leaves it at 0 for the next block.
     int32_t mKey = -1;
+    int32_t mTriggerKey = -1;
     int mStartOffset = 0;
     uint32_t mSamplesSinceStart = 0;
     int mRampPos = 0;
@@ -255,10 +278,14 @@ private:
     const KXSynthProgram* mProgram = nullptr;
     KXMidiParamSet* mMidiParams = nullptr;
     WaveformProvider* mWaveformProvider = nullptr;
-    // Volume, pan and saturation of oscillators 1..3.
-    Smoother mVolumeSmooth[kNumOscs];
-    Smoother mPanSmooth[kNumOscs];
-    Smoother mSatSmooth[kNumOscs];
+    // Volume, pan and saturation of oscillators 1..3, gliding by 0.9777 per
+    // sample. Volume and saturation fade in from 0 at a voice's first note
+    // (a de-click); the pan starts at its target the first time it runs, so
+    // a first note does not sweep in from hard left.
+    Glide mVolumeSmooth[kNumOscs];
+    Glide mPanSmooth[kNumOscs];
+    Glide mSatSmooth[kNumOscs];
+    bool mPanStarted[kNumOscs] = {};
     // Oscillator k copy u at index k * 2 + u; wavetable 6 is the
     // sub-oscillator's.
     PolyBLEP mPolyBlep[kNumOscs * kMaxUnison];
@@ -285,9 +312,7 @@ private:
     int64_t mArpNextStep = 0;
     int64_t mArpCount = 0;
     double mArpFactor = 1.0;
-    double mArpSmoothA = 0.442305198;
-    double mArpSmoothB = 0.557694802;
-    double mArpSmoothed = 1.0;
+    Glide mArpSmoothed{.a = 0.442305198, .b = 0.557694802, .value = 1.0};
     double mBeatFraction = 0.0625;
     const double* mRamp = gKxParabolicInterp16;
     // Each voice draws its noise from its own generator.
