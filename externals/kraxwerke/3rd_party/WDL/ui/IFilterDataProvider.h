@@ -1,0 +1,11 @@
+#pragma once
+
+namespace Kraxwerke {
+
+// Feeds the filter menus of the editor.
+class IFilterDataProvider {
+public:
+    virtual ~IFilterDataProvider() = default;
+};
+
+} // namespace Kraxwerke

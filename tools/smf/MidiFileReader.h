@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Smf {
+
+// One channel message at the sample frame where it is due.
+struct TimedMessage {
+    int64_t frame;
+    uint8_t status;
+    uint8_t data1;
+    uint8_t data2;
+};
+
+struct ReadResult {
+    bool ok = false;
+    // One line, when not ok.
+    std::string error;
+    // Every channel message of all tracks, merged by time; equal times keep
+    // the file's order (track, then position).
+    std::vector<TimedMessage> messages;
+};
+
+// Reads a format 0 or 1 file with a ticks-per-quarter division. Tempo events
+// set the time base (500000 microseconds per quarter note until the first);
+// system exclusive and other meta events are skipped. A track whose declared
+// length runs past the end of the file is read up to the file's end.
+ReadResult readMidi(const std::vector<uint8_t>& bytes, double sampleRate);
+ReadResult readMidiFile(const std::string& path, double sampleRate);
+
+} // namespace Smf
