@@ -749,3 +749,8 @@ TEST(FactoryPrograms, NoTwoRecordsAreEqual)
             EXPECT_FALSE(changedFields(record(finished[a]), record(finished[b])).empty())
                 << who(finished[a]) << " equals " << who(finished[b]);
 }
+
+bool FactoryTest::isPendingProgram(int index)
+{
+    return isPending(index);
+}

@@ -15,13 +15,17 @@
 #include <vector>
 
 // What the plug-in core pushes to the voices from the live record: the
-// setter calls of a program load, in the units the core passes.
+// setter calls of a program load, in the units the core passes. A synced LFO's
+// rate is replaced by the tempo's, and written back as the core does.
 inline void pushRecordToVoices(TestMasterSynth& host, VoiceManager& voices)
 {
-    const Kraxwerke::KXSynthProgram& p = host.program;
-    const Kraxwerke::KXSynthProgram::OscProgram* osc[3] = {&p.osc1params, &p.osc2params, &p.osc3params};
+    Kraxwerke::KXSynthProgram& p = host.program;
+    Kraxwerke::KXSynthProgram::OscProgram* osc[3] = {&p.osc1params, &p.osc2params, &p.osc3params};
     for (int k = 0; k < 3; ++k) {
         const int n = k + 1;
+        const int sync = static_cast<int>(std::floor(9.0 * osc[k]->lfoTempoSync + 0.5));
+        if (sync != 0)
+            osc[k]->lfoFreq = host.tempo * Kraxwerke::Note::getSyncFactor(sync) / 60.0 / 20.0;
         voices.setWaveform(n, osc[k]->waveform);
         voices.setFilterTypeL(n, osc[k]->filterTypeL);
         voices.setFilterTypeR(n, osc[k]->filterTypeR);
@@ -77,8 +81,6 @@ inline void applyKickSettings(TestMasterSynth& host, VoiceManager& voices)
         o->filterCutOff = 1.0;
         o->filterResonance = 0.0;
         o->lfoTempoSync = 5.0 / 9.0;
-        // The core turns the tempo sync into the rate parameter.
-        o->lfoFreq = host.tempo * Kraxwerke::Note::getSyncFactor(5) / 60.0 / 20.0;
         o->lfoToVolume = o->lfoWaveWidth = o->lfoToFreq = o->lfoToFilter = o->lfoToPan = 0.0;
     }
     p.osc1params.onOff = 1.0;

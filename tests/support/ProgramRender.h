@@ -1,0 +1,120 @@
+#pragma once
+
+#include "KXSynthProgram.h"
+#include "SignalLevels.h"
+#include "VoiceEngineRig.h"
+
+#include <algorithm>
+#include <cstddef>
+
+// How a factory program is played for its sound checks and review files:
+// applied as the plug-in core applies it, then three notes in a fixed
+// sequence, each taken as the output stage mixes main bus and bass layer.
+namespace ProgramRender {
+
+inline constexpr int kVelocity = 127;
+inline constexpr int kMiddleKey = 60; // C5 in this system's naming
+inline constexpr double kLeadInSeconds = 1.0;
+inline constexpr double kMiddleHoldSeconds = 1.0;
+inline constexpr double kMiddleLengthSeconds = 3.0;
+inline constexpr double kEdgeHoldSeconds = 0.5;
+inline constexpr double kEdgeLengthSeconds = 1.5;
+inline constexpr double kMaxTailSeconds = 10.0;
+
+struct Note {
+    int key;
+    double holdSeconds;
+    double lengthSeconds;
+};
+
+// Segments A (key 60), B (lowest key of the program) and C (highest).
+struct Takes {
+    SignalLevels::Stereo segment[3];
+};
+
+inline void applyProgramToEngine(const Kraxwerke::KXSynthProgram& record, TestMasterSynth& host, VoiceManager& voices)
+{
+    host.program = record;
+    pushRecordToVoices(host, voices);
+}
+
+// n samples in blocks of at most the rig's size; the bass layer enters at
+// its amount on both channels, or alone when soloed.
+inline void render(VoiceEngineRig& rig, std::size_t n, SignalLevels::Stereo* into)
+{
+    const std::size_t block = rig.left.size();
+    const double amount = rig.host.program.bassLayerAmount;
+    const bool solo = rig.host.program.bassLayerSolo == 1.0;
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t m = std::min(block, n - done);
+        rig.renderBlock(static_cast<int>(m));
+        if (into != nullptr)
+            for (std::size_t i = 0; i < m; ++i) {
+                const double bass = amount * rig.bass[i];
+                into->left.push_back(solo ? bass : rig.left[i] + bass);
+                into->right.push_back(solo ? bass : rig.right[i] + bass);
+            }
+        done += m;
+    }
+}
+
+inline bool anyVoicePlays(const VoiceEngineRig& rig)
+{
+    for (int i = 0; i < VoiceManager::kNumVoices; ++i)
+        if (rig.voices->getVoice(i).isPlaying())
+            return true;
+    return false;
+}
+
+// Unanalysed silence until the last voice has ended.
+inline void renderTail(VoiceEngineRig& rig)
+{
+    const auto limit = static_cast<std::size_t>(kMaxTailSeconds * rig.sampleRate);
+    const std::size_t block = rig.left.size();
+    for (std::size_t done = 0; done < limit && anyVoicePlays(rig); done += block)
+        render(rig, block, nullptr);
+}
+
+inline SignalLevels::Stereo playNote(VoiceEngineRig& rig, const Note& note)
+{
+    const auto samples = [&](double seconds) { return static_cast<std::size_t>(seconds * rig.sampleRate + 0.5); };
+    const std::size_t hold = samples(note.holdSeconds);
+    const std::size_t length = samples(note.lengthSeconds);
+    SignalLevels::Stereo take;
+    take.left.reserve(length);
+    take.right.reserve(length);
+    rig.noteOn(note.key, kVelocity);
+    render(rig, hold, &take);
+    rig.noteOff(note.key);
+    render(rig, length - hold, &take);
+    renderTail(rig);
+    return take;
+}
+
+inline Note middleNote(double holdSeconds)
+{
+    return {kMiddleKey, holdSeconds, kMiddleLengthSeconds};
+}
+
+// Applies the record, lets a second of silence pass, then plays A, B and C.
+inline Takes playProgram(VoiceEngineRig& rig, const Kraxwerke::KXSynthProgram& record, int lowKey, int highKey,
+                         double middleHoldSeconds)
+{
+    applyProgramToEngine(record, rig.host, *rig.voices);
+    render(rig, static_cast<std::size_t>(kLeadInSeconds * rig.sampleRate), nullptr);
+    Takes takes;
+    takes.segment[0] = playNote(rig, middleNote(middleHoldSeconds));
+    takes.segment[1] = playNote(rig, {lowKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
+    takes.segment[2] = playNote(rig, {highKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
+    return takes;
+}
+
+inline std::vector<double> mono(const SignalLevels::Stereo& s)
+{
+    std::vector<double> m(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+        m[i] = 0.5 * (s.left[i] + s.right[i]);
+    return m;
+}
+
+} // namespace ProgramRender
