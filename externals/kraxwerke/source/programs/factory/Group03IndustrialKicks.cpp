@@ -580,7 +580,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "bassLayerAmount", 0.55 },
         { "bassLayerClick", 0.7 },
         { "pitchAmount", 0.45 },
-        { "pitchDuration", 0.12 },
+        { "pitchDuration", 0.15 },
         { "pitchPower", 0.7 },
         { "distortionType", distType(29) }, // Grimmtock-Fuzz 1
         { "distortion", 0.75 },
@@ -612,8 +612,8 @@ constexpr FactoryProgram kPrograms[] = {
         { "bassLayerAmount", 0.6 },
         { "bassLayerClick", 0.6 },
         { "pitchAmount", 0.5 },
-        { "pitchDuration", 0.12 },
-        { "pitchPower", 0.75 },
+        { "pitchDuration", 0.15 },
+        { "pitchPower", 0.7 },
         { "distortionType", distType(7) }, // Hard-Overload
         { "distortion", 0.9 },
         { "dynShaper", 0.35 },
