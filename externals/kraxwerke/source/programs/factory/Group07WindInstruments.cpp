@@ -103,7 +103,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "filterCutoff", 6000.0 },
       } },
     { 85, "Virtual Harmonica", "Reed Synth",
-      "Nasal pulse reeds with a quick breath attack, a band-pass tone and a gentle hand tremolo.",
+      "Nasal pulse reeds with a quick attack, a band-pass tone and a gentle hand tremolo.",
       common(),
       { instrumentParams(kNoteModeStandard) },
       {

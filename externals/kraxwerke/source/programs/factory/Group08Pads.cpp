@@ -42,7 +42,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "outVolume", 0.5 },
       } },
     { 89, "Synth Choir by BRK-364", "Synthetic Choir",
-      "Three detuned vocal layers swell into a soft choir with slow vibrato, a gentle phaser and a short echo.",
+      "Three detuned vocal layers swell into a warm choir with light vibrato, a gentle phaser and a short echo.",
       common(),
       { instrumentParams(kNoteModeStandard), delayForStrings() },
       {
@@ -86,6 +86,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "phaser.depth", 0.2 },
         { "phaser.feedback", 0.2 },
         { "phaser.rate", 0.002 },
+        { "outVolume", 0.5 },
       } },
     { 90, "Velvet Halo", "Ambient Choir",
       "Soft choir-like wavetables rise slowly under a high triangle halo, with a light phaser and long echoes.",
@@ -289,6 +290,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "osc1params.filterCutOff", hz(850) },
         { "osc1params.filterResonance", 0.2 },
         { "osc1params.lfoFreq", 0.003 },
+        { "osc1params.lfoToVolume", 0.25 },
         { "osc1params.lfoToFreq", 0.04 },
         { "osc1params.lfoToFilter", 0.15 },
         { "osc2params.waveform", wave(24) }, // Synapsis
@@ -297,6 +299,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "osc2params.pan", 0.65 },
         { "osc2params.filterCutOff", hz(850) },
         { "osc2params.lfoFreq", 0.004 },
+        { "osc2params.lfoToVolume", 0.25 },
         { "osc2params.lfoToFreq", 0.04 },
         { "osc2params.lfoToFilter", 0.15 },
         { "osc3params.volume", 0.35 },
