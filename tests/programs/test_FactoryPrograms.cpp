@@ -178,6 +178,307 @@ constexpr int kPending[] = {
     54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
 };
 
+bool isPending(int i)
+{
+    return std::find(std::begin(kPending), std::end(kPending), i) != std::end(kPending);
+}
+
+const std::vector<SynthProgram>& catalogue()
+{
+    static const std::vector<SynthProgram> programs = SynthProgram::getFreePrograms(nullptr);
+    return programs;
+}
+
+const KXSynthProgram& record(int i)
+{
+    return catalogue()[static_cast<std::size_t>(i)].getSynthProgram();
+}
+
+double value(int i, int tag)
+{
+    return field(record(i), tag);
+}
+
+std::string who(int i)
+{
+    return "program " + std::to_string(i) + " \"" + kCatalogue[i].name + "\"";
+}
+
+// The finished programs, with one note of how many pending ones a check skips.
+std::vector<int> finishedPrograms()
+{
+    std::vector<int> finished;
+    for (int i = 0; i < 128; ++i)
+        if (!isPending(i))
+            finished.push_back(i);
+    std::printf("[ pending  ] %zu programs skipped by this check\n", std::size(kPending));
+    return finished;
+}
+
+} // namespace
+
+TEST(FactoryPrograms, CatalogueOrderNamesAndBuilders)
+{
+    std::set<std::string> names;
+    for (int i = 0; i < 128; ++i) {
+        const CatalogueRow& row = kCatalogue[i];
+        ASSERT_EQ(row.index, i);
+        EXPECT_EQ(catalogue()[i].getProgramName(), row.name) << i;
+        EXPECT_TRUE(Factory::factoryBuilder(i) == row.builder) << who(i) << ": builder out of order";
+        EXPECT_TRUE(names.insert(row.name).second) << who(i) << ": name used twice";
+        SynthProgram fresh;
+        (fresh.*row.builder)();
+        EXPECT_EQ(fresh.getProgramName(), row.name);
+        EXPECT_EQ(std::memcmp(&fresh.getSynthProgram(), &record(i), sizeof(KXSynthProgram)), 0) << who(i);
+        EXPECT_EQ(catalogue()[i].getDescription().rfind(std::string(row.genre) + " - ", 0), 0u)
+            << who(i) << ": description \"" << catalogue()[i].getDescription() << "\" lacks its genre label";
+    }
+}
+
+TEST(FactoryPrograms, QuotedDescriptions)
+{
+    const std::pair<int, const char*> quoted[] = {
+        {0, "Minimal and Smooth - Clean sine-wave thump with a smooth pitch drop and warm low-end weight."},
+        {24, "Rawstyle - Coarse, detuned layers and heavy fuzz create a snarling kick with a solid bass foundation."},
+        {43, "KraxWerke Hardcore - Thick pulse-led crunch and firm limiting give this kick a dense, forceful punch."},
+        {74, "Classic Drum & Bass - Dark, detuned, rolling bass."},
+        {91, "Warm Ambient - Detuned saw layers rise through a gradual filter swell like a glowing evening horizon."},
+        {98, "Chiptune Rave - Bold pulse layers with a hollow, bright tone for punchy electronic melodies."},
+        {118, "Happy Rave - Bright chord-like pulse layers with a sharp pluck and cheerful echoing accents."},
+        {123, "Chiptune - Bright pulse lead climbing a sixteenth-note major arpeggio with animated filtering."},
+    };
+    for (const auto& [i, text] : quoted)
+        EXPECT_EQ(catalogue()[i].getDescription(), text) << who(i);
+}
+
+TEST(FactoryPrograms, CharacteristicSettings)
+{
+    constexpr int kOnOff[3] = {Synth::kOsc1OnOff, Synth::kOsc2OnOff, Synth::kOsc3OnOff};
+    constexpr int kWave[3] = {Synth::kOscWaveform1, Synth::kOscWaveform2, Synth::kOscWaveform3};
+    for (int i = 0; i < 128; ++i) {
+        const CatalogueRow& row = kCatalogue[i];
+        const Factory::Base& base = Factory::factoryProgram(i).base;
+        constexpr Factory::BaseKind kKinds[] = {Factory::BaseKind::kCommon, Factory::BaseKind::kPad,
+            Factory::BaseKind::kLegacy, Factory::BaseKind::kDerived};
+        EXPECT_TRUE(base.kind == kKinds[row.base.kind]) << who(i) << ": base";
+        if (row.base.kind == kFrom) {
+            EXPECT_EQ(base.program, row.base.program) << who(i) << ": base program";
+        }
+
+        EXPECT_EQ(std::floor(14.0 * value(i, Synth::kNoteTransposeMode) + 0.5), row.noteMode) << who(i) << ": kickTransposeMode";
+        for (int osc = 0; osc < 3; ++osc) {
+            const char* name = row.oscillators[osc];
+            EXPECT_EQ(value(i, kOnOff[osc]), name ? 1.0 : 0.0) << who(i) << ": " << codeName(kOnOff[osc]);
+            if (name == nullptr)
+                continue;
+            const Types::eWaveform type = WaveformProvider::getWaveformType(name);
+            ASSERT_STREQ(WaveformProvider::getWaveformText(type), name) << "test table: unknown waveform";
+            EXPECT_EQ(value(i, kWave[osc]), static_cast<int>(type) / 42.0)
+                << who(i) << ": " << codeName(kWave[osc]) << " expected " << name << ", actual "
+                << WaveformProvider::getWaveformText(value(i, kWave[osc]));
+        }
+        EXPECT_EQ(value(i, Synth::kDistortionOnOff), row.distortion ? 1.0 : 0.0) << who(i) << ": distortionOnOff";
+        if (row.distortion != nullptr) {
+            const int type = Distortion::getDistortionType(row.distortion);
+            ASSERT_STREQ(Types::kDistortionTypeNames[type], row.distortion) << "test table: unknown distortion type";
+            EXPECT_EQ(std::floor(42.0 * value(i, Synth::kDistortionType) + 0.5), type) << who(i) << ": distortionType";
+            EXPECT_EQ(value(i, Synth::kDistortion), row.amount) << who(i) << ": distortion";
+        }
+    }
+}
+
+namespace {
+
+struct FullProgram {
+    int index;
+    std::function<KXSynthProgram()> reference;
+    std::vector<Expect> fields;
+};
+
+KXSynthProgram defaultRecord()
+{
+    return KXSynthProgram();
+}
+
+KXSynthProgram padRecord()
+{
+    SynthProgram p;
+    p.initPadParams();
+    return p.getSynthProgram();
+}
+
+// The full tables: every field that differs from the reference, with its value.
+const std::vector<FullProgram>& fullPrograms()
+{
+    static const std::vector<FullProgram> programs = {
+        {0, defaultRecord,
+            {{"osc1params.volume", 0.7079457843841379}, {"osc1params.lfoTempoSync", 5.0 / 9},
+                {"osc2params.lfoTempoSync", 5.0 / 9}, {"osc3params.lfoTempoSync", 5.0 / 9}, {"volumeEnv.attack", 0},
+                {"volumeEnv.decay", 0.4}, {"volumeEnv.sustain", 0}, {"volumeEnv.release", 0.01}, {"filterEnv.attack", 0},
+                {"filterEnv.decay", 0.4}, {"filterEnv.sustain", 0}, {"filterEnv.release", 0.01}, {"adsrShape", 0.5},
+                {"bassLayerClick", 0.05}, {"pitchAmount", 0.2}, {"pitchDuration", 0.25}, {"pitchPower", 0.75},
+                {"bassAmount", 0.52}, {"filterMode2", 8.0 / 13}, {"limiterMode", 0}}},
+        {24, defaultRecord,
+            {{"osc1params.waveform", 2.0 / 42}, {"osc1params.filterCutOff", 0.3656366710026855},
+                {"osc1params.filterResonance", 0.8}, {"osc1params.filterTypeL", 2.0 / 11},
+                {"osc1params.filterTypeR", 1.0 / 11}, {"osc1params.lfoTempoSync", 4.0 / 9}, {"osc1params.lfoToVolume", 0.7},
+                {"osc1params.lfoToFilter", 0.5}, {"osc2params.onOff", 1}, {"osc2params.waveform", 8.0 / 42},
+                {"osc2params.startPhase", 0.25}, {"osc2params.volume", 0.85}, {"osc2params.pan", 0.4},
+                {"osc2params.filterCutOff", 0.4659800028906792}, {"osc2params.filterResonance", 0.5},
+                {"osc2params.filterTypeL", 2.0 / 11}, {"osc2params.lfoTempoSync", 4.0 / 9}, {"osc2params.lfoMode", 1},
+                {"osc2params.lfoToVolume", 0.6}, {"osc2params.lfoToFilter", 0.5}, {"osc2params.lfoToPan", 0.2},
+                {"osc3params.onOff", 1}, {"osc3params.waveform", 7.0 / 42}, {"osc3params.startPhase", 0},
+                {"osc3params.freq", 0.485}, {"osc3params.volume", 0.7}, {"osc3params.pan", 0.6},
+                {"osc3params.filterBalance", 0.2}, {"osc3params.filterCutOff", 0.4659800028906792},
+                {"osc3params.filterResonance", 0.25}, {"osc3params.lfoTempoSync", 3.0 / 9}, {"osc3params.lfoToFilter", 0.5},
+                {"volumeEnv.attack", 0}, {"volumeEnv.sustain", 0}, {"volumeEnv.release", 0.025}, {"filterEnv.attack", 0},
+                {"filterEnv.sustain", 0}, {"filterEnv.release", 0.025}, {"adsrShape", 0.85}, {"bassLayerAmount", 1},
+                {"bassLayerClick", 1}, {"pitchAmount", 0.5}, {"pitchDuration", 0.25}, {"pitchPower", 0.825},
+                {"fmAmount", 0.25}, {"bassAmount", 0.542}, {"distortion", 0.5}, {"distortionType", 23.0 / 42},
+                {"dynShaperInvert", 1}, {"filterInputDrive", 0.5}, {"filterType", 0.1}, {"filterCutoff", 500},
+                {"filterRezo", 0.7}, {"filterMode1", 2.0 / 13}, {"filterMode2", 1.0 / 13}, {"filterTransition", 0},
+                {"limiterLevel", 0.7079457843841379}}},
+        {91, padRecord,
+            {{"osc1params.waveform", 6.0 / 42}, {"osc1params.freq", 0.49}, {"osc1params.volume", 0.28},
+                {"osc1params.pan", 0.38}, {"osc1params.filterCutOff", 0.2329900014453396},
+                {"osc1params.filterResonance", 0.1}, {"osc1params.lfoFreq", 0.0035499999999999998},
+                {"osc1params.lfoToFreq", 0.007}, {"osc1params.lfoToFilter", 0.055}, {"osc2params.waveform", 6.0 / 42},
+                {"osc2params.freq", 0.51}, {"osc2params.volume", 0.25}, {"osc2params.pan", 0.62},
+                {"osc2params.filterBalance", 0.1}, {"osc2params.filterCutOff", 0.2652933391146918},
+                {"osc2params.filterResonance", 0.12}, {"osc2params.filterTypeR", 7.0 / 11}, {"osc2params.lfoFreq", 0.00485},
+                {"osc2params.lfoToFreq", 0.009}, {"osc2params.lfoToFilter", 0.07}, {"osc3params.waveform", 1.0 / 42},
+                {"osc3params.volume", 0.13}, {"osc3params.filterCutOff", 0.38204267855941265},
+                {"osc3params.filterResonance", 0.03}, {"osc3params.lfoFreq", 0.00265}, {"osc3params.lfoToFreq", 0},
+                {"osc3params.lfoToFilter", 0.02}, {"osc3params.lfoToPan", 0}, {"volumeEnv.attack", 0.22},
+                {"volumeEnv.decay", 0.4}, {"volumeEnv.sustain", 0.82}, {"volumeEnv.release", 0.58},
+                {"filterEnv.attack", 0.3}, {"filterEnv.decay", 0.55}, {"filterEnv.sustain", 0.72},
+                {"filterEnv.release", 0.75}, {"phaser.depth", 0.1}, {"phaser.feedback", 0.12}, {"phaser.rate", 0.002},
+                {"tempoDelayAmount", 0.1}, {"tempoDelayFeedback", 0.22}, {"tempoDelayDump", 0.35},
+                {"tempoDelaySpread", 0.64}, {"outVolume", 0.46}}},
+        {98, defaultRecord,
+            {{"osc1params.waveform", 3.0 / 42}, {"osc1params.volume", 0.5011872336272722},
+                {"osc1params.lfoTempoSync", 4.0 / 9}, {"osc2params.waveform", 3.0 / 42}, {"osc2params.volume", 0},
+                {"osc2params.lfoTempoSync", 4.0 / 9}, {"osc3params.waveform", 3.0 / 42}, {"osc3params.volume", 0},
+                {"osc3params.lfoTempoSync", 4.0 / 9}, {"volumeEnv.attack", 0.002}, {"volumeEnv.decay", 0.15},
+                {"volumeEnv.sustain", 0.9}, {"volumeEnv.release", 0.08}, {"filterEnv.attack", 0},
+                {"filterEnv.decay", 0.25}, {"filterEnv.sustain", 0.5}, {"filterEnv.release", 0.1},
+                {"kickTransposeMode", 0}, {"filterMode2", 8.0 / 13}, {"tempoDelayAmount", 0.075},
+                {"tempoDelayFeedback", 0.5}, {"tempoDelaySpread", 0.625}, {"limiterMode", 0}, {"limiterLevel", 1}}},
+        {118, defaultRecord,
+            {{"osc1params.waveform", 4.0 / 42}, {"osc1params.volume", 0.251188643150958}, {"osc1params.pitch", 1},
+                {"osc1params.lfoFreq", 0.4}, {"osc1params.lfoTempoSync", 5.0 / 9}, {"osc1params.lfoToFreq", 0.05},
+                {"osc2params.onOff", 1}, {"osc2params.waveform", 24.0 / 42}, {"osc2params.volume", 0.251188643150958},
+                {"osc2params.pan", 0.3}, {"osc2params.lfoTempoSync", 5.0 / 9}, {"osc2params.lfoMode", 1},
+                {"osc2params.lfoToFreq", 0.1}, {"osc3params.onOff", 1}, {"osc3params.waveform", 3.0 / 42},
+                {"osc3params.volume", 0.251188643150958}, {"osc3params.pan", 0.7}, {"osc3params.lfoTempoSync", 5.0 / 9},
+                {"osc3params.lfoMode", 1}, {"osc3params.lfoWaveWidth", 0.15}, {"osc3params.lfoToFreq", 0.05},
+                {"volumeEnv.attack", 0}, {"volumeEnv.decay", 0.20180805}, {"volumeEnv.sustain", 0},
+                {"volumeEnv.duration", 0.20180805}, {"filterEnv.attack", 0}, {"filterEnv.decay", 0.20180805},
+                {"filterEnv.sustain", 0}, {"kickTransposeMode", 10.0 / 14}, {"pitchPower", 1}, {"unisonVoices", 1},
+                {"unisonDetune", 0.25}, {"filterMode2", 8.0 / 13}, {"tempoDelayAmount", 0.5}, {"tempoDelayFeedback", 0.5},
+                {"tempoDelayDump", 0.5}, {"tempoDelaySpread", 0.35}, {"limiterMode", 0},
+                {"outVolume", 0.5011872336272722}, {"limiterLevel", 1}}},
+        {123, [] { return record(98); },
+            {{"osc1params.lfoTempoSync", 1.0 / 9}, {"osc1params.lfoToFilter", 0.5}, {"kickTransposeMode", 13.0 / 14}}},
+        {124, [] { return record(98); },
+            {{"osc1params.lfoTempoSync", 1.0 / 9}, {"osc1params.lfoToFilter", 0.5}, {"kickTransposeMode", 14.0 / 14}}},
+    };
+    return programs;
+}
+
+} // namespace
+
+TEST(FactoryPrograms, FullProgramsAreExact)
+{
+    const std::size_t kRowCounts[] = {20, 57, 44, 24, 40, 3, 3};
+    std::size_t n = 0;
+    for (const FullProgram& full : fullPrograms()) {
+        EXPECT_EQ(full.fields.size(), kRowCounts[n++]) << "test table of " << who(full.index);
+        std::map<int, double> changed = changedFields(full.reference(), record(full.index));
+        for (const Expect& e : full.fields) {
+            EXPECT_EQ(value(full.index, e.tag), e.value) << who(full.index) << ": " << codeName(e.tag);
+            EXPECT_EQ(changed.erase(e.tag), 1u) << who(full.index) << ": " << codeName(e.tag) << " equals its reference";
+        }
+        EXPECT_TRUE(changed.empty()) << who(full.index) << " also changed" << describeFields(changed);
+    }
+}
+
+TEST(FactoryPrograms, MetalRipperComputedValues)
+{
+    EXPECT_EQ(value(110, Synth::kBassAmount), 26.0 / 48.0);
+    EXPECT_EQ(value(110, Synth::kMidAmount), 22.0 / 48.0);
+    EXPECT_EQ(value(110, Synth::kHighAmount), 27.0 / 48.0);
+    EXPECT_EQ(value(110, Synth::kDumpExpand), 0.5 + 0.5 * (std::log(8.0) / std::log(2204.0)));
+    EXPECT_NEAR(value(110, Synth::kDumpExpand), 0.6350632412325702, 1e-15);
+}
+
+TEST(FactoryPrograms, ValueHelpersKeepTheLiterals)
+{
+    using namespace Factory;
+    const std::pair<Value, double> cases[] = {{hz(100), 0.2329900014453396}, {hz(125), 0.2652933391146918},
+        {hz(250), 0.3656366710026855}, {hz(280), 0.38204267855941265}, {hz(500), 0.4659800028906792},
+        {dB(-18), 0.125892541179416}};
+    for (const auto& [helper, expected] : cases)
+        EXPECT_EQ(storedValue(helper), expected) << helper.number;
+}
+
+TEST(FactoryPrograms, PendingListIsOrderedAndBasesLeaveFirst)
+{
+    EXPECT_TRUE(std::is_sorted(std::begin(kPending), std::end(kPending)));
+    for (int i = 0; i < 128; ++i) {
+        const CatalogueRow& row = kCatalogue[i];
+        if (row.base.kind == kFrom && !isPending(i)) {
+            EXPECT_FALSE(isPending(row.base.program)) << who(i) << " is finished but its base " << row.base.program << " is pending";
+        }
+    }
+}
+
+TEST(FactoryPrograms, EntriesWriteOnlyWhatDiffers)
+{
+    // Each step must change something the steps before it left; no block is
+    // listed twice and no field gets two rows.
+    for (int i = 0; i < 128; ++i) {
+        const Factory::FactoryProgram& entry = Factory::factoryProgram(i);
+        SynthProgram scratch;
+        Factory::applyBase(scratch, entry.base);
+        std::vector<std::pair<Factory::BlockKind, int>> blocks;
+        for (const Factory::Block& block : entry.blocks) {
+            const KXSynthProgram before = scratch.getSynthProgram();
+            Factory::applyBlock(scratch, block);
+            EXPECT_FALSE(changedFields(before, scratch.getSynthProgram()).empty())
+                << who(i) << ": block " << int(block.kind) << " changes nothing";
+            for (const auto& [kind, first] : blocks)
+                EXPECT_FALSE(kind == block.kind) << who(i) << ": block " << int(block.kind) << " listed twice";
+            blocks.emplace_back(block.kind, block.first);
+        }
+        std::set<int> tags;
+        for (const Factory::Row& row : entry.rows) {
+            EXPECT_TRUE(tags.insert(row.tag).second) << who(i) << ": " << codeName(row.tag) << " has two rows";
+            const double before = field(scratch.getSynthProgram(), row.tag);
+            Factory::applyRow(scratch, row);
+            EXPECT_NE(field(scratch.getSynthProgram(), row.tag), before)
+                << who(i) << ": row " << codeName(row.tag) << " restates " << before;
+        }
+    }
+}
+
+namespace {
+
+std::vector<int> programs(std::initializer_list<std::pair<int, int>> spans)
+{
+    std::vector<int> v;
+    for (const auto& [first, last] : spans)
+        for (int i = first; i <= last; ++i)
+            v.push_back(i);
+    return v;
+}
+
+struct SharedSetting {
+    const char* block;
+    std::function<void(SynthProgram&)> run;
+    std::vector<int> holders;
+};
+
 // What a block writes: the fields it changes on a record of markers.
 std::map<int, double> writtenBy(const std::function<void(SynthProgram&)>& run)
 {
