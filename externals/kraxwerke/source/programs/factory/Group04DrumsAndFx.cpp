@@ -12,6 +12,7 @@ constexpr FactoryProgram kPrograms[] = {
       {},
       {
         { "osc1params.pitch", 0.75 },
+        { "osc1params.volume", dB(-3) },
         { "osc2params.waveform", wave(17) }, // WhiteNoize
         { "osc2params.volume", 0.3 },
         { "osc2params.pan", 0.4 },
@@ -180,14 +181,14 @@ constexpr FactoryProgram kPrograms[] = {
       {
         { "osc1params.waveform", wave(41) }, // User15
         { "osc1params.pitch", 1.0 },
-        { "osc1params.volume", 0.7 },
+        { "osc1params.volume", 0.6 },
         { "osc1params.filterCutOff", hz(650) },
         { "osc2params.waveform", wave(38) }, // User12
         { "osc2params.pitch", 0.8 },
         { "osc2params.volume", 0.4 },
         { "osc2params.filterCutOff", hz(1000) },
         { "osc3params.waveform", wave(17) }, // WhiteNoize
-        { "osc3params.volume", 0.6 },
+        { "osc3params.volume", 0.9 },
         { "osc3params.filterCutOff", hz(2500) },
         { "osc3params.filterBalance", 1.0 },
         { "volumeEnv.attack", 0.0 },
@@ -329,8 +330,9 @@ constexpr FactoryProgram kPrograms[] = {
         { "osc1params.lfoToPan", 0.4 },
         { "osc2params.waveform", wave(17) }, // WhiteNoize
         { "osc2params.volume", 0.35 },
-        { "osc2params.filterCutOff", hz(4000) },
-        { "osc2params.filterBalance", 1.0 },
+        { "osc2params.filterCutOff", hz(2000) },
+        { "osc2params.filterResonance", 0.3 },
+        { "osc2params.filterTypeL", oscFilter(2) }, // Paul Kellett BP
         { "osc2params.lfoFreq", 0.005 },
         { "osc2params.lfoMode", lfoMode(4) }, // Sine (Inverted)
         { "osc2params.lfoToVolume", 0.7 },

@@ -122,19 +122,19 @@ constexpr FactoryProgram kPrograms[] = {
       { bassParams(false), limiter(SynthProgram::kLimiterMinus1dB) },
       {
         { "osc1params.waveform", wave(8) }, // Wave-Garden
-        { "osc1params.volume", 0.55 },
+        { "osc1params.volume", 0.8 },
         { "osc1params.filterCutOff", hz(500) },
         { "osc1params.filterResonance", 0.35 },
         { "osc1params.lfoFreq", 0.012 },
         { "osc1params.lfoToFilter", 0.35 },
         { "osc2params.waveform", wave(7) }, // Wave-Scape
-        { "osc2params.volume", 0.45 },
+        { "osc2params.volume", 0.65 },
         { "osc2params.pan", 0.3 },
         { "osc2params.filterCutOff", hz(440) },
         { "osc2params.lfoFreq", 0.008 },
         { "osc2params.lfoToPan", 0.3 },
         { "osc3params.waveform", wave(3) }, // Pulse
-        { "osc3params.volume", 0.25 },
+        { "osc3params.volume", 0.35 },
         { "osc3params.pan", 0.7 },
         { "osc3params.filterCutOff", hz(650) },
         { "osc3params.lfoFreq", 0.01 },
@@ -150,7 +150,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "adsrShape", 0.55 },
         { "unisonVoices", 1.0 },
         { "unisonDetune", 0.08 },
-        { "bassLayerAmount", 0.3 },
+        { "bassLayerAmount", 0.45 },
         { "kickTransposeMode", noteMode(1) }, // Octave Down
         { "distortionType", distType(38) }, // MadCat
         { "distortion", 0.25 },
