@@ -67,9 +67,6 @@ inline std::string describeFields(const std::map<int, double>& fields)
     return text;
 }
 
-// Whether the program is still on the pending list of the catalogue checks.
-bool isPendingProgram(int index);
-
 inline SynthProgram buildProgram(int index)
 {
     SynthProgram p;

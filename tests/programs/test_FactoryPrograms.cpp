@@ -1,7 +1,6 @@
 // Every rule the factory catalogue must keep, checked on the built programs.
 // The tables here are transcribed by hand and never produced from the program
-// data; programs still on the pending list are skipped by the checks that
-// need finished values.
+// data.
 
 #include "FactoryFixture.h"
 
@@ -173,16 +172,6 @@ constexpr CatalogueRow kCatalogue[128] = {
     {127, "1980 Game-Nation", &SynthProgram::Init_1980GameNation, "Vintage Arcade", {kLegacy, -1}, 14, {"D-Receptor", "Synapsis", nullptr}, nullptr, 0.0},
 };
 
-// Programs not yet written in full. A program leaves only after its base.
-constexpr int kPending[] = {
-    54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76,
-};
-
-bool isPending(int i)
-{
-    return std::find(std::begin(kPending), std::end(kPending), i) != std::end(kPending);
-}
-
 const std::vector<SynthProgram>& catalogue()
 {
     static const std::vector<SynthProgram> programs = SynthProgram::getFreePrograms(nullptr);
@@ -204,15 +193,13 @@ std::string who(int i)
     return "program " + std::to_string(i) + " \"" + kCatalogue[i].name + "\"";
 }
 
-// The finished programs, with one note of how many pending ones a check skips.
-std::vector<int> finishedPrograms()
+// Every program of the catalogue, by index.
+std::vector<int> allPrograms()
 {
-    std::vector<int> finished;
+    std::vector<int> all(128);
     for (int i = 0; i < 128; ++i)
-        if (!isPending(i))
-            finished.push_back(i);
-    std::printf("[ pending  ] %zu programs skipped by this check\n", std::size(kPending));
-    return finished;
+        all[i] = i;
+    return all;
 }
 
 } // namespace
@@ -422,17 +409,6 @@ TEST(FactoryPrograms, ValueHelpersKeepTheLiterals)
         EXPECT_EQ(storedValue(helper), expected) << helper.number;
 }
 
-TEST(FactoryPrograms, PendingListIsOrderedAndBasesLeaveFirst)
-{
-    EXPECT_TRUE(std::is_sorted(std::begin(kPending), std::end(kPending)));
-    for (int i = 0; i < 128; ++i) {
-        const CatalogueRow& row = kCatalogue[i];
-        if (row.base.kind == kFrom && !isPending(i)) {
-            EXPECT_FALSE(isPending(row.base.program)) << who(i) << " is finished but its base " << row.base.program << " is pending";
-        }
-    }
-}
-
 TEST(FactoryPrograms, EntriesWriteOnlyWhatDiffers)
 {
     // Each step must change something the steps before it left; no block is
@@ -538,7 +514,7 @@ TEST(FactoryPrograms, SharedSettings)
         {"initBassParams(false)", [](P& p) { p.initBassParams(false); }, programs({{64, 76}, {110, 111}, {114, 114}})},
     };
     ASSERT_EQ(std::size(table), 36u);
-    const std::vector<int> finished = finishedPrograms();
+    const std::vector<int> finished = allPrograms();
     for (const SharedSetting& s : table) {
         const std::map<int, double> written = writtenBy(s.run);
         ASSERT_FALSE(written.empty()) << s.block;
@@ -557,7 +533,7 @@ TEST(FactoryPrograms, DerivedProgramsChangeTheirCountOfFields)
 {
     const std::pair<int, std::size_t> counts[] = {{97, 22}, {101, 24}, {102, 23}, {106, 38}, {108, 22}, {109, 24},
         {111, 25}, {112, 33}, {123, 3}, {124, 3}, {125, 27}, {126, 27}};
-    for (const int i : finishedPrograms()) {
+    for (const int i : allPrograms()) {
         const CatalogueRow& row = kCatalogue[i];
         if (row.base.kind != kFrom)
             continue;
@@ -594,7 +570,7 @@ TEST(FactoryPrograms, FieldsOnlySomeProgramsMove)
         {"outSaturation > 0", Synth::kSaturation, [](double v) { return v > 0; }, {63}},
         {"osc1params.onOff 0", Synth::kOsc1OnOff, [](double v) { return v == 0; }, {86}},
     };
-    const std::vector<int> finished = finishedPrograms();
+    const std::vector<int> finished = allPrograms();
     for (const Rule& rule : rules)
         for (const int i : finished) {
             const bool listed = std::find(rule.programs.begin(), rule.programs.end(), i) != rule.programs.end();
@@ -605,9 +581,7 @@ TEST(FactoryPrograms, FieldsOnlySomeProgramsMove)
     const std::pair<int, std::pair<int, double>> exact[] = {
         {55, {Synth::kGlobalTranspose, 0.69}}, {62, {Synth::kGlobalTranspose, 1.0}}, {63, {Synth::kSaturation, 0.2}}};
     for (const auto& [i, expected] : exact)
-        if (!isPending(i)) {
-            EXPECT_EQ(value(i, expected.first), expected.second) << who(i) << ": " << codeName(expected.first);
-        }
+        EXPECT_EQ(value(i, expected.first), expected.second) << who(i) << ": " << codeName(expected.first);
 }
 
 namespace {
@@ -662,7 +636,7 @@ TEST(FactoryPrograms, ValueScales)
         {kFilterMode1, 13}, {kFilterMode2, 13}, {kDistortionType, 42}, {kPhaserTempoSync, 9}, {kPitchBendRange, 6}};
     const std::set<int> levels = {kOscVolume1, kOscVolume2, kOscVolume3, kBassLayerAmount, kVolume, kLimiterLevel};
     const std::set<int> cutoffs = {kOscFilterCutoff1, kOscFilterCutoff2, kOscFilterCutoff3};
-    for (const int i : finishedPrograms())
+    for (const int i : allPrograms())
         for (int tag = 0; tag < kNumUsedParams; ++tag) {
             const double v = value(i, tag);
             const std::string where = who(i) + ": " + codeName(tag) + " = " + std::to_string(v);
@@ -687,7 +661,7 @@ TEST(FactoryPrograms, ValueScales)
 
 TEST(FactoryPrograms, GroupRules)
 {
-    for (const int i : finishedPrograms()) {
+    for (const int i : allPrograms()) {
         if (i <= 53) {
             EXPECT_EQ(value(i, Synth::kPitchOnOff), 1.0) << who(i) << ": pitchOnOff";
             EXPECT_GT(value(i, Synth::kPitchAmount), 0.0) << who(i) << ": pitchAmount";
@@ -718,7 +692,7 @@ TEST(FactoryPrograms, GroupRules)
 TEST(FactoryPrograms, DescriptionForm)
 {
     std::set<std::string> sentences;
-    for (const int i : finishedPrograms()) {
+    for (const int i : allPrograms()) {
         const std::string& text = catalogue()[i].getDescription();
         const std::size_t dash = text.find(" - ");
         ASSERT_NE(dash, std::string::npos) << who(i) << ": " << text;
@@ -738,14 +712,9 @@ TEST(FactoryPrograms, DescriptionForm)
 
 TEST(FactoryPrograms, NoTwoRecordsAreEqual)
 {
-    const std::vector<int> finished = finishedPrograms();
+    const std::vector<int> finished = allPrograms();
     for (std::size_t a = 0; a < finished.size(); ++a)
         for (std::size_t b = a + 1; b < finished.size(); ++b)
             EXPECT_FALSE(changedFields(record(finished[a]), record(finished[b])).empty())
                 << who(finished[a]) << " equals " << who(finished[b]);
-}
-
-bool FactoryTest::isPendingProgram(int index)
-{
-    return isPending(index);
 }

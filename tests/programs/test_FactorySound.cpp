@@ -246,12 +246,7 @@ TEST_P(FactorySound, Engine)
 {
     const Group& group = GetParam();
     VoiceEngineRig rig(kRate, kBlock);
-    int skipped = 0;
     for (int index = group.first; index <= group.last; ++index) {
-        if (isPendingProgram(index)) {
-            ++skipped;
-            continue;
-        }
         const KXSynthProgram record = buildProgram(index).getSynthProgram();
         const Expectation& e = expectation(index);
         const ProgramRender::Takes takes =
@@ -268,7 +263,6 @@ TEST_P(FactorySound, Engine)
                     checkTrait(index, row, takes.segment[0]);
             }
     }
-    std::printf("[ pending  ] %d programs of %s skipped\n", skipped, group.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FactorySound,
