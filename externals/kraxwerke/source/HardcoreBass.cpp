@@ -1,5 +1,7 @@
 #include "HardcoreBass.h"
 
+#include "FilterDesignUnit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,14 +17,6 @@ constexpr double kDriveScale = 4.44;
 constexpr double kMinDrive = 0.1287001287001287;
 constexpr double kDriveGain = 7.77;
 
-template <class Design>
-void setById(const Design& filter, Dsp::Params& params, int id, double value)
-{
-    const int index = filter.findParamId(id);
-    if (index >= 0)
-        params[index] = value;
-}
-
 } // namespace
 
 HardcoreBass::HardcoreBass()
@@ -37,35 +31,24 @@ void HardcoreBass::init()
 {
     mHighPass = std::make_unique<HighPass>(kTransitionSamples);
     mBandPass = std::make_unique<BandPass>(kTransitionSamples);
-
-    mHighPassParams = mHighPass->getDefaultParams();
-    setById(*mHighPass, mHighPassParams, Dsp::idSampleRate, mSampleRate);
-    setById(*mHighPass, mHighPassParams, Dsp::idOrder, 2);
-    setById(*mHighPass, mHighPassParams, Dsp::idFrequency, kDefaultHighPassFrequency);
-
-    mBandPassParams = mBandPass->getDefaultParams();
-    setById(*mBandPass, mBandPassParams, Dsp::idSampleRate, mSampleRate);
-    setById(*mBandPass, mBandPassParams, Dsp::idOrder, 2);
-    setById(*mBandPass, mBandPassParams, Dsp::idFrequency, kDefaultCenterFrequency);
-    setById(*mBandPass, mBandPassParams, Dsp::idBandwidthHz, kBandWidthHz);
-
+    makeDesign(*mHighPass, mHighPassParams, kTransitionSamples,
+               {{Dsp::idSampleRate, mSampleRate}, {Dsp::idOrder, 2}, {Dsp::idFrequency, kDefaultHighPassFrequency}});
+    makeDesign(*mBandPass, mBandPassParams, kTransitionSamples,
+               {{Dsp::idSampleRate, mSampleRate},
+                {Dsp::idOrder, 2},
+                {Dsp::idFrequency, kDefaultCenterFrequency},
+                {Dsp::idBandwidthHz, kBandWidthHz}});
     mHighPassFrequency = kDefaultHighPassFrequency;
     mCenterFrequency = kDefaultCenterFrequency;
-    mHighPass->setParams(mHighPassParams);
-    mBandPass->setParams(mBandPassParams);
-    mHighPass->reset();
-    mBandPass->reset();
 }
 
 void HardcoreBass::setSampleRate(double rate)
 {
-    if (!(std::isfinite(rate) && rate > 0.0))
+    if (!isUsableSampleRate(rate))
         return;
     AudioProcessingUnit::setSampleRate(rate);
-    setById(*mHighPass, mHighPassParams, Dsp::idSampleRate, rate);
-    setById(*mBandPass, mBandPassParams, Dsp::idSampleRate, rate);
-    mHighPass->setParams(mHighPassParams);
-    mBandPass->setParams(mBandPassParams);
+    setDesignParam(*mHighPass, mHighPassParams, Dsp::idSampleRate, rate);
+    setDesignParam(*mBandPass, mBandPassParams, Dsp::idSampleRate, rate);
 }
 
 void HardcoreBass::setBassHPFrequency(double x)
@@ -73,8 +56,7 @@ void HardcoreBass::setBassHPFrequency(double x)
     if (!std::isfinite(x))
         return;
     mHighPassFrequency = 60.0 * std::clamp(x, 0.0, 1.0) + 20.0;
-    setById(*mHighPass, mHighPassParams, Dsp::idFrequency, mHighPassFrequency);
-    mHighPass->setParams(mHighPassParams);
+    setDesignParam(*mHighPass, mHighPassParams, Dsp::idFrequency, mHighPassFrequency);
 }
 
 void HardcoreBass::setBassCenterFrequency(double x)
@@ -82,18 +64,15 @@ void HardcoreBass::setBassCenterFrequency(double x)
     if (!std::isfinite(x))
         return;
     mCenterFrequency = 100.0 * std::clamp(x, 0.0, 1.0) + 100.0;
-    setById(*mBandPass, mBandPassParams, Dsp::idFrequency, mCenterFrequency);
-    mBandPass->setParams(mBandPassParams);
+    setDesignParam(*mBandPass, mBandPassParams, Dsp::idFrequency, mCenterFrequency);
 }
 
 void HardcoreBass::setBlockSize(int n)
 {
     if (n <= mBlockCapacity)
         return;
-    for (int c = 0; c < 2; ++c) {
-        mHighPassed[c].assign(static_cast<std::size_t>(n), 0.0);
-        mBandPassed[c].assign(static_cast<std::size_t>(n), 0.0);
-    }
+    growStereoBuffers(mHighPassed, n);
+    growStereoBuffers(mBandPassed, n);
     mBlockCapacity = n;
 }
 
