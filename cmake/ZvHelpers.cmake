@@ -1,14 +1,14 @@
 # zv_add_test(<name> SOURCES ... [LIBS ...] [ALLOC_COUNTER] [CONCURRENCY]
-#             [LABELS ...] [PROPERTIES <key> <value> ...])
+#             [LABEL <label>] [PROPERTIES <key> <value> ...])
 #
 # One GoogleTest executable per area. ALLOC_COUNTER links the counting
 # operator new; CONCURRENCY labels the tests so the thread-sanitizer build
-# runs them too. LABELS adds labels and PROPERTIES further test properties to
-# every test of the executable.
+# runs them too. LABEL replaces the label (unit or concurrency), and
+# PROPERTIES adds test properties, for every test of the executable.
 set_property(GLOBAL PROPERTY ZV_CONCURRENCY_TESTS "")
 
 function(zv_add_test name)
-    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zv_flags test_support ${ARG_LIBS} GTest::gtest_main Threads::Threads)
     if(ARG_ALLOC_COUNTER)
@@ -19,7 +19,9 @@ function(zv_add_test name)
         set(labels concurrency)
         set_property(GLOBAL APPEND PROPERTY ZV_CONCURRENCY_TESTS ${name})
     endif()
-    list(APPEND labels ${ARG_LABELS})
+    if(ARG_LABEL)
+        set(labels ${ARG_LABEL})
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         PROPERTIES TIMEOUT 300 LABELS "${labels}" ${ARG_PROPERTIES}

@@ -20,8 +20,10 @@ public:
         // reset: the block size and sample rate it saw.
         int blockSize = 0;
         double sampleRate = 0.0;
-        // block: its length, outputs and inputs.
+        // block: its length, outputs and inputs, and the stamp counter's
+        // value when it ran.
         int frames = 0;
+        unsigned int stamp = 0;
         double* outputs[2] = {nullptr, nullptr};
         double* inputs[2] = {nullptr, nullptr};
     };
@@ -144,7 +146,8 @@ public:
 
     void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override
     {
-        PlugCallLog::Call call{.kind = PlugCallLog::Kind::block, .frames = nFrames};
+        PlugCallLog::Call call{.kind = PlugCallLog::Kind::block, .frames = nFrames,
+                               .stamp = blockStamp ? blockStamp->load() : 0u};
         for (int c = 0; c < 2; ++c) {
             call.outputs[c] = outputs[c];
             call.inputs[c] = inputs ? inputs[c] : nullptr;
@@ -155,6 +158,10 @@ public:
     }
 
     void ProcessMidiMsg(IMidiMsg* msg) override { mLog.addMidi(*msg); }
+
+    // A counter whose value each block records, such as the caller's buffer
+    // count.
+    const std::atomic<unsigned int>* blockStamp = nullptr;
 
 private:
     void note(PlugCallLog::Kind kind)
