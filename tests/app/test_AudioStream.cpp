@@ -8,6 +8,9 @@ using namespace std::chrono_literals;
 
 constexpr int64_t kPeriod = 512;
 constexpr int64_t kSilentBuffers = 51;
+// The recorder may see its port connected one cycle before the server runs
+// the stream ahead of it, so the sound can reach it one period later.
+constexpr int64_t kConnectionLatency = 1;
 
 using AudioStream = JackShellTest;
 
@@ -17,7 +20,9 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
     ASSERT_TRUE(recorder.ok());
     loadWithAudio("[audio]\nindev=system\noutdev=" + recorder.name() + "\niovs=256\n");
     testPlugOutput() = 1.0;
-    gPluginInstance = makeTestPlug();
+    auto* plug = static_cast<TestPlug*>(makeTestPlug());
+    plug->blockStamp = &gVecElapsed;
+    gPluginInstance = plug;
 
     StdoutCapture out;
     ASSERT_TRUE(TryToChangeAudio());
@@ -36,6 +41,7 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
     EXPECT_EQ(lifecycle(), (std::vector<std::string>{"Reset(32, 44100)", "OnActivate(true)"}));
     const auto blocks = testLog().blocks();
     ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front().stamp, unsigned(kSilentBuffers));
     for (const auto& block : blocks)
         ASSERT_EQ(block.frames, 32);
 
@@ -45,7 +51,7 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
         while (first < checkedEnd && samples[static_cast<std::size_t>(first)] == 0.0f)
             ++first;
         EXPECT_GE(first, c + (kSilentBuffers - 1) * kPeriod) << "channel " << channel;
-        EXPECT_LT(first, c + (kSilentBuffers + 1) * kPeriod) << "channel " << channel;
+        EXPECT_LT(first, c + (kSilentBuffers + 1 + kConnectionLatency) * kPeriod) << "channel " << channel;
         // The fade-in buffer rises to the full level, then the level holds.
         for (int64_t i = first + 1; i < first + kPeriod; ++i)
             ASSERT_GT(samples[static_cast<std::size_t>(i)], samples[static_cast<std::size_t>(i - 1)]) << i - first;
