@@ -8,9 +8,10 @@ using namespace std::chrono_literals;
 
 constexpr int64_t kPeriod = 512;
 constexpr int64_t kSilentBuffers = 51;
-// The recorder may see its port connected one cycle before the server runs
-// the stream ahead of it, so the sound can reach it one period later.
-constexpr int64_t kConnectionLatency = 1;
+// Without real-time scheduling the server may run the stream a few cycles
+// before the recorder sees the connection, or the first cycles after it
+// without the stream. Measured on a loaded machine: 49 to 53 periods.
+constexpr int64_t kConnectionSlack = 2;
 
 using AudioStream = JackShellTest;
 
@@ -18,6 +19,7 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
 {
     JackTest::Recorder recorder(20.0);
     ASSERT_TRUE(recorder.ok());
+    recorder.watch(&gVecElapsed);
     loadWithAudio("[audio]\nindev=system\noutdev=" + recorder.name() + "\niovs=256\n");
     testPlugOutput() = 1.0;
     auto* plug = static_cast<TestPlug*>(makeTestPlug());
@@ -50,8 +52,13 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
         int64_t first = c;
         while (first < checkedEnd && samples[static_cast<std::size_t>(first)] == 0.0f)
             ++first;
-        EXPECT_GE(first, c + (kSilentBuffers - 1) * kPeriod) << "channel " << channel;
-        EXPECT_LT(first, c + (kSilentBuffers + 1 + kConnectionLatency) * kPeriod) << "channel " << channel;
+        // The sound starts exactly with the stream's 52nd buffer: the cycle
+        // in which the stream had counted 52 when the recorder ran.
+        EXPECT_EQ(first % kPeriod, 0);
+        EXPECT_EQ(recorder.watchedAt(first), unsigned(kSilentBuffers + 1)) << "channel " << channel;
+        EXPECT_EQ(recorder.watchedAt(first - 1), unsigned(kSilentBuffers)) << "channel " << channel;
+        EXPECT_GE(first, c + (kSilentBuffers - kConnectionSlack) * kPeriod) << "channel " << channel;
+        EXPECT_LE(first, c + (kSilentBuffers + kConnectionSlack) * kPeriod) << "channel " << channel;
         // The fade-in buffer rises to the full level, then the level holds.
         for (int64_t i = first + 1; i < first + kPeriod; ++i)
             ASSERT_GT(samples[static_cast<std::size_t>(i)], samples[static_cast<std::size_t>(i - 1)]) << i - first;

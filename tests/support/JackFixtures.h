@@ -83,6 +83,7 @@ public:
         mName = jack_get_client_name(mClient);
         mSampleRate = jack_get_sample_rate(mClient);
         const auto frames = static_cast<std::size_t>(seconds * mSampleRate);
+        mWatchedValues = std::vector<std::atomic<unsigned int>>(frames / kSmallestCycle + 1);
         for (int c = 0; c < 2; ++c) {
             mSamples[c].assign(frames, 0.0f);
             const std::string port = "in_" + std::to_string(c + 1);
@@ -112,6 +113,17 @@ public:
     // -1 until the first input is connected.
     int64_t connectionFrame() const { return mConnectionFrame.load(); }
     void stop() { mStopped = true; }
+    // Records, for each of its cycles, the value a counter of the process
+    // under test had when the recorder ran: which buffer of the stream that
+    // feeds it the cycle carried. Set before the counter moves.
+    void watch(const std::atomic<unsigned int>* counter) { mWatched = counter; }
+    // The counter's value in the cycle that holds the frame; 0 when unknown.
+    unsigned int watchedAt(int64_t frame) const
+    {
+        const auto cycle = static_cast<std::size_t>(frame / std::max<int64_t>(mCycleFrames.load(), 1));
+        return cycle < mWatchedValues.size() ? mWatchedValues[cycle].load() : 0u;
+    }
+
     // The recorded frames of a channel, up to the current frame.
     std::vector<float> channel(int c) const
     {
@@ -128,6 +140,10 @@ private:
             self.mConnectionFrame = start;
         if (self.mStopped)
             return 0;
+        self.mCycleFrames = nframes;
+        const auto cycle = static_cast<std::size_t>(start / nframes);
+        if (self.mWatched && cycle < self.mWatchedValues.size())
+            self.mWatchedValues[cycle] = self.mWatched->load();
         const auto capacity = static_cast<int64_t>(self.mSamples[0].size());
         const int64_t n = std::min<int64_t>(nframes, capacity - start);
         for (int c = 0; c < 2 && n > 0; ++c) {
@@ -147,6 +163,10 @@ private:
     std::atomic<int64_t> mFrame{0};
     std::atomic<int64_t> mConnectionFrame{-1};
     std::atomic<bool> mStopped{false};
+    static constexpr std::size_t kSmallestCycle = 16;
+    std::atomic<int64_t> mCycleFrames{0};
+    const std::atomic<unsigned int>* mWatched = nullptr;
+    std::vector<std::atomic<unsigned int>> mWatchedValues;
 };
 
 // Sends MIDI through a JACK MIDI output port of its own.
