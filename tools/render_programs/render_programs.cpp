@@ -11,7 +11,6 @@
 #include "SynthProgram.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -86,11 +85,11 @@ std::string slug(const std::string& name)
     return s;
 }
 
+// 0..127 as three digits, so the files sort in catalogue order.
 std::string threeDigits(int index)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%03d", index);
-    return text;
+    const std::string digits = std::to_string(index);
+    return std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
 }
 
 // The full-range picture and, for fundamentals under 100 Hz, the 0-1 kHz one.
