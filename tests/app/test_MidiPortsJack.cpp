@@ -4,7 +4,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using MidiPorts = JackShellTest;
+using MidiPortsJack = JackShellTest;
 
 bool arrived(const IMidiMsg& expected)
 {
@@ -19,7 +19,7 @@ bool arrived(const IMidiMsg& expected)
         5s);
 }
 
-TEST_F(MidiPorts, OpensTheVirtualAndSystemPorts)
+TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
 {
     loadWithAudio("[audio]\n");
     ASSERT_TRUE(InitialiseMidi());
@@ -54,7 +54,7 @@ TEST_F(MidiPorts, OpensTheVirtualAndSystemPorts)
     EXPECT_TRUE(arrived({0, 0x80, 61, 0}));
 }
 
-TEST_F(MidiPorts, AFailedOpenIsReportedAndKeepsTheChoice)
+TEST_F(MidiPortsJack, AFailedOpenIsReportedAndKeepsTheChoice)
 {
     ASSERT_EQ(load(), 0);
     ScopedEnv server("JACK_DEFAULT_SERVER", JackTest::uniqueName("zv-nowhere"));
