@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -22,7 +23,9 @@ TEST_F(ShellConcurrency, MidiChannelChangesWhileMessagesArrive)
             ++calls;
         }
     });
-    for (int i = 0; calls < 5000; ++i)
+    // Until messages were both dropped and passed while the channel changed.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; (calls < 5000 || testLog().midi().empty()) && std::chrono::steady_clock::now() < end; ++i)
         SharedField(gState->midiInputChannel).store(static_cast<uint16_t>(i % 17));
     done = true;
     midiThread.join();
