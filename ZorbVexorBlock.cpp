@@ -3,6 +3,7 @@
 #include "ZorbVexorControls.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 
 using namespace Kraxwerke;
@@ -74,8 +75,13 @@ void ZorbVexor::processBlock(double** outputs, int nFrames)
 
     mMidiReceiver.endBlock(nFrames);
 
-    if (tempo != mStoredTempo)
+    // The standalone tempo is constant, so this never acts: it would change
+    // parameters from inside a block.
+    assert(tempo == mStoredTempo && "the tempo changed during playback");
+    if (tempo != mStoredTempo) {
         mStoredTempo = tempo;
+        onTempoChanged();
+    }
 }
 
 void ZorbVexor::ProcessVirtualKeyboard()
