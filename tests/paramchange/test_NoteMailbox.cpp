@@ -1,4 +1,5 @@
 #include "PlayedNoteMailbox.h"
+#include "PlugFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,4 +57,20 @@ TEST(NoteMailbox, FormatsAndCutsTheText)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::strlen(text), PlayedNoteMailbox::kTextSize - 1);
     EXPECT_EQ(std::string(text, 7), "1.00Hz ");
+}
+
+TEST(NoteMailbox, TickWithoutANewNoteLeavesTheText)
+{
+    auto plug = Access::make();
+    ITextControl* text = attachPlayedNoteText(*plug);
+    plug->onNoteOn(110.0, "A3");
+    plug->onNoteOn(220.0, "A4");
+    plug->GetGUI()->tick();
+    EXPECT_EQ(text->GetText(), "220.00Hz [A4]");
+    EXPECT_TRUE(text->IsDirty());
+
+    text->SetClean();
+    plug->GetGUI()->tick();
+    EXPECT_FALSE(text->IsDirty()) << "no new note, no new text";
+    EXPECT_EQ(text->GetText(), "220.00Hz [A4]");
 }

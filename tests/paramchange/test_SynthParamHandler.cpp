@@ -243,3 +243,99 @@ TEST(SynthParamHandler, EnvelopeTagsReachTheVoicesAndTheEditorCopies)
     EXPECT_EQ(Access::filterEnvelopeCopy(*plug).getShape(), 0.8);
     EXPECT_EQ(Access::voices(*plug).getVoice(63).getVolumeEnvelope().getShape(), 0.8);
 }
+
+namespace {
+
+constexpr int kRateTags[3] = {Tags::kOscModFrequency1, Tags::kOscModFrequency2, Tags::kOscModFrequency3};
+constexpr int kLinkTags[3] = {Tags::kOsc1LfoLinkAll, Tags::kOsc2LfoLinkAll, Tags::kOsc3LfoLinkAll};
+constexpr int kSyncTags[3] = {Tags::kOsc1LfoTempoSync, Tags::kOsc2LfoTempoSync, Tags::kOsc3LfoTempoSync};
+
+struct LfoState {
+    double link[3];
+    double sync[3];
+    double rate[3];
+};
+
+// Puts the three LFOs' links, syncs and rates in place without running the
+// handlers, as a loaded program would leave them.
+void presetLfos(ZorbVexor& plug, const LfoState& s)
+{
+    for (int k = 0; k < 3; ++k) {
+        preset(plug, kLinkTags[k], s.link[k]);
+        preset(plug, kSyncTags[k], s.sync[k]);
+        preset(plug, kRateTags[k], s.rate[k]);
+    }
+}
+
+} // namespace
+
+TEST(SynthParamHandler, LfoLinkAndTempoSync)
+{
+    // 1/16x at 120 bpm: 0.125 Hz on the 20 Hz scale.
+    constexpr double kSixteenthAt120 = 0.00625;
+    const struct Case {
+        const char* name;
+        LfoState before;
+        int tag;
+        double value;
+        // The expected links and rates; the record and the parameter agree.
+        double link[3];
+        double rate[3];
+    } cases[] = {
+        {"the master's rate is copied", {{1, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kRateTags[0], 0.3,
+         {1, 0, 0}, {0.3, 0.3, 0.3}},
+        {"a follower's rate stays its own", {{1, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kRateTags[1], 0.4,
+         {1, 0, 0}, {0.2, 0.4, 0.6}},
+        {"two links: no master", {{1, 1, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kRateTags[0], 0.3,
+         {1, 1, 0}, {0.3, 0.5, 0.6}},
+        {"a link half on does not lead", {{0.49, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kRateTags[0], 0.3,
+         {0.49, 0, 0}, {0.3, 0.5, 0.6}},
+        {"a new link switches the other off", {{1, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kLinkTags[2], 1.0,
+         {0, 0, 1}, {0.2, 0.5, 0.6}},
+        {"switching a link off leaves the others", {{1, 0, 1}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kLinkTags[1], 0.0,
+         {1, 0, 1}, {0.2, 0.5, 0.6}},
+        {"sync off keeps the user's rate", {{0, 0, 0}, {0.5, 0, 0}, {0.2, 0.5, 0.6}}, kSyncTags[0], 0.0,
+         {0, 0, 0}, {0.2, 0.5, 0.6}},
+        {"sync 1/16x at 120 bpm", {{0, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kSyncTags[0], 0.1,
+         {0, 0, 0}, {kSixteenthAt120, 0.5, 0.6}},
+        {"sync 16x is held to the scale's top", {{0, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kSyncTags[0], 1.0,
+         {0, 0, 0}, {1.0, 0.5, 0.6}},
+        {"a synced master sets all three", {{1, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kSyncTags[0], 0.5,
+         {1, 0, 0}, {0.1, 0.1, 0.1}},
+        {"another oscillator's sync", {{0, 0, 0}, {0, 0, 0}, {0.2, 0.5, 0.6}}, kSyncTags[2], 0.5,
+         {0, 0, 0}, {0.2, 0.5, 0.1}},
+    };
+    auto plug = Access::make();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presetLfos(*plug, c.before);
+        plug->SetParameterFromGUI(c.tag, c.value);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(paramValue(*plug, kLinkTags[k]), c.link[k]) << "link " << k + 1;
+            EXPECT_EQ(recordField(*plug, kLinkTags[k]), c.link[k]) << "link " << k + 1;
+            EXPECT_DOUBLE_EQ(paramValue(*plug, kRateTags[k]), c.rate[k]) << "rate " << k + 1;
+            EXPECT_DOUBLE_EQ(recordField(*plug, kRateTags[k]), c.rate[k]) << "rate " << k + 1;
+        }
+    }
+}
+
+TEST(SynthParamHandler, LfoLinkActiveNeedsLinkAndSyncOnOneOscillator)
+{
+    const struct {
+        double link[3];
+        double sync[3];
+        bool active;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, false},
+        {{1, 0, 0}, {0, 0, 0}, false},
+        {{0, 0, 0}, {0.5, 0.5, 0.5}, false},
+        {{1, 0, 0}, {0, 0.5, 0}, false}, // link and sync on different oscillators
+        {{0, 0, 0.01}, {0, 0, 0.01}, true},
+        {{0, 1, 0}, {0, 0.5, 0}, true},
+    };
+    auto plug = Access::make();
+    for (const auto& c : cases) {
+        presetLfos(*plug, {{c.link[0], c.link[1], c.link[2]}, {c.sync[0], c.sync[1], c.sync[2]}, {0, 0, 0}});
+        EXPECT_EQ(plug->isLfoLinkActive(), c.active) << c.link[0] << c.link[1] << c.link[2];
+    }
+}

@@ -1,4 +1,5 @@
 #include "IPlugHost.h"
+#include "PlugFixture.h"
 #include "VersionInfo.h"
 
 #include <gtest/gtest.h>
@@ -29,4 +30,20 @@ TEST(VersionInfo, HostNameIsCutToTheBuffer)
     std::memset(shortName, 'x', sizeof(shortName));
     GetHostNameStr(kHostStandalone, shortName, sizeof(shortName));
     EXPECT_STREQ(shortName, "Stand");
+}
+
+TEST(VersionInfo, HostTextOfThePlugin)
+{
+    auto plug = Access::make();
+    EXPECT_EQ(plug->getTechHostOsInfoString(), "Standalone Plugin Host: Standalone (MAC OS X 64-bit)");
+    EXPECT_EQ(Access::versionInfo(*plug).getLongVersion(), "Zorb::Vexor 1.9.0.5985");
+
+    // Only the hook writes the host text; nothing calls it on its own.
+    StandInEditor editor(*plug);
+    ITextControl* hostInfo = editor.text(*plug);
+    Access::setHostInfoText(*plug, hostInfo);
+    EXPECT_EQ(hostInfo->GetText(), "");
+    plug->OnHostIdentified();
+    EXPECT_EQ(hostInfo->GetText(), "Standalone Plugin Host: Standalone (MAC OS X 64-bit)");
+    EXPECT_TRUE(hostInfo->IsDirty());
 }
