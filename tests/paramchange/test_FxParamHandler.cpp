@@ -3,7 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
+
+namespace {
+
+// Seeded values on tags first..last, in tag order.
+void setRandomly(ZorbVexor& plug, int first, int last, unsigned seed)
+{
+    const std::vector<double> values = randomValues(seed, last + 1);
+    for (int tag = first; tag <= last; ++tag)
+        plug.SetParameterFromGUI(tag, values[static_cast<std::size_t>(tag)]);
+}
+
+} // namespace
 
 TEST(FxParamHandler, EveryTagStoresItsParameterValue)
 {
@@ -23,9 +36,7 @@ TEST(FxParamHandler, BothDistortionChainsTakeEverySetting)
 {
     auto plug = Access::make();
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        const std::vector<double> values = randomValues(seed, Tags::kNumUsedParams);
-        for (int tag = Tags::kDistortionOnOff; tag <= Tags::kGate; ++tag)
-            plug->SetParameterFromGUI(tag, values[static_cast<std::size_t>(tag)]);
+        setRandomly(*plug, Tags::kDistortionOnOff, Tags::kGate, seed);
         ASSERT_TRUE(distortionChainsAgree(*plug)) << "seed " << seed;
     }
     // Exactly 0 switches the unit off; any other value inverts the shaper.
@@ -42,9 +53,7 @@ TEST(FxParamHandler, BothFilterUnitsTakeEverySetting)
 {
     auto plug = Access::make();
     for (unsigned seed = 1; seed <= 20; ++seed) {
-        const std::vector<double> values = randomValues(seed, Tags::kNumUsedParams);
-        for (int tag = Tags::kFilterOnOff; tag <= Tags::kFilterTransition; ++tag)
-            plug->SetParameterFromGUI(tag, values[static_cast<std::size_t>(tag)]);
+        setRandomly(*plug, Tags::kFilterOnOff, Tags::kFilterTransition, seed);
         ASSERT_TRUE(filterUnitsAgree(*plug)) << "seed " << seed;
     }
     plug->SetParameterFromGUI(Tags::kFilterInputDrive, 0.37);
@@ -157,5 +166,24 @@ TEST(FxParamHandler, DelaySettingsReapplyTheTempo)
         Access::tempoDelay(plug).setTempo(120.0);
         plug.SetParameterFromGUI(tag, 0.5);
         EXPECT_DOUBLE_EQ(Access::tempoDelay(plug).getBeatLength(), 60.0 / 140.0) << "tag " << tag;
+    }
+}
+
+TEST(FxParamHandler, NonFiniteSelectorValuesCountAsZero)
+{
+    auto plug = Access::make();
+    for (double bad : {NAN, -INFINITY}) {
+        plug->SetParameterFromGUI(Tags::kOsc1LfoTempoSync, 0.0);
+        plug->SetParameterFromGUI(Tags::kOscModFrequency1, 0.3);
+        plug->SetParameterFromGUI(Tags::kPhaserTempoSync, 0.0);
+        plug->SetParameterFromGUI(Tags::kPhaserRate, 0.3);
+        plug->SetParameterFromGUI(Tags::kLimiterMode, 1.0);
+
+        plug->SetParameterFromGUI(Tags::kOsc1LfoTempoSync, bad);
+        plug->SetParameterFromGUI(Tags::kPhaserTempoSync, bad);
+        plug->SetParameterFromGUI(Tags::kLimiterMode, bad);
+        EXPECT_EQ(paramValue(*plug, Tags::kOscModFrequency1), 0.3) << "sync off";
+        EXPECT_EQ(paramValue(*plug, Tags::kPhaserRate), 0.3) << "sync off";
+        EXPECT_EQ(Access::clipper(*plug).getMode(), 0);
     }
 }
