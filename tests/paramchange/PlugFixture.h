@@ -7,6 +7,8 @@
 #include "ParameterTags.h"
 #include "ZorbVexorTestAccess.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <memory>
 #include <random>
@@ -89,6 +91,20 @@ inline double paramValue(ZorbVexor& plug, int tag)
 inline double recordField(ZorbVexor& plug, int tag)
 {
     return *Access::program(plug).getParamField(tag);
+}
+
+// The handlers' store rule: a tag's record field holds its parameter's value,
+// and for the oscillator cutoffs, which run in Hz, the normalised value.
+inline ::testing::AssertionResult recordHoldsParameter(ZorbVexor& plug, int tag)
+{
+    const IParam* param = plug.GetParam(tag);
+    const bool cutoff =
+        tag == Tags::kOscFilterCutoff1 || tag == Tags::kOscFilterCutoff2 || tag == Tags::kOscFilterCutoff3;
+    const double expected = cutoff ? param->GetNormalized() : param->Value();
+    if (recordField(plug, tag) == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "tag " << tag << ": record " << recordField(plug, tag)
+                                         << ", parameter " << expected;
 }
 
 // Writes a 0..1 tag's parameter and record field together, without any

@@ -24,7 +24,7 @@ TEST(FxParamHandler, EveryTagStoresItsParameterValue)
     const std::vector<double> values = randomValues(99, Tags::kNumUsedParams);
     for (int tag = Tags::kBassAmount; tag < Tags::kNumUsedParams; ++tag) {
         plug->SetParameterFromGUI(tag, values[static_cast<std::size_t>(tag)]);
-        EXPECT_EQ(recordField(*plug, tag), paramValue(*plug, tag)) << "tag " << tag;
+        EXPECT_TRUE(recordHoldsParameter(*plug, tag));
     }
     // The filter effect's cutoff is stored in Hz.
     plug->SetParameterFromGUI(Tags::kFilterCutoff, 1.0);

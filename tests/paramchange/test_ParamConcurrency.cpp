@@ -186,12 +186,8 @@ TEST(ParamStormConcurrency, ChangesFromTheMainThreadWhileBlocksRunAndNotesArrive
     audio.stopAfter(10);
 
     EXPECT_EQ(audio.dirtyBlocks(), 0) << "of " << audio.blocks();
-    for (int tag = 0; tag < Tags::kNumUsedParams; ++tag) {
-        const IParam* param = plug->GetParam(tag);
-        const bool cutoff = tag == Tags::kOscFilterCutoff1 || tag == Tags::kOscFilterCutoff2 ||
-                            tag == Tags::kOscFilterCutoff3;
-        EXPECT_EQ(recordField(*plug, tag), cutoff ? param->GetNormalized() : param->Value()) << "tag " << tag;
-    }
+    for (int tag = 0; tag < Tags::kNumUsedParams; ++tag)
+        EXPECT_TRUE(recordHoldsParameter(*plug, tag));
     EXPECT_TRUE(distortionChainsAgree(*plug));
     EXPECT_TRUE(filterUnitsAgree(*plug));
 }

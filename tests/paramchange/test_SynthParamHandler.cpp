@@ -149,10 +149,7 @@ TEST(SynthParamHandler, EveryTagStoresItsParameterValue)
     const std::vector<double> values = randomValues(2024, Tags::kNumUsedParams);
     for (int tag = 0; tag < Tags::kNumUsedParams; ++tag) {
         plug->SetParameterFromGUI(tag, values[static_cast<std::size_t>(tag)]);
-        const IParam* param = plug->GetParam(tag);
-        const bool cutoff = tag == Tags::kOscFilterCutoff1 || tag == Tags::kOscFilterCutoff2 ||
-                            tag == Tags::kOscFilterCutoff3;
-        EXPECT_EQ(recordField(*plug, tag), cutoff ? param->GetNormalized() : param->Value()) << "tag " << tag;
+        EXPECT_TRUE(recordHoldsParameter(*plug, tag));
     }
 
     // The oscillator cutoffs run in Hz but their fields hold 0 to 1.
