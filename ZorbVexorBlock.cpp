@@ -3,8 +3,8 @@
 #include "ZorbVexorControls.h"
 
 #include <algorithm>
-#include <cassert>
 #include <atomic>
+#include <cassert>
 
 using namespace Kraxwerke;
 
