@@ -8,9 +8,10 @@ TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 setup:
 	@bash scripts/setup-debian.sh
 
-test: setup test-asan test-tsan
+# Each build names setup itself, so `make -j test` installs before compiling.
+test: test-asan test-tsan
 
-test-asan:
+test-asan: setup
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
@@ -18,8 +19,11 @@ test-asan:
 	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 # Address and thread sanitizers cannot share a build; only the tests that
-# exercise threads are built and run a second time here.
-test-tsan:
+# exercise threads are built and run a second time here. `setarch -R` turns
+# off address-space randomisation for the run: with the large mmap
+# randomisation of current kernels, TSan's fixed shadow layout can collide
+# with a randomised mapping and abort at start-up.
+test-tsan: setup
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
@@ -42,6 +46,10 @@ bench: setup release
 	    [ -x "$$b" ] || continue; \
 	    echo "== $$b"; "$$b" || exit 1; \
 	done
+	@echo "== zv_render on the benchmark song"
+	@build-release/tools/make_bench_midi/make_bench_midi build-release/bench_song.mid
+	@build-release/tools/zv_render/zv_render -r 44100 -b 32 build-release/bench_song.mid
+	@build-release/tools/zv_render/zv_render -r 48000 -b 256 build-release/bench_song.mid
 
 # The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
 # build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.
