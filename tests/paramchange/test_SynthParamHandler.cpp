@@ -336,3 +336,17 @@ TEST(SynthParamHandler, LfoLinkActiveNeedsLinkAndSyncOnOneOscillator)
         EXPECT_EQ(plug->isLfoLinkActive(), c.active) << c.link[0] << c.link[1] << c.link[2];
     }
 }
+
+TEST(SynthParamHandler, BoundControlsFollowEveryChange)
+{
+    auto plug = Access::make();
+    StandInEditor editor(*plug);
+    // A synthesis, an effect (in Hz, shown normalised) and a reserved tag.
+    for (int tag : {Tags::kOscSat1, Tags::kFilterCutoff, Tags::kReserved10}) {
+        IControl* control = editor.boundTo(*plug, tag);
+        plug->SetParameterFromGUI(tag, 0.4);
+        EXPECT_DOUBLE_EQ(control->GetValue(), plug->GetParam(tag)->GetNormalized()) << "tag " << tag;
+        EXPECT_NE(control->GetValue(), 0.0) << "tag " << tag;
+        EXPECT_TRUE(control->IsDirty()) << "tag " << tag;
+    }
+}
