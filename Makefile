@@ -3,7 +3,7 @@ JOBS := $(shell nproc)
 SANITIZE := -O1 -g -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
 TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 
-.PHONY: setup test test-asan test-tsan run release bench fuzz
+.PHONY: setup test test-asan test-tsan run release bench review-programs fuzz
 
 setup:
 	@bash scripts/setup-debian.sh
@@ -50,6 +50,14 @@ bench: setup release
 	@build-release/tools/make_bench_midi/make_bench_midi build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 44100 -b 32 build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 48000 -b 256 build-release/bench_song.mid
+
+# Every factory program rendered for a listening review: WAVE files,
+# spectrograms and summary.csv. Exits non-zero when a sound check fails.
+REVIEW_DIR := build-release/program-review
+
+review-programs: setup release
+	build-release/tools/render_programs/zv_render_programs --out $(REVIEW_DIR)
+	@echo "Review files: $(CURDIR)/$(REVIEW_DIR)"
 
 # The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
 # build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.
