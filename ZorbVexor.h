@@ -20,6 +20,7 @@
 #include "IScopeController.h"
 #include "ITabController.h"
 #include "KXSynthProgram.h"
+#include "KxSync.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
 #include "OnePoleSmoother.h"
@@ -27,18 +28,21 @@
 #include "Phaser.h"
 #include "PitchBend.h"
 #include "PitchEnvelope.h"
+#include "PlayedNoteMailbox.h"
 #include "PlugConfig.h"
 #include "RingModulator.h"
 #include "Saturator.h"
 #include "ScopeFeed.h"
 #include "SoftClipper.h"
 #include "TempoDelay.h"
+#include "VersionInfo.h"
 #include "VoiceManager.h"
 #include "WaveformProvider.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class IGraphics;
@@ -86,8 +90,11 @@ public:
     // Framework hooks.
     void Reset() override;
     void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override;
+    void OnParamChange(int paramIdx) override;
     void OnActivate(bool active) override;
     void ProcessMidiMsg(IMidiMsg* msg) override;
+    void OnHostIdentified() override;
+    void OnGUITimerTick() override;
     double GetTempo() override { return IPlugStandalone::GetTempo(); }
 
     // The effect chain over one block of the main bus; the result is left in
@@ -120,6 +127,27 @@ public:
     const Kraxwerke::KXSynthProgram& getSynthProgram() override { return mProgram; }
     Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return mMidiParamSet; }
     Kraxwerke::WaveformProvider& getWaveformProvider() override { return mWaveformProvider; }
+
+    // Parameter changes. OnParamChange runs the four handlers under the
+    // mutex; InternalParamChange runs them for a caller that holds it.
+    void InternalParamChange(int paramIdx);
+    void OnSynthParamChange(int paramIdx);
+    void OnFxParamChange(int paramIdx);
+    void notifySynthGuiChange(int paramIdx);
+    void notifyFxGuiChange(int paramIdx);
+    // Brings a tag's record field in line with its parameter; the handlers'
+    // first step.
+    void storeParamValue(int paramIdx);
+    // Whether an oscillator's LFO is both linked and tempo-synced.
+    bool isLfoLinkActive() const;
+
+    // Sync buttons and tempo.
+    void onSyncAction(Kraxwerke::eKxSync kind, double ratio);
+    void onTempoChanged();
+    void onTempoSyncAction();
+
+    // "Standalone Plugin Host: <host> (<system> <word size>)".
+    std::string getTechHostOsInfoString() const;
 
     // The play button's step of the block: a pending request becomes MIDI.
     void ProcessVirtualKeyboard();
@@ -154,6 +182,16 @@ private:
     void vuMeterStep(const double* left, const double* right, int nFrames);
     void scopeStep(const double* left, const double* right, int nFrames);
     void markDirty(IControl* control);
+
+    // The derived actions of the parameter handlers.
+    void applyOscParam(int osc, int k, double v);
+    int lfoLinkMaster() const;
+    void copyLinkedLfoRate(int osc);
+    void switchLfoLinkExclusive(int osc);
+    void applyLfoTempoSync(int osc);
+    void applyPhaserTempoSync();
+    Kraxwerke::KXSynthProgram::OscProgram& oscProgram(int osc);
+    const Kraxwerke::KXSynthProgram::OscProgram& oscProgram(int osc) const;
 
     // Members in construction order.
     Kraxwerke::KXSynthProgram mProgram;
@@ -200,7 +238,7 @@ private:
 
     Kraxwerke::Saturator mOutputSaturator{Kraxwerke::Types::kOutputSaturation};
     Kraxwerke::SoftClipper mClipper;
-    // The version information joins here.
+    Kraxwerke::VersionInfo mVersionInfo;
 
     Kraxwerke::ADSR mVolumeEnvelopeCopy{"Volume_Envelope"};
     Kraxwerke::ADSR mFilterEnvelopeCopy{"Filter Envelope"};
@@ -218,7 +256,12 @@ private:
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
     ITextControl* mZoomText = nullptr;
-    // The last note frequency and the played-note mailbox join here.
+    // Null until the transpose unit is built.
+    ITextControl* playedNoteText = nullptr;
+    // Values the audio thread leaves for the main thread: the last played
+    // note's frequency times the transpose factor, and its text.
+    std::atomic<double> mLastNoteFrequency{0.0};
+    PlayedNoteMailbox mPlayedNoteMailbox;
     std::array<std::array<double, kOscWaveformPoints>, kNumOscillators> mOscWaveformGuiData{};
     // Written by the block, published point by point for the editor.
     std::array<double, kOscWaveformPoints> mWaveformScratch{};

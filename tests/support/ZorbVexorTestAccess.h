@@ -94,4 +94,14 @@ struct ZorbVexorTestAccess {
     }
     static void setOscWaveformDisplay(ZorbVexor& p, int k, IControl* c) { p.mOscWaveformDisplays[k] = c; }
     static const double* oscWaveformGuiData(ZorbVexor& p, int k) { return p.mOscWaveformGuiData[k].data(); }
+
+    // Parameter handlers, sync actions and the played note.
+    static void setPlayedNoteText(ZorbVexor& p, ITextControl* c) { p.playedNoteText = c; }
+    static void setHostInfoText(ZorbVexor& p, ITextControl* c) { p.mHostInfoText = c; }
+    static double lastNoteFrequency(ZorbVexor& p) { return p.mLastNoteFrequency.load(); }
+    static Kraxwerke::PitchBend& pitchBend(ZorbVexor& p) { return p.mPitchBend; }
+    static Kraxwerke::ADSR& volumeEnvelopeCopy(ZorbVexor& p) { return p.mVolumeEnvelopeCopy; }
+    static Kraxwerke::ADSR& filterEnvelopeCopy(ZorbVexor& p) { return p.mFilterEnvelopeCopy; }
+    static Kraxwerke::SoftClipper& clipper(ZorbVexor& p) { return p.mClipper; }
+    static const Kraxwerke::VersionInfo& versionInfo(ZorbVexor& p) { return p.mVersionInfo; }
 };
