@@ -23,7 +23,9 @@ TEST_F(AppNoServer, StaysSilentAndAlive)
     EXPECT_NE(readText(settingsPath(home)).find("[midi]\nindev=virtual input\n"), std::string::npos);
 }
 
-// A second server of the test's own, killed while the program plays on it.
+// A second server of the test's own, stopped while the program plays on it.
+// SIGTERM, not SIGKILL: a killed server keeps its slot in JACK's registry of
+// servers, which holds eight, for good.
 class PrivateServer {
 public:
     explicit PrivateServer(const std::string& outputFolder)
@@ -34,8 +36,9 @@ public:
     }
     ~PrivateServer()
     {
-        kill();
-        // A killed server leaves its semaphores and its socket behind.
+        stop();
+        // A server that did not end cleanly leaves its semaphores and its
+        // socket behind.
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
             const std::string file = entry.path().filename().string();
@@ -49,7 +52,12 @@ public:
         ScopedEnv server("JACK_DEFAULT_SERVER", mName);
         return JackTest::waitFor([] { return JackTest::Client().ok(); }, 10s);
     }
-    void kill() { mServer.signal(SIGKILL), mServer.waitForExit(5s); }
+    void stop()
+    {
+        mServer.signal(SIGTERM);
+        if (!mServer.waitForExit(10s))
+            mServer.signal(SIGKILL);
+    }
     const std::string& name() const { return mName; }
 
 private:
@@ -68,7 +76,7 @@ TEST_F(AppServerLoss, IsReportedAndTheProgramQuitsCleanly)
     ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
     ASSERT_TRUE(JackTest::waitFor([&] { return app->out().find("outdev = ") != std::string::npos; }, 5s));
     std::this_thread::sleep_for(500ms);
-    server.kill();
+    server.stop();
     EXPECT_TRUE(app->waitForOutput("audio stream stopped:", 10s)) << app->out();
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(app->running());
