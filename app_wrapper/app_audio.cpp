@@ -388,7 +388,13 @@ void StopAudioStream()
     if (!gDAC)
         return;
     try {
-        gDAC->stopStream();
+        // Stopping waits for the stream to play out its last buffer, which a
+        // stalled stream never does: abort it instead, or the program could
+        // not quit after its audio server went away.
+        if (gWatch.reported)
+            gDAC->abortStream();
+        else
+            gDAC->stopStream();
     } catch (const RtAudioError& error) {
         PrintLibraryError(error);
     }
