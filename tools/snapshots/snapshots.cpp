@@ -8,13 +8,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-void printRow(const char* key, const SnapshotSums& s)
+void printRow(const std::string& key, const SnapshotSums& s)
 {
-    std::printf("        {%s, %.17g, %.17g, %.17g},\n", key, s.sum, s.squares, s.weighted);
+    std::printf("        {%s, %.17g, %.17g, %.17g},\n", key.c_str(), s.sum, s.squares, s.weighted);
 }
 
 void printCurves()
@@ -22,9 +23,7 @@ void printCurves()
     const Kraxwerke::DistortionDataProvider provider;
     for (int slot = 0; slot < Kraxwerke::DistortionDataProvider::kCurveCount; ++slot) {
         const Kraxwerke::DistoData& c = provider.slot(slot);
-        char key[16];
-        std::snprintf(key, sizeof key, "%d", slot);
-        printRow(key, snapshotSums(c.data.get(), static_cast<std::size_t>(c.length)));
+        printRow(std::to_string(slot), snapshotSums(c.data.get(), static_cast<std::size_t>(c.length)));
     }
 }
 
@@ -34,9 +33,7 @@ void printClicks()
     for (int set = 1; set <= 2; ++set)
         for (int i = 0; i < counts[set - 1]; ++i) {
             const std::vector<double>& table = Kraxwerke::getClickSample(set, i);
-            char key[16];
-            std::snprintf(key, sizeof key, "%d, %d", set, i);
-            printRow(key, snapshotSums(table.data(), table.size()));
+            printRow(std::to_string(set) + ", " + std::to_string(i), snapshotSums(table.data(), table.size()));
         }
 }
 
