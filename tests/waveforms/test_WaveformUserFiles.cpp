@@ -263,14 +263,17 @@ TEST(WaveformStartupFiles, PathsAndTheEnvironmentVariable)
     EXPECT_EQ(p.getWorkingDirectory(), "");
 }
 
-TEST(WaveformStartupFiles, WithoutAWorkingDirectoryTheSlotsReadTheProcesssFolder)
+TEST(WaveformStartupFiles, WithoutAWorkingDirectoryTheSlotsReadTheCurrentFolder)
 {
     // The binary's own folder holds no waveforms folder: every slot keeps
     // its built-in cycle.
     ASSERT_TRUE(gOwnWorkingFolder.ok());
     ASSERT_FALSE(std::filesystem::exists("waveforms"));
+    const WaveformProvider constructed;
     WaveformProvider builtIn;
     builtIn.makeWaveforms();
+    for (int slot = 1; slot <= 16; ++slot)
+        EXPECT_EQ(builtIn.getUserWaveform(slot), constructed.getUserWaveform(slot)) << slot;
 
     const ScopedWorkingFolder here;
     ASSERT_TRUE(here.ok());
