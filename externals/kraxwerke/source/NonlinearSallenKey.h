@@ -12,7 +12,8 @@ public:
     double process(double input, double cutoff, double resonance) override;
     // Starts each Newton solve from the previous sample's root moved along
     // its tangent, instead of from the linearised root: one tanh less for
-    // a root within the same tolerance.
+    // a root within the same tolerance. Its laws and tanh use our own exp
+    // and tan.
     double processFast(double input, double cutoff, double resonance) override;
     void setSampleRate(double rate) override { applySampleRate(rate); }
     // The high-pass feeds its poles different signals, so switching to or
@@ -20,6 +21,7 @@ public:
     void setFilterMode(eFilterMode mode) override;
     void reset() override;
 
+    template <class Ops = LibraryMathOps>
     void updateCoefficients();
     // Filters with the stored cutoff and Q.
     double process(double input);
@@ -28,6 +30,7 @@ public:
     // Solves y = tanh(m * y + drive).
     double solveFeedback(double drive) const;
     // The same from a given first guess in -1..1.
+    template <class Ops = LibraryMathOps>
     double solveFeedbackFrom(double drive, double guess) const;
 
 private:
