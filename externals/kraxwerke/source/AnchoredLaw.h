@@ -13,14 +13,15 @@ namespace Kraxwerke {
 // down to single samples computed exactly. So jumps (a note start, a
 // stepped LFO) and kinks of the law (a clamp) stay exact, and a smooth
 // sweep costs one law per 8 to 16 samples. Filters are forgiving of a
-// coefficient a few 1e-9 off; phases would not be: nothing integrated may
-// go through this.
+// coefficient 1e-6 off (the voice then stays 125 dB or more below its peak
+// from the exact engine); phases would not be: nothing integrated may go
+// through this.
 namespace AnchoredLaw {
 
 inline constexpr int kMaxSpan = 16;
 // Largest departure from the straight line, relative to the value, that
 // still counts as straight (for the input and for every output).
-inline constexpr double kTolerance = 1e-9;
+inline constexpr double kTolerance = 1e-6;
 // Values below this count as this large when judging a relative departure.
 inline constexpr double kFloor = 1e-6;
 
@@ -28,7 +29,9 @@ namespace detail {
 
 inline bool near(double actual, double line)
 {
-    return std::fabs(actual - line) <= kTolerance * std::fmax(std::fabs(actual), kFloor);
+    const double size = std::fabs(actual);
+    // Written so that NaN is never near anything.
+    return std::fabs(actual - line) <= kTolerance * (size > kFloor ? size : kFloor);
 }
 
 template <std::size_t M, class Law>

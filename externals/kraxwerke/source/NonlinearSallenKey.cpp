@@ -1,5 +1,7 @@
 #include "NonlinearSallenKey.h"
 
+#include "AnchoredLaw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,8 +107,43 @@ double NonlinearSallenKey::process(double x)
     return processSample<false>(x);
 }
 
+void NonlinearSallenKey::processBlockFast(const double* input, const double* cutoff, double resonance,
+                                          double* output, int frames)
+{
+    constexpr int kChunk = 64;
+    for (int start = 0; start < frames; start += kChunk) {
+        const int n = std::min(kChunk, frames - start);
+        // The resonance (hence k) holds for the block; the cutoff's law runs
+        // at anchors, and each sample's m follows from its g.
+        applyNormalised<ApproxMathOps>(cutoff[start], resonance);
+        if (mDirty)
+            updateCoefficients<ApproxMathOps>();
+        std::array<double, 1> gains[kChunk];
+        AnchoredLaw::follow(cutoff + start, gains, n, [this](double c) {
+            const double g = warpedGainOf<ApproxMathOps>(c);
+            return std::array<double, 1>{g / (1.0 + g)};
+        });
+        for (int i = 0; i < n; ++i) {
+            mG = gains[i][0];
+            mM = (1.0 - mG) * mK * mG;
+            output[start + i] = tick<true>(input[start + i]);
+        }
+        // The stored coefficients are the last sample's, not the stored
+        // cutoff's: the next per-sample call recomputes them.
+        mDirty = true;
+    }
+}
+
 template <bool kPredicted>
 double NonlinearSallenKey::processSample(double x)
+{
+    if (mDirty)
+        updateCoefficients<MathOps<kPredicted>>();
+    return tick<kPredicted>(x);
+}
+
+template <bool kPredicted>
+double NonlinearSallenKey::tick(double x)
 {
     const auto solve = [this](double d) {
         if constexpr (!kPredicted) {
@@ -126,8 +163,6 @@ double NonlinearSallenKey::processSample(double x)
             return y;
         }
     };
-    if (mDirty)
-        updateCoefficients<MathOps<kPredicted>>();
     const double v = std::isfinite(x) ? std::clamp(x, -1e6, 1e6) : 0.0;
     const double y0 = processPole(v, mS0);
     const double oneMinusG = 1.0 - mG;

@@ -15,6 +15,9 @@ public:
     // a root within the same tolerance. Its laws and tanh use our own exp
     // and tan.
     double processFast(double input, double cutoff, double resonance) override;
+    // processFast with the coefficient law followed at anchors.
+    void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
+                          int frames) override;
     void setSampleRate(double rate) override { applySampleRate(rate); }
     // The high-pass feeds its poles different signals, so switching to or
     // from it clears them.
@@ -36,6 +39,9 @@ public:
 private:
     template <bool kPredicted>
     double processSample(double input);
+    // One sample with the current coefficients.
+    template <bool kPredicted>
+    double tick(double input);
 
     double mG = 0.0;
     double mK = 0.0;

@@ -37,6 +37,9 @@ protected:
     // The prewarped integrator gain tan(pi * fc / rate).
     template <class Ops = LibraryMathOps>
     double warpedGain() const;
+    // The same for a normalised cutoff, leaving the settings alone.
+    template <class Ops = LibraryMathOps>
+    double warpedGainOf(double cutoff) const;
 
     double mSampleRate = 44100.0;
     double mCutoff = kMaxCutoff;
