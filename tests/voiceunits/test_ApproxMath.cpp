@@ -18,43 +18,38 @@ struct Range {
     double (*approx)(double);
     double (*reference)(double);
     double lo, hi;
-    bool logScale; // draw exp(uniform(lo, hi)) instead
     double maxError;
     bool absolute; // error judged absolutely instead of relative to the value
 };
 
 double stdExp(double x) { return std::exp(x); }
-double stdLog(double x) { return std::log(x); }
 double stdSin(double x) { return std::sin(x); }
 double stdTan(double x) { return std::tan(x); }
 double apExp(double x) { return ApproxMath::exp(x); }
-double apLog(double x) { return ApproxMath::log(x); }
 double apSin(double x) { return ApproxMath::sin(x); }
 double apTan(double x) { return ApproxMath::tan(x); }
 
 } // namespace
 
 // Against the library over the ranges the voice uses and beyond: within a
-// few units in the last place (4 at most), subnormal results of exp aside (they carry
-// fewer digits, judged absolutely).
+// few units in the last place (4 at most), subnormal results of exp aside
+// (they carry fewer digits, judged absolutely).
 TEST(ApproxMath, FollowsTheLibraryAcrossItsRange)
 {
     const Range ranges[] = {
-        {"exp", apExp, stdExp, -708.0, 709.7, false, 1e-15, false},
-        {"exp subnormal", apExp, stdExp, -745.0, -708.5, false, 1e-323, true},
-        {"exp small", apExp, stdExp, -1e-3, 1e-3, false, 4e-16, false},
-        {"log", apLog, stdLog, -740.0, 709.0, true, 1e-15, false},
-        {"log near 1", apLog, stdLog, -0.03, 0.03, true, 1e-15, false},
-        {"sin", apSin, stdSin, -100.0, 100.0, false, 4e-16, true},
-        {"sin small", apSin, stdSin, -1e-3, 1e-3, false, 4e-16, false},
-        {"tan", apTan, stdTan, 0.0, 1.55, false, 1e-15, false},
+        {"exp", apExp, stdExp, -708.0, 709.7, 1e-15, false},
+        {"exp subnormal", apExp, stdExp, -745.0, -708.5, 1e-323, true},
+        {"exp small", apExp, stdExp, -1e-3, 1e-3, 4e-16, false},
+        {"sin", apSin, stdSin, -100.0, 100.0, 4e-16, true},
+        {"sin small", apSin, stdSin, -1e-3, 1e-3, 4e-16, false},
+        {"tan", apTan, stdTan, 0.0, 1.55, 1e-15, false},
     };
     std::mt19937_64 random(7);
     for (const Range& r : ranges) {
         std::uniform_real_distribution<double> draw(r.lo, r.hi);
         double worst = 0.0;
         for (int i = 0; i < 200000; ++i) {
-            const double x = r.logScale ? std::exp(draw(random)) : draw(random);
+            const double x = draw(random);
             const double want = r.reference(x);
             const double got = r.approx(x);
             const double error = r.absolute ? std::fabs(got - want) : std::fabs(got - want) / std::fabs(want);
@@ -73,19 +68,6 @@ TEST(ApproxMath, EdgesAndBadInput)
     EXPECT_EQ(ApproxMath::exp(-kInf), 0.0);
     EXPECT_TRUE(std::isnan(ApproxMath::exp(kNaN)));
     EXPECT_NEAR(ApproxMath::exp(709.7), std::exp(709.7), 4e-16 * std::exp(709.7));
-
-    EXPECT_EQ(ApproxMath::log(1.0), 0.0);
-    EXPECT_EQ(ApproxMath::log(0.0), -kInf);
-    EXPECT_EQ(ApproxMath::log(kInf), kInf);
-    EXPECT_TRUE(std::isnan(ApproxMath::log(-1.0)));
-    EXPECT_TRUE(std::isnan(ApproxMath::log(kNaN)));
-    EXPECT_NEAR(ApproxMath::log(4.9e-324), std::log(4.9e-324), 1e-13);
-
-    EXPECT_EQ(ApproxMath::pow(0.0, 0.0), 1.0);
-    EXPECT_EQ(ApproxMath::pow(0.0, 15.0), 0.0);
-    EXPECT_EQ(ApproxMath::pow(1.0, kNaN), 1.0);
-    EXPECT_NEAR(ApproxMath::pow(0.3, 15.0), std::pow(0.3, 15.0), 1e-14 * std::pow(0.3, 15.0));
-    EXPECT_TRUE(std::isnan(ApproxMath::pow(-0.5, 1.5)));
 
     EXPECT_EQ(ApproxMath::sin(0.0), 0.0);
     EXPECT_EQ(ApproxMath::sin(1e-300), 1e-300);

@@ -9,13 +9,14 @@
 
 namespace Kraxwerke {
 
-// exp, log, pow, sin and tan of our own, for the voice's per-sample laws:
-// within a few 1e-16 relative of the library's (far below anything a voice
-// can carry), several times cheaper, and the same bits on every x86-64
-// machine, as they use nothing but +, -, *, / and the rounding of floor.
-// Each reduces its argument exactly (Cody-Waite splits of ln 2 and pi/2)
-// and sums a short Taylor series: the reduced range keeps the first
-// neglected term below 1e-15 of the result.
+// exp, sin and tan of our own, for the voice's per-sample laws: within a
+// few 1e-16 relative of the library's (far below anything a voice can
+// carry), about as fast as its FMA builds, and unlike those the same bits
+// on every x86-64 machine, as they use nothing but +, -, *, / and the
+// truncating conversion to an integer.
+// Each reduces its argument exactly (Cody-Waite splits of ln 2 and pi/2,
+// and for exp a table of 2^(j/64)) and sums a short Taylor series: the
+// reduced range keeps the first neglected term below 1e-15 of the result.
 namespace ApproxMath {
 
 namespace detail {
@@ -43,12 +44,6 @@ constexpr double kCosTerms[9] = {
     invFactorial(16), -invFactorial(14), invFactorial(12), -invFactorial(10), invFactorial(8),
     -invFactorial(6), invFactorial(4),   -invFactorial(2), 1.0,
 };
-// log(1 + u) = u - u^2 / 2 + ... - u^10 / 10, as u + u^2 (c2 + c3 u + ...);
-// for |u| <= 1/90 the first neglected term is 1e-22 of u.
-constexpr double kLog1pTerms[9] = {
-    -1.0 / 10.0, 1.0 / 9.0, -1.0 / 8.0, 1.0 / 7.0, -1.0 / 6.0, 1.0 / 5.0, -1.0 / 4.0, 1.0 / 3.0, -1.0 / 2.0,
-};
-
 // The tables below are worked out by the compiler in long double, each
 // entry then rounded once: the same constants on every machine.
 constexpr long double kLn2Long = 0.693147180559945309417232121458176568L;
@@ -61,18 +56,6 @@ constexpr long double expLong(long double x)
         sum += term;
     }
     return sum;
-}
-
-// For 0.5 < x < 2: 2 atanh((x - 1) / (x + 1)).
-constexpr long double logLong(long double x)
-{
-    const long double s = (x - 1.0L) / (x + 1.0L);
-    long double power = s, sum = 0.0L;
-    for (int n = 1; n < 80; n += 2) {
-        sum += power / n;
-        power *= s * s;
-    }
-    return 2.0L * sum;
 }
 
 // exp splits its argument into k ln 2 + j ln 2 / 64 + r.
@@ -89,29 +72,6 @@ constexpr ExpTable makeExpTable()
     return t;
 }
 constexpr ExpTable kExpTable = makeExpTable();
-
-// log splits x into 2^e m with m in [sqrt(1/2), sqrt(2)), and m at the
-// nearest c = 1 + j / 64 (exact as a double): log m = log c + log(1 + u)
-// with u = (m - c) / c, where m - c is exact. At c = 1 (j = 0) log c is 0:
-// near x = 1 nothing cancels and the result keeps its relative precision.
-constexpr int kLogSteps = 64;
-constexpr int kLogFirst = -19; // (sqrt(1/2) - 1) * 64 rounded
-constexpr int kLogTableSize = 47;
-struct LogTable {
-    double invC[kLogTableSize];
-    double logC[kLogTableSize];
-};
-constexpr LogTable makeLogTable()
-{
-    LogTable t{};
-    for (int i = 0; i < kLogTableSize; ++i) {
-        const long double c = 1.0L + static_cast<long double>(i + kLogFirst) / kLogSteps;
-        t.invC[i] = static_cast<double>(1.0L / c);
-        t.logC[i] = static_cast<double>(logLong(c));
-    }
-    return t;
-}
-constexpr LogTable kLogTable = makeLogTable();
 
 // sum of c[N - 1 - i] x^i (the coefficients highest power first) by
 // Estrin's scheme: pairs, then pairs of pairs, so the chain of dependent
@@ -212,41 +172,6 @@ inline double exp(double x)
     return p * detail::pow2(k);
 }
 
-// Natural logarithm: -inf at 0, NaN below.
-inline double log(double x)
-{
-    if (!(x > 0.0) || x == std::numeric_limits<double>::infinity())
-        return x == 0.0 ? -std::numeric_limits<double>::infinity()
-                        : (x > 0.0 ? x : std::numeric_limits<double>::quiet_NaN());
-    int e = 0;
-    if (x < std::numeric_limits<double>::min()) {
-        x *= 18014398509481984.0; // 2^54
-        e = -54;
-    }
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-    e += static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-    if (m > 1.4142135623730951) {
-        m *= 0.5;
-        ++e;
-    }
-    const double j = detail::roundHalfAway((m - 1.0) * detail::kLogSteps);
-    const int i = static_cast<int>(j) - detail::kLogFirst;
-    // |u| <= 1/90 (m within 1/128 of c >= 0.7).
-    const double u = (m - (1.0 + j / detail::kLogSteps)) * detail::kLogTable.invC[i];
-    const double log1p = u + u * u * detail::poly(detail::kLog1pTerms, u);
-    const double ed = e;
-    return ed * detail::kLn2Hi + ((ed * detail::kLn2Lo + detail::kLogTable.logC[i]) + log1p);
-}
-
-// x^y for x >= 0 (NaN below, as for a non-integer power); x^0 = 1.
-inline double pow(double x, double y)
-{
-    if (y == 0.0 || x == 1.0)
-        return 1.0;
-    return exp(y * log(x));
-}
-
 // Radians. Beyond 1e6 rad, where a reduction this short would lose digits,
 // NaN: nothing in the voice gets there.
 inline double sin(double x)
@@ -280,14 +205,12 @@ inline double tan(double x)
 // library's (the reference rendering) and ours.
 struct LibraryMathOps {
     static double exp(double x) { return std::exp(x); }
-    static double pow(double x, double y) { return std::pow(x, y); }
     static double sin(double x) { return std::sin(x); }
     static double tan(double x) { return std::tan(x); }
 };
 
 struct ApproxMathOps {
     static double exp(double x) { return ApproxMath::exp(x); }
-    static double pow(double x, double y) { return ApproxMath::pow(x, y); }
     static double sin(double x) { return ApproxMath::sin(x); }
     static double tan(double x) { return ApproxMath::tan(x); }
 };

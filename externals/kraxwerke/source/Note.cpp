@@ -658,7 +658,7 @@ void Note::synthesizeOn()
         writeClick(slot, t);
     }
 
-    const double x = mOwner->getPitchEnvelope().getPitchFactor<MathOps<kFast>>(t);
+    const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
     updatePhaseOn<kFast>(x, t);
 
     ++mSamplesSinceStart;

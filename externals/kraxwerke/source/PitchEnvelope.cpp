@@ -11,7 +11,6 @@ void PitchEnvelope::setPitchPower(double power)
     invalidate();
 }
 
-template <class Ops>
 double PitchEnvelope::sweepFactor(double t) const
 {
     const double end = mAttack + mDuration;
@@ -19,7 +18,7 @@ double PitchEnvelope::sweepFactor(double t) const
     if (t < mAttack)
         f = 1.0 + (t / mAttack) * mAmount * mAmountScale;
     else if (t < end)
-        f = 1.0 + mAmount * mAmountScale * Ops::pow(1.0 - (t - mAttack) / mDuration, mPower * mPowerScale);
+        f = 1.0 + mAmount * mAmountScale * std::pow(1.0 - (t - mAttack) / mDuration, mPower * mPowerScale);
     if (t < end)
         f -= mDown * t / end;
     else
@@ -27,8 +26,16 @@ double PitchEnvelope::sweepFactor(double t) const
     return f;
 }
 
-template double PitchEnvelope::sweepFactor<LibraryMathOps>(double) const;
-template double PitchEnvelope::sweepFactor<ApproxMathOps>(double) const;
+double PitchEnvelope::getPitchFactor(double t) const
+{
+    if (mBypass)
+        return 1.0;
+    if (!(t == mCachedTime)) {
+        mCachedFactor = sweepFactor(t);
+        mCachedTime = t;
+    }
+    return mCachedFactor;
+}
 
 void PitchEnvelope::updateGUIData(double* points, int n) const
 {
@@ -40,7 +47,7 @@ void PitchEnvelope::updateGUIData(double* points, int n) const
             continue;
         }
         const double t = (mAttack + mMaxDuration) * i / n;
-        const double v = sweepFactor<LibraryMathOps>(t) - 1.0;
+        const double v = sweepFactor(t) - 1.0;
         points[i] = v >= 0.0 ? v / mAmountScale : v;
     }
 }

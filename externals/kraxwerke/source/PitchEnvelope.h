@@ -1,9 +1,6 @@
 #pragma once
 
-#include "ApproxMath.h"
-
 #include <limits>
-#include <type_traits>
 
 namespace Kraxwerke {
 
@@ -37,27 +34,13 @@ public:
     double getSampleRate() const { return mSampleRate; }
 
     // The frequency factor t seconds after note start; 1 when bypassed.
-    // Ops: the pow the fall uses (see ApproxMath.h).
-    template <class Ops = LibraryMathOps>
-    double getPitchFactor(double t) const
-    {
-        if (mBypass)
-            return 1.0;
-        constexpr bool kApprox = std::is_same_v<Ops, ApproxMathOps>;
-        if (!(t == mCachedTime) || mCachedApprox != kApprox) {
-            mCachedFactor = sweepFactor<Ops>(t);
-            mCachedTime = t;
-            mCachedApprox = kApprox;
-        }
-        return mCachedFactor;
-    }
+    double getPitchFactor(double t) const;
 
     // n points over the longest possible sweep: the rise scaled into 0..1,
     // the drift below 0 at full scale. All 0 when bypassed.
     void updateGUIData(double* points, int n) const;
 
 private:
-    template <class Ops>
     double sweepFactor(double t) const;
     void invalidate() { mCachedTime = std::numeric_limits<double>::quiet_NaN(); }
 
@@ -75,7 +58,6 @@ private:
     // answer is kept (audio thread only; every setter clears it).
     mutable double mCachedTime = std::numeric_limits<double>::quiet_NaN();
     mutable double mCachedFactor = 1.0;
-    mutable bool mCachedApprox = false;
 };
 
 } // namespace Kraxwerke
