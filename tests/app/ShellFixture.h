@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScopedEnv.h"
+#include "ScopedEnvironment.h"
 #include "TempDir.h"
 #include "TestPlug.h"
 #include "app_main.h"
@@ -73,7 +73,7 @@ protected:
     // Message 1 with this test's HOME.
     int load()
     {
-        ScopedEnv env("HOME", home.path());
+        ScopedEnvironment env("HOME", home.path().c_str());
         return SWELLAppMain(1, 0, 0);
     }
 

@@ -83,7 +83,7 @@ TEST_F(AppSettings, PathLengthLimit)
         const std::string longHome = base + std::string(length - base.size(), 'h');
         ASSERT_EQ(longHome.size(), length);
         std::filesystem::create_directories(longHome);
-        ScopedEnv env("HOME", longHome);
+        ScopedEnvironment env("HOME", longHome.c_str());
         const bool fits = length == 148;
         EXPECT_EQ(SWELLAppMain(1, 0, 0), fits ? 0 : 1) << length;
         EXPECT_EQ(std::filesystem::exists(longHome + "/Library/Application Support/ZorbVexor/settings.ini"), fits)
@@ -105,7 +105,7 @@ TEST_F(AppSettings, NoSettingsFileLeavesTheDefaults)
     const Row rows[] = {{"unset", std::nullopt}, {"empty", ""}, {"149 characters", tooLong},
                         {"a regular file", regularFile}};
     for (const auto& row : rows) {
-        ScopedEnv env("HOME", row.home);
+        ScopedEnvironment env("HOME", row.home ? row.home->c_str() : nullptr);
         EXPECT_EQ(SWELLAppMain(1, 0, 0), 1) << row.name;
         EXPECT_TRUE(sameRecord(*gState, AppState{})) << row.name;
         EXPECT_EQ(gINIPath[0], '\0') << row.name;

@@ -49,7 +49,7 @@ public:
 
     bool waitUntilUp()
     {
-        ScopedEnv server("JACK_DEFAULT_SERVER", mName);
+        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         return JackTest::waitFor([] { return JackTest::Client().ok(); }, 10s);
     }
     void stop()

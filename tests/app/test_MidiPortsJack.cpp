@@ -57,8 +57,9 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
 TEST_F(MidiPortsJack, AFailedOpenIsReportedAndKeepsTheChoice)
 {
     ASSERT_EQ(load(), 0);
-    ScopedEnv server("JACK_DEFAULT_SERVER", JackTest::uniqueName("zv-nowhere"));
-    ScopedEnv noStart("JACK_NO_START_SERVER", "1");
+    const std::string nowhere = JackTest::uniqueName("zv-nowhere");
+    ScopedEnvironment server("JACK_DEFAULT_SERVER", nowhere.c_str());
+    ScopedEnvironment noStart("JACK_NO_START_SERVER", "1");
     gDAC = new RtAudio(RtAudio::UNIX_JACK);
     ASSERT_TRUE(InitialiseMidi());
     ASSERT_EQ(gMidiIn->getCurrentApi(), RtMidi::UNIX_JACK);
