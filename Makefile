@@ -16,7 +16,7 @@ test-asan: setup
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 	cmake --build build -j $(JOBS)
-	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+	JACKD_LOG_DIR=build scripts/with-jackd.sh ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 # Address and thread sanitizers cannot share a build; only the tests that
 # exercise threads are built and run a second time here. `setarch -R` turns
@@ -28,7 +28,8 @@ test-tsan: setup
 	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build build-tsan -j $(JOBS) --target concurrency_tests
-	setarch $$(uname -m) -R ctest --test-dir build-tsan -L concurrency --output-on-failure --no-tests=error -j $(JOBS)
+	JACKD_LOG_DIR=build-tsan setarch $$(uname -m) -R scripts/with-jackd.sh \
+	    ctest --test-dir build-tsan -L concurrency --output-on-failure --no-tests=error -j $(JOBS)
 
 release:
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,13 +1,16 @@
-# zv_add_test(<name> SOURCES ... [LIBS ...] [ALLOC_COUNTER] [CONCURRENCY])
+# zv_add_test(<name> SOURCES ... [LIBS ...] [ALLOC_COUNTER] [CONCURRENCY]
+#             [LABEL <label>] [PROPERTIES <key> <value> ...])
 #
 # One GoogleTest executable per area and one CTest entry per suite, named
 # after the suite. ALLOC_COUNTER links the counting operator new; CONCURRENCY
-# labels the tests so the thread-sanitizer build runs them too.
+# labels the tests so the thread-sanitizer build runs them too. LABEL
+# replaces the label (unit or concurrency), and PROPERTIES adds test
+# properties, for every entry of the executable.
 set_property(GLOBAL PROPERTY ZV_CONCURRENCY_TESTS "")
 set(ZV_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvSuiteTests.cmake)
 
 function(zv_add_test name)
-    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zv_flags test_support ${ARG_LIBS} GTest::gtest_main Threads::Threads)
     if(ARG_ALLOC_COUNTER)
@@ -18,6 +21,24 @@ function(zv_add_test name)
         set(labels concurrency)
         set_property(GLOBAL APPEND PROPERTY ZV_CONCURRENCY_TESTS ${name})
     endif()
+    if(ARG_LABEL)
+        set(labels ${ARG_LABEL})
+    endif()
+    # Further properties, as the entries' script writes them.
+    set(properties "")
+    set(is_key TRUE)
+    foreach(item IN LISTS ARG_PROPERTIES)
+        if(is_key)
+            string(APPEND properties " ${item}")
+            set(is_key FALSE)
+        else()
+            string(APPEND properties " [=[${item}]=]")
+            set(is_key TRUE)
+        endif()
+    endforeach()
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.txt)
+    # Written only when it changes, since a change relinks.
+    file(CONFIGURE OUTPUT ${properties_file} CONTENT "${properties}" @ONLY)
     # One CTest entry per suite, named after it (see ZvSuiteTests.cmake).
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     add_custom_command(TARGET ${name} POST_BUILD
@@ -27,11 +48,12 @@ function(zv_add_test name)
             -D WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}
             -D LABELS=${labels}
             -D TIMEOUT=900
+            -D PROPERTIES_FILE=${properties_file}
             -P ${ZV_SUITE_TESTS_SCRIPT}
         BYPRODUCTS ${ctest_file}
         VERBATIM)
     # A changed listing rule relinks, so every list is written again.
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ZV_SUITE_TESTS_SCRIPT})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ZV_SUITE_TESTS_SCRIPT} ${properties_file})
     # The list exists only once the executable is built; until then CTest
     # reports the missing executable instead of silently running nothing.
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

@@ -4,7 +4,8 @@
 # keep an entry each: every parameter is a render of its own, and they are
 # the long ones, so they still run side by side.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABELS, TIMEOUT.
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABELS, TIMEOUT, and
+# PROPERTIES_FILE, which holds further properties as they are written.
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKING_DIR}"
@@ -15,12 +16,17 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${TEST_EXECUTABLE} failed (${result}):\n${listing}")
 endif()
 
+set(extra_properties "")
+if(PROPERTIES_FILE AND EXISTS "${PROPERTIES_FILE}")
+    file(READ "${PROPERTIES_FILE}" extra_properties)
+endif()
+
 set(script "")
 function(add_entry name filter)
     string(APPEND script
         "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
         "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=]"
-        " LABELS [=[${LABELS}]=] TIMEOUT ${TIMEOUT})\n")
+        " LABELS [=[${LABELS}]=] TIMEOUT ${TIMEOUT}${extra_properties})\n")
     set(script "${script}" PARENT_SCOPE)
 endfunction()
 

@@ -1,0 +1,433 @@
+#include "app_main.h"
+
+#include "ScopedFlushDenormals.h"
+#include "app_shell_print.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The first callbacks after a start are silent while the device settles.
+constexpr unsigned int kSilentBuffers = 51;
+// The shell plays the plug-in's output at a quarter of its level (-12 dB).
+constexpr double kOutputScale = 0.25;
+constexpr int kChannels = 2;
+// A signal vector is at most this many frames, written with at most 5 digits.
+constexpr unsigned int kMaxSignalVectorSize = 8192;
+constexpr std::size_t kMaxSignalVectorDigits = 5;
+// No buffer for this long means the device or the server is gone.
+constexpr std::chrono::seconds kStalledStreamTime{2};
+
+constexpr char kProbeFailedDevice[] = "Generic Low Latency ASIO Driver";
+
+using Clock = std::chrono::steady_clock;
+
+// How the callback keeps time over the run. Written by the audio thread,
+// read by the main thread at quit.
+struct StreamStatistics {
+    std::atomic<unsigned int> buffers{0};
+    std::atomic<unsigned int> underflows{0};
+    std::atomic<int64_t> worstNanoseconds{0};
+    bool ran = false;
+    unsigned int sampleRate = 0;
+};
+StreamStatistics gStatistics;
+
+void recordDuration(Clock::time_point start)
+{
+    const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    int64_t worst = gStatistics.worstNanoseconds.load(std::memory_order_relaxed);
+    while (elapsed > worst &&
+           !gStatistics.worstNanoseconds.compare_exchange_weak(worst, elapsed, std::memory_order_relaxed))
+    {
+    }
+}
+
+// The main thread's watch over a running stream.
+struct StreamWatch {
+    bool active = false;
+    bool reported = false;
+    unsigned int lastCount = 0;
+    Clock::time_point lastMove;
+};
+StreamWatch gWatch;
+
+void watchNewStream()
+{
+    gWatch = StreamWatch{.active = true, .lastCount = gVecElapsed.load(), .lastMove = Clock::now()};
+}
+
+void deactivatePlug()
+{
+    if (gPluginInstance)
+        gPluginInstance->OnActivate(false);
+}
+
+unsigned int parseUnsigned(const char* text) { return static_cast<unsigned int>(std::strtoul(text, nullptr, 10)); }
+
+void printDeviceList()
+{
+    std::string line = "audio devices: ";
+    for (std::size_t i = 0; i < gAudioIDDevNames.size(); ++i)
+        line += (i ? ", \"" : "\"") + gAudioIDDevNames[i] + "\"";
+    std::printf("%s\n", line.c_str());
+}
+
+constexpr const char* directionName(AudioDirection direction)
+{
+    return direction == AudioDirection::input ? "input" : "output";
+}
+
+} // namespace
+
+int gDefaultAudioInputDev = -1;
+int gDefaultAudioOutputDev = -1;
+
+std::string TrimAudioDeviceName(const std::string& name)
+{
+    const auto separator = name.rfind(": ");
+    return separator == std::string::npos ? name : name.substr(separator + 2);
+}
+
+AudioDeviceLists BuildAudioDeviceLists(const std::vector<RtAudio::DeviceInfo>& devices)
+{
+    AudioDeviceLists lists;
+    for (unsigned int i = 0; i < devices.size(); ++i) {
+        const auto& info = devices[i];
+        const std::string name = TrimAudioDeviceName(info.name);
+        lists.names.push_back(name);
+        if (!info.probed || name == kProbeFailedDevice) {
+            std::printf("%s: Probe Status = Unsuccessful\n", name.c_str());
+            continue;
+        }
+        if (info.inputChannels > 0) {
+            lists.inputs.push_back(i);
+            if (info.isDefaultInput && lists.defaultInput < 0)
+                lists.defaultInput = static_cast<int>(i);
+        }
+        if (info.outputChannels > 0) {
+            lists.outputs.push_back(i);
+            if (info.isDefaultOutput && lists.defaultOutput < 0)
+                lists.defaultOutput = static_cast<int>(i);
+        }
+    }
+    if (lists.defaultInput < 0 && !lists.inputs.empty())
+        lists.defaultInput = static_cast<int>(lists.inputs.front());
+    if (lists.defaultOutput < 0 && !lists.outputs.empty())
+        lists.defaultOutput = static_cast<int>(lists.outputs.front());
+    return lists;
+}
+
+AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction,
+                                    const std::vector<std::string>& names, int defaultDevice)
+{
+    const auto found = std::find(names.begin(), names.end(), stored);
+    if (found != names.end())
+        return {static_cast<int>(found - names.begin()), false};
+    const char* builtIn = direction == AudioDirection::input ? kBuiltInInput : kBuiltInOutput;
+    if (std::strcmp(stored, builtIn) == 0 && defaultDevice >= 0)
+        return {defaultDevice, true};
+    return {};
+}
+
+std::optional<unsigned int> ParseSignalVectorSize(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || length > kMaxSignalVectorDigits ||
+        std::strspn(text, "0123456789") != length)
+        return std::nullopt;
+    const unsigned int value = parseUnsigned(text);
+    if (value < 1 || value > kMaxSignalVectorSize)
+        return std::nullopt;
+    return value;
+}
+
+bool TryToChangeAudioDriverType()
+{
+    if (gDAC) {
+        if (gDAC->isStreamOpen()) {
+            gDAC->closeStream();
+            deactivatePlug();
+        }
+        delete gDAC;
+        gDAC = nullptr;
+        gWatch.active = false;
+    }
+    if (!gState || gState->driver != 0)
+        return false;
+    // Driver 0 is the system's audio service: the first Linux API that has a
+    // device (JACK, then PulseAudio, then ALSA).
+    try {
+        gDAC = new RtAudio(RtAudio::UNSPECIFIED);
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
+        gDAC = nullptr;
+        return false;
+    }
+    std::printf("audio API: %s\n", RtAudio::getApiDisplayName(gDAC->getCurrentApi()).c_str());
+    return true;
+}
+
+void ProbeAudioIO()
+{
+    gAudioInputDevs.clear();
+    gAudioOutputDevs.clear();
+    gAudioIDDevNames.clear();
+    gDefaultAudioInputDev = -1;
+    gDefaultAudioOutputDev = -1;
+    if (!gDAC)
+        return;
+    std::vector<RtAudio::DeviceInfo> devices;
+    const unsigned int count = gDAC->getDeviceCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        try {
+            devices.push_back(gDAC->getDeviceInfo(i));
+        } catch (const RtAudioError& error) {
+            PrintLibraryError(error);
+            RtAudio::DeviceInfo unprobed{};
+            unprobed.probed = false;
+            devices.push_back(unprobed);
+        }
+    }
+    AudioDeviceLists lists = BuildAudioDeviceLists(devices);
+    gAudioIDDevNames = std::move(lists.names);
+    gAudioInputDevs = std::move(lists.inputs);
+    gAudioOutputDevs = std::move(lists.outputs);
+    gDefaultAudioInputDev = lists.defaultInput;
+    gDefaultAudioOutputDev = lists.defaultOutput;
+}
+
+std::string GetAudioDeviceName(int idx)
+{
+    if (idx < 0 || static_cast<std::size_t>(idx) >= gAudioIDDevNames.size())
+        return {};
+    return gAudioIDDevNames[static_cast<std::size_t>(idx)];
+}
+
+int GetAudioDeviceID(const char* name)
+{
+    const auto found = std::find(gAudioIDDevNames.begin(), gAudioIDDevNames.end(), name);
+    return found == gAudioIDDevNames.end() ? -1 : static_cast<int>(found - gAudioIDDevNames.begin());
+}
+
+bool TryToChangeAudio()
+{
+    if (!gState)
+        return false;
+    if (gAudioIDDevNames.empty()) {
+        std::printf("no audio stream: no audio devices found (is an audio server running?)\n");
+        return false;
+    }
+    struct Wanted {
+        const char* stored;
+        AudioDirection direction;
+        int defaultDevice;
+        AudioDeviceChoice choice;
+    };
+    Wanted wanted[] = {{gState->audioInputDevice, AudioDirection::input, gDefaultAudioInputDev, {}},
+                       {gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev, {}}};
+    bool missing = false;
+    for (auto& device : wanted) {
+        device.choice = ChooseAudioDevice(device.stored, device.direction, gAudioIDDevNames, device.defaultDevice);
+        if (device.choice.device < 0) {
+            std::printf("no audio stream: audio device \"%s\" not found\n", device.stored);
+            missing = true;
+        }
+    }
+    if (missing) {
+        printDeviceList();
+        std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
+        return false;
+    }
+    // A first channel of 0 would reach the library as a wrapped offset.
+    if (gState->in1 == 0 || gState->out1 == 0) {
+        std::printf("no audio stream: in1 and out1 must be 1 or more (in1=%u, out1=%u)\n",
+                    static_cast<unsigned>(gState->in1), static_cast<unsigned>(gState->out1));
+        return false;
+    }
+    for (const auto& device : wanted)
+        if (device.choice.isDefault)
+            std::printf("audio %s device \"%s\": using the default %s device \"%s\"\n",
+                        directionName(device.direction), device.stored, directionName(device.direction),
+                        GetAudioDeviceName(device.choice.device).c_str());
+    return InitialiseAudio(static_cast<unsigned int>(wanted[0].choice.device),
+                           static_cast<unsigned int>(wanted[1].choice.device), parseUnsigned(gState->sampleRate),
+                           parseUnsigned(gState->ioVectorSize), kChannels, gState->in1 - 1u, gState->out1 - 1u);
+}
+
+bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
+                     unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel)
+{
+    if (!gDAC)
+        return false;
+    if (gDAC->isStreamOpen()) {
+        if (gDAC->isStreamRunning()) {
+            try {
+                gDAC->abortStream();
+            } catch (const RtAudioError& error) {
+                PrintLibraryError(error);
+            }
+        }
+        deactivatePlug();
+        gDAC->closeStream();
+        gWatch.active = false;
+    }
+
+    RtAudio::StreamParameters outputParameters{.deviceId = outId, .nChannels = channels,
+                                               .firstChannel = firstOutputChannel};
+    RtAudio::StreamParameters inputParameters{.deviceId = inId, .nChannels = channels,
+                                              .firstChannel = firstInputChannel};
+
+    gIOVS = ioVectorSize;
+    const char* signalVectorText = gState ? gState->signalVectorSize : "";
+    if (const auto size = ParseSignalVectorSize(signalVectorText)) {
+        gSigVS = *size;
+    } else {
+        gSigVS = kDefaultSignalVectorSize;
+        std::printf("signal vector size \"%s\" is not usable; using %u\n", signalVectorText, gSigVS);
+    }
+
+    std::printf("\ntrying to start audio stream @ %i sr, %i iovs, %i sigvs\nindev = %i:%s\noutdev = %i:%s\n",
+                static_cast<int>(sampleRate), static_cast<int>(gIOVS), static_cast<int>(gSigVS),
+                static_cast<int>(inId), GetAudioDeviceName(static_cast<int>(inId)).c_str(),
+                static_cast<int>(outId), GetAudioDeviceName(static_cast<int>(outId)).c_str());
+
+    RtAudio::StreamOptions options;
+    options.flags = RTAUDIO_NONINTERLEAVED;
+    options.numberOfBuffers = 0;
+    options.streamName = "";
+    options.priority = 0;
+
+    gBufIndex = 0;
+    gVecElapsed = 0;
+    gFadeMult = 0.0;
+
+    if (gPluginInstance) {
+        gPluginInstance->SetBlockSize(static_cast<int>(gSigVS));
+        gPluginInstance->SetSampleRate(sampleRate);
+        gPluginInstance->Reset();
+    }
+
+    bool activated = false;
+    try {
+        gDAC->openStream(&outputParameters, &inputParameters, RTAUDIO_FLOAT64, sampleRate, &gIOVS, AudioCallback,
+                         nullptr, &options);
+        if (gPluginInstance)
+            gPluginInstance->OnActivate(true);
+        activated = true;
+        gDAC->startStream();
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
+        if (activated)
+            deactivatePlug();
+        if (gDAC->isStreamOpen())
+            gDAC->closeStream();
+        return false;
+    }
+
+    gStatistics.ran = true;
+    gStatistics.sampleRate = sampleRate;
+    watchNewStream();
+    if (gActiveState && gState)
+        *gActiveState = *gState;
+    return true;
+}
+
+int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, double /*streamTime*/,
+                  RtAudioStreamStatus status, void* /*userData*/)
+{
+    const auto start = Clock::now();
+    // The fade and the scaling below must not turn a tiny output into a
+    // subnormal sample on its way to the device.
+    ScopedFlushDenormals flushDenormals;
+
+    if (status != 0) {
+        std::printf("Stream underflow detected!\n");
+        gStatistics.underflows.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    auto* output = static_cast<double*>(outputBuffer);
+    auto* input = static_cast<double*>(inputBuffer);
+    const bool monoInput = gState && SharedField(gState->monoInput).load(std::memory_order_relaxed) != 0;
+    double* input1 = input;
+    double* input2 = input ? (monoInput ? input : input + nFrames) : nullptr;
+
+    if (gVecElapsed.load(std::memory_order_relaxed) < kSilentBuffers || !gPluginInstance) {
+        std::fill(output, output + kChannels * nFrames, 0.0);
+    } else {
+        const double fadeStep = 1.0 / nFrames;
+        for (unsigned int i = 0; i < nFrames; ++i) {
+            gBufIndex = i % gSigVS;
+            if (gBufIndex == 0) {
+                double* inputs[kChannels] = {input1 ? input1 + i : nullptr, input2 ? input2 + i : nullptr};
+                double* outputs[kChannels] = {output + i, output + nFrames + i};
+                gPluginInstance->LockMutexAndProcessDoubleReplacing(inputs, outputs,
+                                                                   static_cast<int>(std::min(gSigVS, nFrames - i)));
+            }
+            // Clamped: with a buffer size such as 96 or 480 the last step
+            // would otherwise overshoot 1 for the rest of the run.
+            if (gFadeMult < 1.0)
+                gFadeMult = std::min(1.0, gFadeMult + fadeStep);
+            output[i] = output[i] * gFadeMult * kOutputScale;
+            output[nFrames + i] = output[nFrames + i] * gFadeMult * kOutputScale;
+        }
+    }
+
+    gVecElapsed.fetch_add(1, std::memory_order_relaxed);
+    gStatistics.buffers.fetch_add(1, std::memory_order_relaxed);
+    recordDuration(start);
+    return 0;
+}
+
+void StopAudioStream()
+{
+    if (!gDAC)
+        return;
+    try {
+        // Stopping waits for the stream to play out its last buffer, which a
+        // stalled stream never does: abort it instead, or the program could
+        // not quit after its audio server went away.
+        if (gWatch.reported)
+            gDAC->abortStream();
+        else
+            gDAC->stopStream();
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
+    }
+    deactivatePlug();
+    gWatch.active = false;
+    if (gStatistics.ran) {
+        const double worstMs = gStatistics.worstNanoseconds.load() / 1e6;
+        const double budgetMs = gStatistics.sampleRate ? 1000.0 * gIOVS / gStatistics.sampleRate : 0.0;
+        std::printf("audio: %u buffers, %u underflows, worst buffer %.2f ms of %.2f ms\n",
+                    gStatistics.buffers.load(), gStatistics.underflows.load(), worstMs, budgetMs);
+        gStatistics.ran = false;
+    }
+}
+
+void AudioWatchdogTick()
+{
+    if (!gWatch.active || !gDAC)
+        return;
+    const unsigned int count = gVecElapsed.load();
+    const auto now = Clock::now();
+    if (count != gWatch.lastCount) {
+        gWatch.lastCount = count;
+        gWatch.lastMove = now;
+        return;
+    }
+    if (now - gWatch.lastMove < kStalledStreamTime)
+        return;
+    if (!gWatch.reported) {
+        std::printf("audio stream stopped: no audio buffers for 2 s (audio device or server gone)\n");
+        gWatch.reported = true;
+    }
+    if (!gDAC->isStreamOpen()) {
+        deactivatePlug();
+        gWatch.active = false;
+    }
+}

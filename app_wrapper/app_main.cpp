@@ -1,0 +1,126 @@
+#include "app_main.h"
+
+#include "app_midi_gate.h"
+#include "app_shell_print.h"
+
+IPlugStandalone* gPluginInstance = nullptr;
+WindowHandle gHWND = nullptr;
+RtAudio* gDAC = nullptr;
+RtMidiIn* gMidiIn = nullptr;
+RtMidiOut* gMidiOut = nullptr;
+AppState* gState = nullptr;
+AppState* gTempState = nullptr;
+AppState* gActiveState = nullptr;
+char gINIPath[kINIPathSize] = "";
+const char* homeDir = nullptr;
+
+std::vector<std::string> gAudioIDDevNames;
+std::vector<unsigned int> gAudioInputDevs;
+std::vector<unsigned int> gAudioOutputDevs;
+std::vector<std::string> gMIDIInputDevNames;
+std::vector<std::string> gMIDIOutputDevNames;
+
+unsigned int gIOVS = 512;
+unsigned int gSigVS = kDefaultSignalVectorSize;
+unsigned int gBufIndex = 0;
+std::atomic<unsigned int> gVecElapsed{0};
+double gFadeMult = 0.0;
+
+PlugFactory gPlugFactory = nullptr;
+
+namespace {
+
+// The application's messages from the window layer.
+enum AppMessage : int {
+    kAppLoading = 1,
+    kAppLaunched = 2,
+    kAppTerminating = 3,
+    kAppMenuCommand = 153,
+};
+
+template <class T>
+void deleteAndClear(T*& object)
+{
+    delete object;
+    object = nullptr;
+}
+
+template <class Call>
+void catchMidiError(Call call)
+{
+    try {
+        call();
+    } catch (const RtMidiError& error) {
+        PrintLibraryError(error);
+    }
+}
+
+} // namespace
+
+void Init(PlugFactory makePlug)
+{
+    if (!gState)
+        return;
+    TryToChangeAudioDriverType();
+    ProbeAudioIO();
+    InitialiseMidi();
+    ProbeMidiIO();
+    gPluginInstance = makePlug ? makePlug() : nullptr;
+    // Until the factory presets exist the slot is empty and the plug-in keeps
+    // the program it was built with.
+    if (gPluginInstance)
+        gPluginInstance->RestorePreset(0);
+    ChooseMidiInput(gState->midiInputDevice);
+    ChooseMidiOutput(gState->midiOutputDevice);
+    TryToChangeAudio();
+}
+
+void Cleanup()
+{
+    StopAudioStream();
+    if (gMidiIn)
+        catchMidiError([] {
+            gMidiIn->cancelCallback();
+            gMidiIn->closePort();
+        });
+    CloseMidiGateAndWait();
+    if (gMidiOut)
+        catchMidiError([] { gMidiOut->closePort(); });
+    if (gDAC && gDAC->isStreamOpen())
+        gDAC->closeStream();
+    deleteAndClear(gPluginInstance);
+    deleteAndClear(gState);
+    deleteAndClear(gTempState);
+    deleteAndClear(gActiveState);
+    deleteAndClear(gMidiIn);
+    deleteAndClear(gMidiOut);
+    deleteAndClear(gDAC);
+    gINIPath[0] = '\0';
+    gAudioIDDevNames.clear();
+    gAudioInputDevs.clear();
+    gAudioOutputDevs.clear();
+    gMIDIInputDevNames.clear();
+    gMIDIOutputDevNames.clear();
+}
+
+int SWELLAppMain(int msg, intptr_t /*parm1*/, intptr_t /*parm2*/)
+{
+    switch (msg) {
+    case kAppLoading:
+        OpenMidiGate();
+        return LoadSettings();
+    case kAppLaunched:
+        Init(gPlugFactory);
+        return 0;
+    case kAppTerminating:
+        // The main window comes with the editor; without it there is nothing
+        // to destroy before the shut-down.
+        Cleanup();
+        return 0;
+    case kAppMenuCommand:
+        // Menu commands go to the main window, which does not exist yet.
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "IPlugStandalone.h"
+
+#include <RtAudio.h>
+#include <RtMidi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr char kProductName[] = "ZorbVexor";
+
+// ---------------------------------------------------------------------------
+// Settings record
+
+// Texts of the record are zero-terminated within this many bytes.
+inline constexpr std::size_t kStateTextSize = 100;
+inline constexpr char kBuiltInInput[] = "Built-in Input";
+inline constexpr char kBuiltInOutput[] = "Built-in Output";
+
+// The audio and MIDI settings. A plain record: the preferences keep whole
+// copies of it. monoInput (audio thread) and midiInputChannel (MIDI thread)
+// are shared with other threads and go through SharedField only.
+struct AppState {
+    uint16_t driver = 0;
+    char audioInputDevice[kStateTextSize] = "Built-in Input";
+    char audioOutputDevice[kStateTextSize] = "Built-in Output";
+    char sampleRate[kStateTextSize] = "44100";
+    char ioVectorSize[kStateTextSize] = "512";
+    char signalVectorSize[kStateTextSize] = "32";
+    uint16_t in1 = 1;
+    uint16_t in2 = 2;
+    uint16_t out1 = 1;
+    uint16_t out2 = 2;
+    alignas(std::atomic_ref<uint16_t>::required_alignment) uint16_t monoInput = 0;
+    char midiInputDevice[kStateTextSize] = "off";
+    char midiOutputDevice[kStateTextSize] = "off";
+    alignas(std::atomic_ref<uint16_t>::required_alignment) uint16_t midiInputChannel = 0;
+    uint16_t midiOutputChannel = 0;
+};
+
+// A number of the record that another thread reads while the main thread
+// may change it.
+inline std::atomic_ref<uint16_t> SharedField(uint16_t& field) { return std::atomic_ref<uint16_t>(field); }
+
+bool AudioSettingsInStateAreEqual(const AppState& a, const AppState& b);
+bool MIDISettingsInStateAreEqual(const AppState& a, const AppState& b);
+
+// ---------------------------------------------------------------------------
+// Globals of the shell
+
+// Holds the settings folder, then the settings file's path; empty when this
+// run has no settings file.
+inline constexpr std::size_t kINIPathSize = 200;
+
+// The window handle; there is no window yet.
+using WindowHandle = void*;
+
+extern IPlugStandalone* gPluginInstance;
+extern WindowHandle gHWND;
+extern RtAudio* gDAC;
+extern RtMidiIn* gMidiIn;
+extern RtMidiOut* gMidiOut;
+extern AppState* gState;
+extern AppState* gTempState;
+extern AppState* gActiveState;
+extern char gINIPath[kINIPathSize];
+extern const char* homeDir;
+
+extern std::vector<std::string> gAudioIDDevNames;
+extern std::vector<unsigned int> gAudioInputDevs;
+extern std::vector<unsigned int> gAudioOutputDevs;
+extern std::vector<std::string> gMIDIInputDevNames;
+extern std::vector<std::string> gMIDIOutputDevNames;
+
+extern unsigned int gIOVS;
+extern unsigned int gSigVS;
+extern unsigned int gBufIndex;
+extern std::atomic<unsigned int> gVecElapsed;
+extern double gFadeMult;
+
+// ---------------------------------------------------------------------------
+// Settings file
+
+// The load step of the application: fresh records, the settings path, the
+// file read and written back. 1 when this run has no settings file, else 0.
+int LoadSettings();
+// Writes every field of gState; nothing when this run has no settings file.
+void UpdateINI();
+
+// ---------------------------------------------------------------------------
+// Audio
+
+bool TryToChangeAudioDriverType();
+void ProbeAudioIO();
+std::string GetAudioDeviceName(int idx);
+int GetAudioDeviceID(const char* name);
+bool TryToChangeAudio();
+bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
+                     unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel);
+int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, double streamTime,
+                  RtAudioStreamStatus status, void* userData);
+
+// The device name without the maker: the text after the last ": ".
+std::string TrimAudioDeviceName(const std::string& name);
+
+// The device lists of a probe, with the system's default devices (-1: none).
+struct AudioDeviceLists {
+    std::vector<std::string> names;
+    std::vector<unsigned int> inputs;
+    std::vector<unsigned int> outputs;
+    int defaultInput = -1;
+    int defaultOutput = -1;
+};
+// Lists the devices; prints each device that cannot be used.
+AudioDeviceLists BuildAudioDeviceLists(const std::vector<RtAudio::DeviceInfo>& devices);
+// The system's default devices found by the last probe (-1: none), which a
+// stored "Built-in Input" or "Built-in Output" stands for.
+extern int gDefaultAudioInputDev;
+extern int gDefaultAudioOutputDev;
+
+enum class AudioDirection { input, output };
+struct AudioDeviceChoice {
+    int device = -1;
+    // The stored "Built-in" name stood for the default device.
+    bool isDefault = false;
+};
+// The device a stored name selects: the first device of exactly that name,
+// else, for "Built-in Input" ("Built-in Output"), the default device.
+AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction,
+                                    const std::vector<std::string>& names, int defaultDevice);
+
+// The stored signal vector size when it is usable (1 to 8192), else none.
+std::optional<unsigned int> ParseSignalVectorSize(const char* text);
+inline constexpr unsigned int kDefaultSignalVectorSize = 32;
+
+// The first step of the shut-down: stops the stream, deactivates the
+// plug-in and reports how the stream kept time.
+void StopAudioStream();
+
+// Called from the run loop's tick: notices a stream that stopped delivering
+// buffers. Main thread.
+void AudioWatchdogTick();
+
+// ---------------------------------------------------------------------------
+// MIDI
+
+bool InitialiseMidi();
+void ProbeMidiIO();
+int GetMIDIInPortNumber(const char* name);
+int GetMIDIOutPortNumber(const char* name);
+bool ChooseMidiInput(const char* name);
+bool ChooseMidiOutput(const char* name);
+void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
+
+// The choice number of a port name over the live port names: 0 "off", 1 the
+// virtual port, the first exact match + 2, else -1.
+int MidiPortNumber(const char* name, const char* virtualName, const std::vector<std::string>& livePorts);
+
+// ---------------------------------------------------------------------------
+// Launch and shut-down
+
+using PlugFactory = IPlugStandalone* (*)();
+// The factory that message 2 launches with; the program sets it in main.
+extern PlugFactory gPlugFactory;
+
+void Init(PlugFactory makePlug);
+void Cleanup();
+int SWELLAppMain(int msg, intptr_t parm1, intptr_t parm2);

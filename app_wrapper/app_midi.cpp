@@ -1,0 +1,198 @@
+#include "app_main.h"
+
+#include "app_midi_gate.h"
+#include "app_shell_print.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr char kInputClientName[] = "RtMidi Input Client";
+constexpr char kOutputClientName[] = "RtMidi Output Client";
+constexpr char kInputSystemPortName[] = "RtMidi Input";
+constexpr char kOutputSystemPortName[] = "RtMidi Output";
+constexpr char kOff[] = "off";
+constexpr char kVirtualInput[] = "virtual input";
+constexpr char kVirtualOutput[] = "virtual output";
+// Choices before the system's ports in the lists: "off" and the virtual port.
+constexpr int kFirstSystemPortChoice = 2;
+constexpr std::size_t kLongestMessage = 3;
+
+// Lets MIDI messages reach the plug-in object from the application's load
+// until the shut-down has closed the gate and every running callback left.
+std::atomic<bool> gGateOpen{true};
+std::atomic<int> gCallbacksInFlight{0};
+
+struct InFlight {
+    InFlight() { gCallbacksInFlight.fetch_add(1); }
+    ~InFlight() { gCallbacksInFlight.fetch_sub(1); }
+};
+
+template <class Midi>
+std::vector<std::string> livePortNames(Midi* midi)
+{
+    std::vector<std::string> names;
+    if (!midi)
+        return names;
+    try {
+        const unsigned int count = midi->getPortCount();
+        for (unsigned int i = 0; i < count; ++i)
+            names.push_back(midi->getPortName(i));
+    } catch (const RtMidiError& error) {
+        PrintLibraryError(error);
+    }
+    return names;
+}
+
+template <class Midi>
+void fillChoices(std::vector<std::string>& choices, Midi* midi, const char* virtualChoice)
+{
+    choices = {kOff, virtualChoice};
+    for (auto& name : livePortNames(midi))
+        choices.push_back(std::move(name));
+}
+
+// Opening a port by its choice name; a name that matches no port is stored
+// as "off" and written to the file at once.
+template <class Midi>
+bool choosePort(Midi* midi, const char* name, char* storedName, const char* virtualChoice,
+                const std::string& virtualPortName, const char* systemPortName)
+{
+    int choice = MidiPortNumber(name, virtualChoice, livePortNames(midi));
+    if (choice < 0) {
+        if (storedName) {
+            std::snprintf(storedName, kStateTextSize, "%s", kOff);
+            UpdateINI();
+        }
+        choice = 0;
+    }
+    if (!midi)
+        return false;
+    try {
+        midi->closePort();
+        if (choice == 1)
+            midi->openVirtualPort(virtualPortName);
+        else if (choice >= kFirstSystemPortChoice)
+            midi->openPort(static_cast<unsigned int>(choice - kFirstSystemPortChoice), systemPortName);
+    } catch (const RtMidiError& error) {
+        PrintLibraryError(error);
+        try {
+            midi->closePort();
+        } catch (const RtMidiError&) {
+        }
+        return false;
+    }
+    return true;
+}
+
+template <class Midi>
+Midi* createMidi(RtMidi::Api api, const char* clientName)
+{
+    try {
+        return new Midi(api, clientName);
+    } catch (const RtMidiError& error) {
+        PrintLibraryError(error);
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void OpenMidiGate() { gGateOpen.store(true); }
+
+void CloseMidiGateAndWait()
+{
+    gGateOpen.store(false);
+    while (gCallbacksInFlight.load() != 0)
+        std::this_thread::yield();
+}
+
+int MidiPortNumber(const char* name, const char* virtualName, const std::vector<std::string>& livePorts)
+{
+    if (std::strcmp(name, kOff) == 0)
+        return 0;
+    if (std::strcmp(name, virtualName) == 0)
+        return 1;
+    const auto found = std::find(livePorts.begin(), livePorts.end(), name);
+    return found == livePorts.end() ? -1 : static_cast<int>(found - livePorts.begin()) + kFirstSystemPortChoice;
+}
+
+bool InitialiseMidi()
+{
+    // The ALSA sequencer is missing on many machines without sound cards;
+    // JACK MIDI then still works when a JACK server runs.
+    const bool audioOnJack = gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK;
+    RtMidi::Api api = audioOnJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA;
+    if (api == RtMidi::LINUX_ALSA) {
+        try {
+            gMidiIn = new RtMidiIn(api, kInputClientName);
+        } catch (const RtMidiError&) {
+            api = RtMidi::UNIX_JACK;
+        }
+    }
+    if (!gMidiIn)
+        gMidiIn = createMidi<RtMidiIn>(api, kInputClientName);
+    if (!gMidiIn)
+        return false;
+    std::printf("MIDI API: %s\n", RtMidi::getApiDisplayName(gMidiIn->getCurrentApi()).c_str());
+
+    gMidiOut = createMidi<RtMidiOut>(api, kOutputClientName);
+    if (!gMidiOut)
+        return false;
+    try {
+        gMidiIn->setCallback(MIDICallback, nullptr);
+        gMidiIn->ignoreTypes(true, true, true);
+    } catch (const RtMidiError& error) {
+        PrintLibraryError(error);
+        return false;
+    }
+    return true;
+}
+
+void ProbeMidiIO()
+{
+    gMIDIInputDevNames.clear();
+    gMIDIOutputDevNames.clear();
+    if (!gMidiIn || !gMidiOut)
+        return;
+    fillChoices(gMIDIInputDevNames, gMidiIn, kVirtualInput);
+    fillChoices(gMIDIOutputDevNames, gMidiOut, kVirtualOutput);
+}
+
+int GetMIDIInPortNumber(const char* name) { return MidiPortNumber(name, kVirtualInput, livePortNames(gMidiIn)); }
+
+int GetMIDIOutPortNumber(const char* name) { return MidiPortNumber(name, kVirtualOutput, livePortNames(gMidiOut)); }
+
+bool ChooseMidiInput(const char* name)
+{
+    return choosePort(gMidiIn, name, gState ? gState->midiInputDevice : nullptr, kVirtualInput,
+                      std::string("To ") + kProductName, kInputSystemPortName);
+}
+
+bool ChooseMidiOutput(const char* name)
+{
+    return choosePort(gMidiOut, name, gState ? gState->midiOutputDevice : nullptr, kVirtualOutput,
+                      std::string("From ") + kProductName, kOutputSystemPortName);
+}
+
+void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, void* /*userData*/)
+{
+    const InFlight inFlight;
+    if (!gGateOpen.load() || !message || message->empty())
+        return;
+    const std::size_t length = message->size();
+    if (length > kLongestMessage) {
+        std::printf("NOT EXPECTING %d midi callback msg len\n", static_cast<int>(length));
+        return;
+    }
+    IMidiMsg msg(0, (*message)[0], length > 1 ? (*message)[1] : 0, length > 2 ? (*message)[2] : 0);
+    const int channel = gState ? SharedField(gState->midiInputChannel).load(std::memory_order_relaxed) : 0;
+    if (channel != 0 && msg.Channel() + 1 != channel)
+        return;
+    if (gPluginInstance)
+        gPluginInstance->ProcessMidiMsg(&msg);
+}

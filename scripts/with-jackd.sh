@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs a command with a private JACK server (dummy back end, 44100 Hz, periods
+# of 512 frames) and stops the server afterwards. The command finds the server
+# through JACK_DEFAULT_SERVER. Its log goes to $JACKD_LOG_DIR (default: the
+# current folder). Returns the command's status.
+#   scripts/with-jackd.sh ctest --test-dir build
+set -uo pipefail
+
+if (($# == 0)); then
+    echo "usage: with-jackd.sh COMMAND [ARGS...]" >&2
+    exit 2
+fi
+
+name="zv-test-$$-$RANDOM$RANDOM"
+log_dir="${JACKD_LOG_DIR:-.}"
+mkdir -p "$log_dir"
+log="$log_dir/jackd-$name.log"
+
+export JACK_DEFAULT_SERVER="$name"
+export JACK_NO_START_SERVER=1
+
+jackd --no-realtime -n "$name" -d dummy -r 44100 -p 512 >"$log" 2>&1 &
+server=$!
+
+stop_server() {
+    if kill -0 "$server" 2>/dev/null; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+if ! jack_wait -w -t 10 >/dev/null 2>&1; then
+    echo "with-jackd: the JACK server \"$name\" did not come up; its log:" >&2
+    cat "$log" >&2
+    exit 1
+fi
+
+"$@"

@@ -1,0 +1,90 @@
+#include "JackShellFixture.h"
+
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class AppLifecycle : public JackShellTest {
+protected:
+    void launch()
+    {
+        writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
+        ASSERT_EQ(load(), 0);
+        gPlugFactory = makeTestPlug;
+        StdoutCapture quiet;
+        EXPECT_EQ(SWELLAppMain(2, 0, 0), 0);
+    }
+
+    JackTest::Client probe;
+};
+
+TEST_F(AppLifecycle, LaunchesInOrderAndShutsDownCompletely)
+{
+    std::vector<std::pair<PlugCallLog::Kind, bool>> portSeen;
+    testPlugHook() = [&](PlugCallLog::Kind kind) { portSeen.push_back({kind, probe.portExists(kVirtualInputPort)}); };
+    launch();
+    ASSERT_NE(gPluginInstance, nullptr);
+    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"RestorePreset(0)", "Reset(32, 44100)", "OnActivate(true)"}));
+    EXPECT_EQ(portSeen, (std::vector<std::pair<PlugCallLog::Kind, bool>>{{PlugCallLog::Kind::restorePreset, false},
+                                                                       {PlugCallLog::Kind::reset, true}}));
+    testPlugHook() = {};
+
+    // Menu commands and other messages change nothing without a window.
+    const auto before = lifecycle();
+    for (auto [msg, parm] : {std::pair{153, 40005}, std::pair{153, 0}, std::pair{4, 0}})
+        EXPECT_EQ(SWELLAppMain(msg, parm, 0), 0);
+    EXPECT_EQ(lifecycle(), before);
+    EXPECT_TRUE(gDAC->isStreamRunning());
+
+    {
+        StdoutCapture quiet;
+        EXPECT_EQ(SWELLAppMain(3, 0, 0), 0);
+    }
+    auto after = lifecycle();
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
+              (std::vector<std::string>{"OnActivate(false)", "destroyed"}));
+    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+    for (const void* pointer : {static_cast<const void*>(gPluginInstance), static_cast<const void*>(gDAC),
+                                static_cast<const void*>(gMidiIn), static_cast<const void*>(gMidiOut),
+                                static_cast<const void*>(gState), static_cast<const void*>(gTempState),
+                                static_cast<const void*>(gActiveState), static_cast<const void*>(gHWND)})
+        EXPECT_EQ(pointer, nullptr);
+    EXPECT_EQ(gINIPath[0], '\0');
+
+    EXPECT_EQ(SWELLAppMain(3, 0, 0), 0);
+    EXPECT_EQ(lifecycle(), after);
+}
+
+TEST_F(AppLifecycle, CleanupWithNothingLaunched)
+{
+    ASSERT_EQ(load(), 0);
+    Cleanup();
+    EXPECT_EQ(gState, nullptr);
+}
+
+TEST_F(AppLifecycle, MidiFloodDuringTheShutDown)
+{
+    launch();
+    JackTest::MidiSender sender;
+    ASSERT_TRUE(sender.connectTo("To ZorbVexor"));
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        while (!done) {
+            sender.send({0x90, 36, 127});
+            sender.send({0x80, 36, 0});
+        }
+    });
+    ASSERT_TRUE(JackTest::waitFor([] { return testLog().midi().size() > 100; }, 5s));
+    {
+        StdoutCapture quiet;
+        EXPECT_EQ(SWELLAppMain(3, 0, 0), 0);
+    }
+    done = true;
+    flood.join();
+    EXPECT_EQ(gPluginInstance, nullptr);
+}
+
+} // namespace

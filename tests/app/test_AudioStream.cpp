@@ -1,0 +1,134 @@
+#include "JackShellFixture.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int64_t kPeriod = 512;
+constexpr int64_t kSilentBuffers = 51;
+// Without real-time scheduling the server may run the stream a few cycles
+// before the recorder sees the connection, or the first cycles after it
+// without the stream. Measured on a loaded machine: 49 to 53 periods.
+constexpr int64_t kConnectionSlack = 2;
+
+using AudioStream = JackShellTest;
+
+TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
+{
+    JackTest::Recorder recorder(20.0);
+    ASSERT_TRUE(recorder.ok());
+    recorder.watch(&gVecElapsed);
+    loadWithAudio("[audio]\nindev=system\noutdev=" + recorder.name() + "\niovs=256\n");
+    testPlugOutput() = 1.0;
+    auto* plug = static_cast<TestPlug*>(makeTestPlug());
+    plug->blockStamp = &gVecElapsed;
+    gPluginInstance = plug;
+
+    StdoutCapture out;
+    ASSERT_TRUE(TryToChangeAudio());
+    const std::string printed = out.text();
+    EXPECT_NE(printed.find("trying to start audio stream @ 44100 sr, 256 iovs, 32 sigvs\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(gIOVS, 512u);
+    EXPECT_TRUE(AudioSettingsInStateAreEqual(*gActiveState, *gState));
+    EXPECT_TRUE(MIDISettingsInStateAreEqual(*gActiveState, *gState));
+
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 10s));
+    const int64_t c = recorder.connectionFrame();
+    const int64_t checkedEnd = c + (kSilentBuffers + 8) * kPeriod;
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= checkedEnd; }, 20s));
+
+    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"Reset(32, 44100)", "OnActivate(true)"}));
+    const auto blocks = testLog().blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front().stamp, unsigned(kSilentBuffers));
+    for (const auto& block : blocks)
+        ASSERT_EQ(block.frames, 32);
+
+    for (int channel = 0; channel < 2; ++channel) {
+        const auto samples = recorder.channel(channel);
+        int64_t first = c;
+        while (first < checkedEnd && samples[static_cast<std::size_t>(first)] == 0.0f)
+            ++first;
+        // The sound starts exactly with the stream's 52nd buffer: the cycle
+        // in which the stream had counted 52 when the recorder ran.
+        EXPECT_EQ(first % kPeriod, 0);
+        EXPECT_EQ(recorder.watchedAt(first), unsigned(kSilentBuffers + 1)) << "channel " << channel;
+        EXPECT_EQ(recorder.watchedAt(first - 1), unsigned(kSilentBuffers)) << "channel " << channel;
+        EXPECT_GE(first, c + (kSilentBuffers - kConnectionSlack) * kPeriod) << "channel " << channel;
+        EXPECT_LE(first, c + (kSilentBuffers + kConnectionSlack) * kPeriod) << "channel " << channel;
+        // The fade-in buffer rises to the full level, then the level holds.
+        for (int64_t i = first + 1; i < first + kPeriod; ++i)
+            ASSERT_GT(samples[static_cast<std::size_t>(i)], samples[static_cast<std::size_t>(i - 1)]) << i - first;
+        for (int64_t i = first + kPeriod; i < checkedEnd; ++i)
+            ASSERT_EQ(samples[static_cast<std::size_t>(i)], 0.25f) << "frame " << i - first << " after the fade";
+    }
+}
+
+TEST_F(AudioStream, RestartsWithNewSettings)
+{
+    JackTest::Recorder recorder(5.0);
+    ASSERT_TRUE(recorder.ok());
+    loadWithAudio("[audio]\nindev=system\noutdev=" + recorder.name() + "\n");
+    auto* plug = static_cast<TestPlug*>(makeTestPlug());
+    plug->blockStamp = &gVecElapsed;
+    gPluginInstance = plug;
+    ASSERT_TRUE(TryToChangeAudio());
+    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers; }, 10s));
+
+    // The server runs at 44100 Hz: a stream at 48000 Hz cannot open.
+    testLog().clear();
+    std::strcpy(gState->sampleRate, "48000");
+    {
+        StdoutCapture out;
+        EXPECT_FALSE(TryToChangeAudio());
+        const std::string printed = out.text();
+        EXPECT_NE(printed.find("RtApiJack"), std::string::npos) << printed;
+    }
+    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"OnActivate(false)", "Reset(32, 48000)"}));
+    EXPECT_FALSE(gDAC->isStreamOpen());
+    EXPECT_STREQ(gActiveState->sampleRate, "44100");
+
+    testLog().clear();
+    std::strcpy(gState->sampleRate, "44100");
+    std::strcpy(gState->signalVectorSize, "16");
+    ASSERT_TRUE(TryToChangeAudio());
+    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers + 2; }, 10s));
+    const auto blocks = testLog().blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front().stamp, unsigned(kSilentBuffers));
+    for (const auto& block : blocks)
+        ASSERT_EQ(block.frames, 16);
+    EXPECT_STREQ(gActiveState->signalVectorSize, "16");
+}
+
+TEST_F(AudioStream, AFirstChannelOf0IsRefused)
+{
+    loadWithAudio("[audio]\nindev=system\noutdev=system\nout1=0\n");
+    StdoutCapture out;
+    EXPECT_FALSE(TryToChangeAudio());
+    EXPECT_EQ(out.text(), "no audio stream: in1 and out1 must be 1 or more (in1=1, out1=0)\n");
+    EXPECT_FALSE(gDAC->isStreamOpen());
+}
+
+TEST_F(AudioStream, FirstStartPlaysThroughTheDefaultDevices)
+{
+    loadWithAudio("");
+    gPluginInstance = makeTestPlug();
+    StdoutCapture out;
+    ASSERT_TRUE(TryToChangeAudio());
+    const int system = GetAudioDeviceID("system");
+    ASSERT_GE(system, 0);
+    const std::string n = std::to_string(system);
+    EXPECT_EQ(out.text(), "audio input device \"Built-in Input\": using the default input device \"system\"\n"
+                          "audio output device \"Built-in Output\": using the default output device \"system\"\n"
+                          "\ntrying to start audio stream @ 44100 sr, 512 iovs, 32 sigvs\n"
+                          "indev = " + n + ":system\noutdev = " + n + ":system\n");
+    EXPECT_STREQ(gState->audioInputDevice, "Built-in Input");
+    EXPECT_STREQ(gState->audioOutputDevice, "Built-in Output");
+    EXPECT_TRUE(gDAC->isStreamRunning());
+}
+
+} // namespace

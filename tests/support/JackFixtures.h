@@ -1,0 +1,224 @@
+#pragma once
+
+#include <RtMidi.h>
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Fixtures for tests that run against a JACK server: the one that
+// scripts/with-jackd.sh starts and names in JACK_DEFAULT_SERVER.
+namespace JackTest {
+
+inline std::string uniqueName(const std::string& stem)
+{
+    std::random_device seed;
+    return stem + "-" + std::to_string(seed() % 1000000);
+}
+
+// A client of the server, for looking at its ports. Null when no server.
+class Client {
+public:
+    explicit Client(const std::string& stem = "zv-probe")
+    {
+        jack_status_t status{};
+        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+    }
+    ~Client()
+    {
+        if (mClient)
+            jack_client_close(mClient);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool ok() const { return mClient != nullptr; }
+    jack_client_t* get() const { return mClient; }
+    bool portExists(const std::string& name) const { return mClient && jack_port_by_name(mClient, name.c_str()); }
+
+private:
+    jack_client_t* mClient = nullptr;
+};
+
+// Empty when a server is reachable, else the reason for the failure.
+inline std::string serverProblem()
+{
+    if (Client().ok())
+        return {};
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    return std::string("no JACK server \"") + (name ? name : "default") +
+           "\" is reachable: run the tests through scripts/with-jackd.sh";
+}
+
+// Waits up to timeout for the condition.
+template <class Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A client with two input ports that records what reaches them into a
+// preallocated buffer, and the frame at which its first input became
+// connected. RtAudio lists it as a device with output channels.
+class Recorder {
+public:
+    Recorder(double seconds, const std::string& stem = "zv-recorder")
+    {
+        jack_status_t status{};
+        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        if (!mClient)
+            return;
+        mName = jack_get_client_name(mClient);
+        mSampleRate = jack_get_sample_rate(mClient);
+        const auto frames = static_cast<std::size_t>(seconds * mSampleRate);
+        mWatchedValues = std::vector<std::atomic<unsigned int>>(frames / kSmallestCycle + 1);
+        for (int c = 0; c < 2; ++c) {
+            mSamples[c].assign(frames, 0.0f);
+            const std::string port = "in_" + std::to_string(c + 1);
+            mPorts[c] = jack_port_register(mClient, port.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+        }
+        jack_set_process_callback(mClient, &Recorder::process, this);
+        if (jack_activate(mClient) != 0) {
+            jack_client_close(mClient);
+            mClient = nullptr;
+        }
+    }
+    ~Recorder()
+    {
+        if (mClient) {
+            jack_deactivate(mClient);
+            jack_client_close(mClient);
+        }
+    }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    bool ok() const { return mClient != nullptr; }
+    const std::string& name() const { return mName; }
+    unsigned int sampleRate() const { return mSampleRate; }
+    // Frames since activation; recording stops when the buffer is full.
+    int64_t frame() const { return mFrame.load(); }
+    // -1 until the first input is connected.
+    int64_t connectionFrame() const { return mConnectionFrame.load(); }
+    void stop() { mStopped = true; }
+    // Records, for each of its cycles, the value a counter of the process
+    // under test had when the recorder ran: which buffer of the stream that
+    // feeds it the cycle carried. Set before the counter moves.
+    void watch(const std::atomic<unsigned int>* counter) { mWatched = counter; }
+    // The counter's value in the cycle that holds the frame; 0 when unknown.
+    unsigned int watchedAt(int64_t frame) const
+    {
+        const auto cycle = static_cast<std::size_t>(frame / std::max<int64_t>(mCycleFrames.load(), 1));
+        return cycle < mWatchedValues.size() ? mWatchedValues[cycle].load() : 0u;
+    }
+
+    // The recorded frames of a channel, up to the current frame.
+    std::vector<float> channel(int c) const
+    {
+        const auto n = static_cast<std::size_t>(std::min<int64_t>(frame(), int64_t(mSamples[c].size())));
+        return {mSamples[c].begin(), mSamples[c].begin() + static_cast<std::ptrdiff_t>(n)};
+    }
+
+private:
+    static int process(jack_nframes_t nframes, void* arg)
+    {
+        auto& self = *static_cast<Recorder*>(arg);
+        const int64_t start = self.mFrame.load();
+        if (self.mConnectionFrame.load() < 0 && jack_port_connected(self.mPorts[0]) > 0)
+            self.mConnectionFrame = start;
+        if (self.mStopped)
+            return 0;
+        self.mCycleFrames = nframes;
+        const auto cycle = static_cast<std::size_t>(start / nframes);
+        if (self.mWatched && cycle < self.mWatchedValues.size())
+            self.mWatchedValues[cycle] = self.mWatched->load();
+        const auto capacity = static_cast<int64_t>(self.mSamples[0].size());
+        const int64_t n = std::min<int64_t>(nframes, capacity - start);
+        for (int c = 0; c < 2 && n > 0; ++c) {
+            const auto* in = static_cast<const float*>(jack_port_get_buffer(self.mPorts[c], nframes));
+            std::copy(in, in + n, self.mSamples[c].begin() + start);
+        }
+        if (n > 0)
+            self.mFrame = start + n;
+        return 0;
+    }
+
+    jack_client_t* mClient = nullptr;
+    std::string mName;
+    unsigned int mSampleRate = 0;
+    jack_port_t* mPorts[2] = {nullptr, nullptr};
+    std::vector<float> mSamples[2];
+    std::atomic<int64_t> mFrame{0};
+    std::atomic<int64_t> mConnectionFrame{-1};
+    std::atomic<bool> mStopped{false};
+    static constexpr std::size_t kSmallestCycle = 16;
+    std::atomic<int64_t> mCycleFrames{0};
+    const std::atomic<unsigned int>* mWatched = nullptr;
+    std::vector<std::atomic<unsigned int>> mWatchedValues;
+};
+
+// Sends MIDI through a JACK MIDI output port of its own.
+class MidiSender {
+public:
+    explicit MidiSender(const std::string& stem = "zv-sender") : mName(uniqueName(stem))
+    {
+        try {
+            mOut = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName);
+        } catch (const RtMidiError&) {
+            mOut.reset();
+        }
+    }
+
+    bool ok() const { return mOut != nullptr; }
+    // The client name of the sender's own output port once it is open.
+    const std::string& clientName() const { return mName; }
+
+    // Opens the first port whose name contains the text.
+    bool connectTo(const std::string& text)
+    {
+        if (!mOut)
+            return false;
+        try {
+            const unsigned int count = mOut->getPortCount();
+            for (unsigned int i = 0; i < count; ++i)
+                if (mOut->getPortName(i).find(text) != std::string::npos) {
+                    mOut->closePort();
+                    mOut->openPort(i, "out");
+                    return true;
+                }
+        } catch (const RtMidiError&) {
+        }
+        return false;
+    }
+
+    // Opens the sender's own port, for a peer that connects to it.
+    bool openOwnPort(const std::string& portName)
+    {
+        try {
+            mOut->openVirtualPort(portName);
+            return true;
+        } catch (const RtMidiError&) {
+            return false;
+        }
+    }
+
+    void send(std::vector<unsigned char> bytes) { mOut->sendMessage(&bytes); }
+
+private:
+    std::string mName;
+    std::unique_ptr<RtMidiOut> mOut;
+};
+
+} // namespace JackTest
