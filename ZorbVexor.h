@@ -1,0 +1,243 @@
+#pragma once
+
+#include "ADSR.h"
+#include "BlockBuffer.h"
+#include "DistoFxUnit.h"
+#include "DumpExpand.h"
+#include "EnvFollower.h"
+#include "Equalizer.h"
+#include "FilterUnit.h"
+#include "IControl.h"
+#include "IDistoCurveEditor.h"
+#include "IDistoDataProvider.h"
+#include "IDistoFileController.h"
+#include "IFilterDataProvider.h"
+#include "ILfoSignalDataProvider.h"
+#include "IMasterSynth.h"
+#include "IOscWaveformDataProvider.h"
+#include "IPlugPresetProvider.h"
+#include "IPlugStandalone.h"
+#include "IScopeController.h"
+#include "ITabController.h"
+#include "KXSynthProgram.h"
+#include "MIDIReceiver.h"
+#include "Note.h"
+#include "OnePoleSmoother.h"
+#include "PeakMeter.h"
+#include "Phaser.h"
+#include "PitchBend.h"
+#include "PitchEnvelope.h"
+#include "PlugConfig.h"
+#include "RingModulator.h"
+#include "Saturator.h"
+#include "ScopeFeed.h"
+#include "SoftClipper.h"
+#include "TempoDelay.h"
+#include "VoiceManager.h"
+#include "WaveformProvider.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class IGraphics;
+class IKxPlayButton;
+
+// The synthesizer as one object: the program record, the voice engine, the
+// effect chain, the output stage, the meters and scope, and the editor's data.
+// The audio thread runs blocks under the plug-in's recursive mutex; the main
+// thread changes parameters, state and files under the same mutex.
+class ZorbVexor : public IPlugStandalone,
+                  public Kraxwerke::ITabController,
+                  public Kraxwerke::IFilterDataProvider,
+                  public Kraxwerke::IPlugPresetProvider,
+                  public Kraxwerke::IDistoCurveEditor,
+                  public Kraxwerke::IDistoDataProvider,
+                  public Kraxwerke::IDistoFileController,
+                  public Kraxwerke::IScopeController,
+                  public Kraxwerke::IOscWaveformDataProvider,
+                  public Kraxwerke::ILfoSignalDataProvider,
+                  public Kraxwerke::IMasterSynth {
+public:
+    static constexpr int kNumParams = 157;
+    static constexpr int kNumPrograms = 128;
+    static constexpr const char* kBundleID = "com.KraxWerke.standalone.ZorbVexor";
+    static constexpr const char* kEffectName = "ZorbVexor 1.9";
+    static constexpr const char* kMakerName = "KraxWerke";
+    static constexpr int kVersion = 0x10900;
+
+    // The block's output limit, +10 dB.
+    static constexpr double kOutputLimit = Kraxwerke::PeakMeter::kOutputLimit;
+    // From this smoothed bypass amount on the effect chain is skipped.
+    static constexpr double kChainSkipThreshold = 0.9999999777;
+    static constexpr int kNumOscillators = 3;
+    static constexpr int kOscWaveformPoints = 107;
+    static constexpr int kDumpExpandPoints = 30;
+    static constexpr int kPitchCurvePoints = 199;
+    static constexpr int kEnvelopeCurvePoints = 142;
+    // Reserved parameters 152..156 carry the numbers 8..12 in their names.
+    static constexpr int kFirstReservedParam = 144;
+    static constexpr int kFirstNamedReservedParam = 152;
+
+    explicit ZorbVexor(IPlugInstanceInfo instanceInfo);
+    ~ZorbVexor() override;
+
+    // Framework hooks.
+    void Reset() override;
+    void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override;
+    void OnActivate(bool active) override;
+    void ProcessMidiMsg(IMidiMsg* msg) override;
+    double GetTempo() override { return IPlugStandalone::GetTempo(); }
+
+    // The effect chain over one block of the main bus; the result is left in
+    // the effect bus.
+    virtual void ProcessDistoFx(double** mainBus, int nFrames);
+
+    // ITabController.
+    void onPlugTab() override;
+    void onScopeTab() override;
+    void onAboutTab() override;
+    void onTestTab() override;
+
+    // IDistoCurveEditor.
+    bool isPlaying() override { return mPlaying.load(std::memory_order_relaxed); }
+
+    // IScopeController.
+    void setFreeze(bool freeze) override;
+    void zoomScope(bool in, double amount) override;
+    Kraxwerke::eKxScopeDrawMode getDrawMode() override;
+    void setDrawMode(Kraxwerke::eKxScopeDrawMode mode) override;
+    bool doDrawInputSignal() override;
+    bool doDrawOutputSignal() override;
+    void setDrawInputSignal(double value) override;
+    void setDrawOutputSignal(double value) override;
+
+    // IMasterSynth.
+    void onNoteOn(double freq, const char* name) override;
+    const Kraxwerke::PitchBend& getPitchBend() override { return mPitchBend; }
+    const Kraxwerke::PitchEnvelope& getPitchEnvelope() override { return mPitchEnvelope; }
+    const Kraxwerke::KXSynthProgram& getSynthProgram() override { return mProgram; }
+    Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return mMidiParamSet; }
+    Kraxwerke::WaveformProvider& getWaveformProvider() override { return mWaveformProvider; }
+
+    // The play button's step of the block: a pending request becomes MIDI.
+    void ProcessVirtualKeyboard();
+    // Runs a curve action on both distortion chains.
+    void applyDistoCurveAction(Kraxwerke::Types::eDistoCurveAction action);
+
+    // Scope and meters.
+    void initVisBuffer() { mScope.initVisBuffer(); }
+    void ResetMaxLevels();
+    double GetMaxSampleValue() const { return mPeaks.getMaxSampleValue(); }
+    // The idle hook of the VU controls: lets both levels fall while the about
+    // tab is shown.
+    void updateVuMeters();
+
+private:
+    friend struct ZorbVexorTestAccess;
+
+    void init();
+    void initReservedData();
+
+    // Stages of one block of at most the buffer size.
+    void processBlock(double** outputs, int nFrames);
+    void serveLoadedWaveform();
+    void runVoices(int nFrames);
+    void limitSideBuses(int nFrames);
+    void processBassLayerFilter(int nFrames);
+    void mixBassLayer(double** outputs, int nFrames);
+    void crossfadeBypass(double** outputs, int nFrames);
+    void applyVolumeAndBalance(double** outputs, int nFrames);
+    void detectMaxLevels(double* left, double* right, int nFrames);
+    void feedDisplays(double** outputs, int nFrames);
+    void vuMeterStep(const double* left, const double* right, int nFrames);
+    void scopeStep(const double* left, const double* right, int nFrames);
+    void markDirty(IControl* control);
+
+    // Members in construction order.
+    Kraxwerke::KXSynthProgram mProgram;
+    Kraxwerke::KXMidiParamSet mMidiParamSet;
+
+    BlockBuffer<double, 2> mMainBus;
+    BlockBuffer<double, 2> mEffectBus;
+    // The voices write the bass layer into the left channel; the right one is
+    // the bass-layer filter's working copy.
+    BlockBuffer<double, 2> mBassLayerBus;
+    BlockBuffer<double, 1> mSideBusA;
+    BlockBuffer<double, 1> mSideBusB;
+    BlockBuffer<Kraxwerke::Types::KxSignalSet, 1> mModulationFrames;
+
+    // Set by the editor build; the framework owns it.
+    IGraphics* mGraphics = nullptr;
+
+    MIDIReceiver mMidiReceiver;
+    VoiceManager mVoiceManager;
+
+    Kraxwerke::OnePoleSmoother mBassLayerSmoother = kConstructionSmoother;
+    Kraxwerke::OnePoleSmoother mBalanceSmoother = kConstructionSmoother;
+    Kraxwerke::OnePoleSmoother mVolumeSmoother = kConstructionSmoother;
+    Kraxwerke::OnePoleSmoother mDryWetSmoother = kConstructionSmoother;
+    Kraxwerke::OnePoleSmoother mBypassSmoother = kConstructionSmoother;
+    // Left by the last crossfade; the next block's chain reads it.
+    double mBypassAmount = 0.0;
+
+    Kraxwerke::WaveformProvider mWaveformProvider;
+    Kraxwerke::PitchEnvelope mPitchEnvelope;
+    Kraxwerke::PitchBend mPitchBend;
+
+    Kraxwerke::FilterUnit mFilterUnit;
+    Kraxwerke::FilterUnit mBassLayerFilterUnit;
+    Kraxwerke::RingModulator mRingModulator;
+    Kraxwerke::Phaser mPhaser;
+    Kraxwerke::DistoFxUnit mDistoFxUnit;
+    Kraxwerke::Equalizer mEqualizer;
+    Kraxwerke::DumpExpand mDumpExpand;
+    Kraxwerke::DumpExpand mBassLayerDumpExpand;
+    Kraxwerke::TempoDelay mTempoDelay;
+
+    Kraxwerke::EnvFollower mMeterFollower;
+
+    Kraxwerke::Saturator mOutputSaturator{Kraxwerke::Types::kOutputSaturation};
+    Kraxwerke::SoftClipper mClipper;
+    // The version information joins here.
+
+    Kraxwerke::ADSR mVolumeEnvelopeCopy{"Volume_Envelope"};
+    Kraxwerke::ADSR mFilterEnvelopeCopy{"Filter Envelope"};
+
+    // Editor data. The graphics object owns the controls; these point to them.
+    std::vector<int> mPlugTabControls;
+    std::vector<int> mScopeTabControls;
+    std::vector<int> mAboutTabControls;
+    IKxPlayButton* mPlayButton = nullptr;
+    ITextControl* mMaxLevelText = nullptr;
+    ITextControl* mHostInfoText = nullptr;
+    std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
+    IControl* mDistoCurveEditor = nullptr;
+    IControl* mVuEyeLeft = nullptr;
+    IControl* mVuEyeRight = nullptr;
+    IControl* mWaveDrawer = nullptr;
+    ITextControl* mZoomText = nullptr;
+    // The last note frequency and the played-note mailbox join here.
+    std::array<std::array<double, kOscWaveformPoints>, kNumOscillators> mOscWaveformGuiData{};
+    // Written by the block, published point by point for the editor.
+    std::array<double, kOscWaveformPoints> mWaveformScratch{};
+    std::array<double, kDumpExpandPoints> mDumpExpandGuiData{};
+    std::array<double, kPitchCurvePoints> mPitchCurveGuiData{};
+    std::array<double, kEnvelopeCurvePoints> mVolumeCurveGuiData{};
+    std::array<double, kEnvelopeCurvePoints> mFilterCurveGuiData{};
+    // The curve editor's data part and its curve display arrays join here.
+
+    Kraxwerke::ScopeFeed mScope;
+    Kraxwerke::PlugConfig mConfig{1, 9, 0, 5985};
+    // The peaks and their reset flag.
+    Kraxwerke::PeakMeter mPeaks;
+    std::atomic<int> mPendingCurveAction{Kraxwerke::Types::kDistoCurveNone};
+    std::atomic<bool> mPlaying{false};
+    double mStoredTempo = kStandaloneTempo;
+
+    static constexpr Kraxwerke::OnePoleSmoother kConstructionSmoother{0.99, 1.0 - 0.99, 0.0};
+};
+
+// Builds the plug-in object; the caller owns it. Headless skips the editor.
+ZorbVexor* MakePlug(void* midiOutput, uint16_t* midiOutChannel, bool headless = false);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ZorbVexor.h"
+
+#include <memory>
+#include <mutex>
+
+// Reaches the plug-in object's members and block stages for tests. Record
+// fields are changed under the plug-in's mutex, as the parameter handlers do.
+struct ZorbVexorTestAccess {
+    static std::unique_ptr<ZorbVexor> make() { return std::unique_ptr<ZorbVexor>(MakePlug(nullptr, nullptr, true)); }
+
+    // The application's start-up order.
+    static void start(ZorbVexor& plug, double rate, int blockSize)
+    {
+        plug.SetBlockSize(blockSize);
+        plug.SetSampleRate(rate);
+        plug.Reset();
+        plug.OnActivate(true);
+    }
+
+    template <class F>
+    static void edit(ZorbVexor& plug, F change)
+    {
+        std::lock_guard<std::recursive_mutex> lock(plug.GetMutex());
+        change(plug.mProgram);
+    }
+
+    static Kraxwerke::KXSynthProgram& program(ZorbVexor& p) { return p.mProgram; }
+    static auto& mainBus(ZorbVexor& p) { return p.mMainBus; }
+    static auto& effectBus(ZorbVexor& p) { return p.mEffectBus; }
+    static auto& bassLayerBus(ZorbVexor& p) { return p.mBassLayerBus; }
+    static auto& sideBusA(ZorbVexor& p) { return p.mSideBusA; }
+    static auto& sideBusB(ZorbVexor& p) { return p.mSideBusB; }
+    static auto& modulationFrames(ZorbVexor& p) { return p.mModulationFrames; }
+    static int bufferSizes(ZorbVexor& p, int (&sizes)[6])
+    {
+        sizes[0] = p.mMainBus.size();
+        sizes[1] = p.mEffectBus.size();
+        sizes[2] = p.mBassLayerBus.size();
+        sizes[3] = p.mSideBusA.size();
+        sizes[4] = p.mSideBusB.size();
+        sizes[5] = p.mModulationFrames.size();
+        return 6;
+    }
+
+    static Kraxwerke::OnePoleSmoother& bassLayerSmoother(ZorbVexor& p) { return p.mBassLayerSmoother; }
+    static Kraxwerke::OnePoleSmoother& balanceSmoother(ZorbVexor& p) { return p.mBalanceSmoother; }
+    static Kraxwerke::OnePoleSmoother& volumeSmoother(ZorbVexor& p) { return p.mVolumeSmoother; }
+    static Kraxwerke::OnePoleSmoother& dryWetSmoother(ZorbVexor& p) { return p.mDryWetSmoother; }
+    static Kraxwerke::OnePoleSmoother& bypassSmoother(ZorbVexor& p) { return p.mBypassSmoother; }
+    static double bypassAmount(ZorbVexor& p) { return p.mBypassAmount; }
+    static void setBypassAmount(ZorbVexor& p, double v) { p.mBypassAmount = v; }
+
+    static VoiceManager& voices(ZorbVexor& p) { return p.mVoiceManager; }
+    static MIDIReceiver& midi(ZorbVexor& p) { return p.mMidiReceiver; }
+    static Kraxwerke::WaveformProvider& waveforms(ZorbVexor& p) { return p.mWaveformProvider; }
+    static Kraxwerke::PitchEnvelope& pitchEnvelope(ZorbVexor& p) { return p.mPitchEnvelope; }
+    static Kraxwerke::FilterUnit& filterUnit(ZorbVexor& p) { return p.mFilterUnit; }
+    static Kraxwerke::FilterUnit& bassLayerFilterUnit(ZorbVexor& p) { return p.mBassLayerFilterUnit; }
+    static Kraxwerke::RingModulator& ringModulator(ZorbVexor& p) { return p.mRingModulator; }
+    static Kraxwerke::Phaser& phaser(ZorbVexor& p) { return p.mPhaser; }
+    static Kraxwerke::DistoFxUnit& distoFxUnit(ZorbVexor& p) { return p.mDistoFxUnit; }
+    static Kraxwerke::Equalizer& equalizer(ZorbVexor& p) { return p.mEqualizer; }
+    static Kraxwerke::DumpExpand& dumpExpand(ZorbVexor& p) { return p.mDumpExpand; }
+    static Kraxwerke::DumpExpand& bassLayerDumpExpand(ZorbVexor& p) { return p.mBassLayerDumpExpand; }
+    static Kraxwerke::TempoDelay& tempoDelay(ZorbVexor& p) { return p.mTempoDelay; }
+    static Kraxwerke::EnvFollower& meterFollower(ZorbVexor& p) { return p.mMeterFollower; }
+    static Kraxwerke::Saturator& outputSaturator(ZorbVexor& p) { return p.mOutputSaturator; }
+    static Kraxwerke::ScopeFeed& scope(ZorbVexor& p) { return p.mScope; }
+    static Kraxwerke::PlugConfig& config(ZorbVexor& p) { return p.mConfig; }
+    static Kraxwerke::PeakMeter& peaks(ZorbVexor& p) { return p.mPeaks; }
+    static std::atomic<int>& pendingCurveAction(ZorbVexor& p) { return p.mPendingCurveAction; }
+    static double storedTempo(ZorbVexor& p) { return p.mStoredTempo; }
+
+    // Stand-in controls attached by tests.
+    static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
+    static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }
+    static void setZoomText(ZorbVexor& p, ITextControl* c) { p.mZoomText = c; }
+    static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
+    static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
+    {
+        p.mVuEyeLeft = left;
+        p.mVuEyeRight = right;
+    }
+    static void setOscWaveformDisplay(ZorbVexor& p, int k, IControl* c) { p.mOscWaveformDisplays[k] = c; }
+    static const double* oscWaveformGuiData(ZorbVexor& p, int k) { return p.mOscWaveformGuiData[k].data(); }
+};
