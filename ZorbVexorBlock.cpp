@@ -74,6 +74,10 @@ void ZorbVexor::processBlock(double** outputs, int nFrames)
 
     mMidiReceiver.endBlock(nFrames);
 
+    // A curve drawn while audio plays is taken here, between two blocks.
+    if (mDistoCurveEditor != nullptr && mDistoCurveEditor->takeChanged())
+        updateDistoCurveValuesFromGUI();
+
     if (tempo != mStoredTempo)
         mStoredTempo = tempo;
 }
