@@ -493,6 +493,13 @@ void Distortion::setUserLutValue(int index, double value)
     mUserCurve.primary()[index] = finiteOrZero(value);
 }
 
+double Distortion::getUserLutValue(int index) const
+{
+    if (index < 0 || index >= kCurvePoints)
+        return 0.0;
+    return mUserCurve.primary()[index];
+}
+
 void Distortion::applyUserData()
 {
     if (mCurrent == nullptr || mCurrent->getPointCount() != kCurvePoints)

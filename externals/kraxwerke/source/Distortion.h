@@ -95,6 +95,7 @@ public:
 
     // A stored curve is staged here point by point, then applied.
     void setUserLutValue(int index, double value);
+    double getUserLutValue(int index) const;
     void applyUserData();
 
     // Makes the current curve a copy of other's. Between curves of equal
