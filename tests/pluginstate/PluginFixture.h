@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,6 +50,16 @@ inline Bytes stateOf(ZorbVexor& plug)
     ByteChunk chunk;
     EXPECT_TRUE(plug.SerializeState(&chunk));
     return Bytes(chunk.GetBytes(), chunk.GetBytes() + chunk.Size());
+}
+
+// The first byte where two states differ, for failure messages.
+inline std::size_t firstDifference(const Bytes& a, const Bytes& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return i;
+    return n;
 }
 
 inline ByteChunk chunkOf(const Bytes& bytes)
