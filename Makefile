@@ -53,7 +53,7 @@ bench: setup release
 FUZZ_SECONDS ?= 600
 FUZZ_RUNS ?= 1000000
 FUZZ_SEED ?= 1
-STATE_FUZZERS := fuzz_config_line
+STATE_FUZZERS := fuzz_config_line fuzz_preset_file fuzz_state_chunk
 FUZZ := -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 fuzz:

@@ -31,3 +31,17 @@ TEST(ConfigLineFuzz, RandomAndMutatedLines)
     ASSERT_TRUE(dir.ok());
     expectClean(StateFuzz::fuzzConfigLines(20240131, kRuns, dir.path()), dir, "config_line");
 }
+
+TEST(PresetFileFuzz, SeededAndMutatedFiles)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    expectClean(StateFuzz::fuzzPresetFiles(20240131, kRuns, dir.path()), dir, "preset_file");
+}
+
+TEST(StateChunkFuzz, MutatedChunksAtAnyPosition)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    expectClean(StateFuzz::fuzzStateChunks(20240131, kRuns, dir.path()), dir, "state_chunk");
+}
