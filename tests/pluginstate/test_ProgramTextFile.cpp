@@ -5,6 +5,8 @@
 #include "PluginFixture.h"
 #include "SynthProgram.h"
 #include "TempDir.h"
+#include "WaveformProvider.h"
+#include "WaveformTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -213,4 +215,32 @@ TEST_F(ProgramTextFile, ValuesThatAreNotFinite)
     }
     IMidiMsg off(0, 0x80, 40, 0);
     plug().ProcessMidiMsg(&off);
+}
+
+TEST_F(ProgramTextFile, UserWaveformOfOscillator1)
+{
+    const std::string raw = dir.file("user.raw");
+    std::vector<double> cycle(Waveforms::kTableLength);
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        cycle[i] = std::sin(2.0 * 3.141592653589793 * static_cast<double>(i) / static_cast<double>(cycle.size()));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cycle.data());
+    writeFile(raw, std::vector<unsigned char>(bytes, bytes + cycle.size() * sizeof(double)));
+    WaveformProvider& waveforms = Access::waveforms(plug());
+
+    Access::edit(plug(), [](KXSynthProgram& record) { record.osc1params.waveform = WaveformProvider::getWaveformSel(Types::kWaveSine); });
+    EXPECT_FALSE(plug().CanLoadWaveform());
+    plug().LoadWaveform(raw);
+    EXPECT_FALSE(waveforms.isWaveformPending()) << "no user slot, no load";
+
+    Access::edit(plug(), [](KXSynthProgram& record) { record.osc1params.waveform = WaveformProvider::getWaveformSel(Types::kWaveUser1); });
+    EXPECT_TRUE(plug().CanLoadWaveform());
+    plug().LoadWaveform(raw);
+    EXPECT_TRUE(waveforms.isWaveformPending());
+    // The next block takes it over.
+    plug().SetBlockSize(32);
+    plug().Reset();
+    std::vector<double> left(32), right(32);
+    double* out[2] = {left.data(), right.data()};
+    plug().LockMutexAndProcessDoubleReplacing(nullptr, out, 32);
+    EXPECT_FALSE(waveforms.isWaveformPending());
 }
