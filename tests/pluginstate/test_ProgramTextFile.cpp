@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -172,18 +174,22 @@ TEST_F(ProgramTextFile, ConfigurationSectionOfALoadedFile)
     EXPECT_EQ(plug().GetLastSelectedProgramFile(), other) << "a stored path that exists wins";
 }
 
-TEST_F(ProgramTextFile, AMissingFileOnlyRecordsThePath)
+TEST_F(ProgramTextFile, AFileThatCannotBeReadOnlyRecordsThePath)
 {
     Access::config(plug()).setVisibleTab(kAboutTab);
     const Bytes before = stateOf(plug());
-    const std::string missing = dir.file("missing.kx");
-    plug().LoadProgFromKX(missing);
-    EXPECT_EQ(plug().GetLastSelectedProgramFile(), missing);
-    Bytes after = stateOf(plug());
-    // Only the recorded path differs.
-    std::copy_n(before.begin() + ChunkAt::kProgramFile, 1024, after.begin() + ChunkAt::kProgramFile);
-    EXPECT_EQ(after, before) << "first difference at byte " << firstDifference(after, before);
-    EXPECT_EQ(Access::config(plug()).visibleTab.load(), 2.0) << "no tab switched";
+    const std::string fifo = dir.file("pipe.kx");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer must not block the load.
+    for (const std::string& path : {dir.file("missing.kx"), fifo, dir.path()}) {
+        plug().LoadProgFromKX(path);
+        EXPECT_EQ(plug().GetLastSelectedProgramFile(), path);
+        Bytes after = stateOf(plug());
+        // Only the recorded path differs.
+        std::copy_n(before.begin() + ChunkAt::kProgramFile, 1024, after.begin() + ChunkAt::kProgramFile);
+        EXPECT_EQ(after, before) << path << ": first difference at byte " << firstDifference(after, before);
+        EXPECT_EQ(Access::config(plug()).visibleTab.load(), 2.0) << "no tab switched";
+    }
 }
 
 TEST_F(ProgramTextFile, ValuesThatAreNotFinite)
