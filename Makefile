@@ -45,6 +45,10 @@ bench: setup release
 	    [ -x "$$b" ] || continue; \
 	    echo "== $$b"; "$$b" || exit 1; \
 	done
+	@echo "== zv_render on the benchmark song"
+	@build-release/tools/make_bench_midi/make_bench_midi build-release/bench_song.mid
+	@build-release/tools/zv_render/zv_render -r 44100 -b 32 build-release/bench_song.mid
+	@build-release/tools/zv_render/zv_render -r 48000 -b 256 build-release/bench_song.mid
 
 # The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
 # build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.

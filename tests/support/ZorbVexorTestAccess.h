@@ -73,6 +73,15 @@ struct ZorbVexorTestAccess {
     static std::atomic<int>& pendingCurveAction(ZorbVexor& p) { return p.mPendingCurveAction; }
     static double storedTempo(ZorbVexor& p) { return p.mStoredTempo; }
 
+    // Block stages.
+    static void mixBassLayer(ZorbVexor& p, double** out, int n) { p.mixBassLayer(out, n); }
+    static void processDistoFx(ZorbVexor& p, double** mainBus, int n)
+    {
+        std::lock_guard<std::recursive_mutex> lock(p.GetMutex());
+        p.ProcessDistoFx(mainBus, n);
+    }
+    static void detectMaxLevels(ZorbVexor& p, double* left, double* right, int n) { p.detectMaxLevels(left, right, n); }
+
     // Stand-in controls attached by tests.
     static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
     static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }

@@ -130,9 +130,21 @@ TEST_F(ZorbVexorConstruction, LiveRecordIsFactoryProgramZero)
     const KXSynthProgram& live = Access::program(*plug);
     EXPECT_TRUE(sameBits(reinterpret_cast<const double*>(&live), reinterpret_cast<const double*>(&expected),
                          sizeof(KXSynthProgram) / sizeof(double)));
-    // Its defaults reach the parameters.
-    EXPECT_EQ(plug->GetParam(100)->GetDefault(), 0.52);
-    EXPECT_EQ(plug->GetParam(100)->Value(), 0.52);
+}
+
+// The parameters' defaults are factory program 0's values, but the oscillator
+// cutoffs (its fields hold 1.0, fully open) and the filter cutoff's fixed default.
+TEST_F(ZorbVexorConstruction, ParamDefsDefaultsAreProgramZeros)
+{
+    const KXSynthProgram program0 = SynthProgram::getFreePrograms(nullptr).front().getSynthProgram();
+    for (int tag = 0; tag < 144; ++tag) {
+        const IParam* p = plug->GetParam(tag);
+        const bool cutoff = tag == 9 || tag == 31 || tag == 53;
+        const double expected = cutoff ? 20000.0 : tag == 120 ? 21000.0 : *program0.getParamField(tag);
+        EXPECT_EQ(p->GetDefault(), expected) << tag << " " << p->GetNameForHost();
+        EXPECT_EQ(p->Value(), expected) << tag;
+    }
+    EXPECT_EQ(plug->GetParam(100)->GetDefault(), 0.52) << "bass amount";
 }
 
 TEST_F(ZorbVexorConstruction, ReservedParameters)
