@@ -86,7 +86,12 @@ TEST(RenderTool, ExitCodes)
         {SoxTools::quote(bad), 2},
         {SoxTools::quote(dir.file("missing.mid")), 2},
         {"-t 0 -o " + SoxTools::quote(dir.file("no/such/folder/out.wav")) + " " + SoxTools::quote(good), 3},
+        {"-p 200 " + SoxTools::quote(good), 1},
+        {"-p -1 " + SoxTools::quote(good), 1},
+        {"-p 2.5 " + SoxTools::quote(good), 1},
+        {"-t 0 -p 127 " + SoxTools::quote(good), 0},
     };
     for (const auto& row : rows)
         EXPECT_EQ(runTool(dir, row.args), row.code) << row.args;
 }
+
