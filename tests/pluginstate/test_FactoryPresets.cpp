@@ -4,6 +4,7 @@
 
 #include "CleanOutput.h"
 #include "PluginFixture.h"
+#include "RenderDriver.h"
 #include "SelectorIndex.h"
 #include "SynthProgram.h"
 #include "TempDir.h"
@@ -144,22 +145,21 @@ TEST_F(FactoryPresets, AFactorySlotResetsTheConfiguration)
     // The text load replaced slot 0; the next suite's object is fresh.
 }
 
-// Each factory program through the application's block entry: a kick and a
-// four-note chord, clean blocks and audible output. Restoring a slot gives
-// one state whatever was restored before it.
+// Each factory program through the application's start-up and block entry:
+// a kick and a four-note chord, clean blocks and audible output. Restoring a
+// slot gives one state whatever was restored before it.
 TEST_F(FactoryPresets, EveryProgramPlays)
 {
-    constexpr int kBlock = 32;
-    constexpr double kRate = 44100;
-    constexpr int kBlocks = static_cast<int>(0.3 * kRate / kBlock);
-    plug().SetBlockSize(kBlock);
-    plug().SetSampleRate(kRate);
-    plug().Reset();
-    plug().OnActivate(true);
-    std::vector<double> left(kBlock), right(kBlock);
-    double* out[2] = {left.data(), right.data()};
-    const int notes[] = {36, 60, 63, 67, 70};
+    const Render::Settings settings{.sampleRate = 44100.0, .blockSize = 32, .tailSeconds = 0.05};
+    const int64_t release = std::llround(0.3 * settings.sampleRate);
+    std::vector<Smf::TimedMessage> song;
+    for (const uint8_t note : {36, 60, 63, 67, 70})
+        song.push_back({0, 0x90, note, 110});
+    for (const uint8_t note : {36, 60, 63, 67, 70})
+        song.push_back({release, 0x80, note, 0});
+
     for (int i = 0; i < 128; ++i) {
+        plug().OnActivate(false);
         ASSERT_TRUE(plug().RestorePreset(0));
         ASSERT_TRUE(plug().RestorePreset(i));
         const Bytes afterFirst = stateOf(plug());
@@ -168,25 +168,14 @@ TEST_F(FactoryPresets, EveryProgramPlays)
             ASSERT_TRUE(plug().RestorePreset(i));
             ASSERT_EQ(stateOf(plug()), afterFirst) << "slot " << i << " after slot " << i - 1;
         }
-        for (const int note : notes) {
-            IMidiMsg on(0, 0x90, static_cast<uint8_t>(note), 110);
-            plug().ProcessMidiMsg(&on);
-        }
-        double peak = 0.0;
-        for (int b = 0; b < kBlocks; ++b) {
-            plug().LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
-            ASSERT_TRUE(isCleanOutput(left.data(), right.data(), kBlock)) << "slot " << i << " block " << b;
-            for (int k = 0; k < kBlock; ++k)
-                peak = std::max({peak, std::fabs(left[k]), std::fabs(right[k])});
-        }
-        EXPECT_GT(peak, 1e-4) << "slot " << i << " " << plug().GetPresetName(i);
-        for (const int note : notes) {
-            IMidiMsg off(0, 0x80, static_cast<uint8_t>(note), 0);
-            plug().ProcessMidiMsg(&off);
-        }
-        // Let the voices end before the next program.
-        for (int b = 0; b < kBlocks; ++b)
-            plug().LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
+        Render::startUp(plug(), settings);
+        int faults = 0;
+        const Render::Stats stats = Render::render(plug(), song, settings, [&](const double* l, const double* r, int n) {
+            const ::testing::AssertionResult clean = isCleanOutput(l, r, n);
+            if (!clean && faults++ == 0)
+                ADD_FAILURE() << "slot " << i << ": " << clean.message();
+        });
+        EXPECT_GT(stats.peak, 1e-4) << "slot " << i << " " << plug().GetPresetName(i);
     }
     plug().OnActivate(false);
 }
