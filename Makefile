@@ -3,26 +3,30 @@ JOBS := $(shell nproc)
 SANITIZE := -O1 -g -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
 TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 
-.PHONY: setup test test-asan test-tsan run release bench fuzz
+.PHONY: setup test test-asan test-tsan run release bench review-programs fuzz
 
 setup:
 	@bash scripts/setup-debian.sh
 
-test: setup test-asan test-tsan
+# Each build names setup itself, so `make -j test` installs before compiling.
+test: test-asan test-tsan
 
 # The ASan/UBSan build in build/, shared by test-asan and fuzz.
 CONFIGURE_ASAN := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 
-test-asan:
+test-asan: setup
 	$(CONFIGURE_ASAN)
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 # Address and thread sanitizers cannot share a build; only the tests that
-# exercise threads are built and run a second time here.
-test-tsan:
+# exercise threads are built and run a second time here. `setarch -R` turns
+# off address-space randomisation for the run: with the large mmap
+# randomisation of current kernels, TSan's fixed shadow layout can collide
+# with a randomised mapping and abort at start-up.
+test-tsan: setup
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
@@ -49,6 +53,14 @@ bench: setup release
 	@build-release/tools/make_bench_midi/make_bench_midi build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 44100 -b 32 build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 48000 -b 256 build-release/bench_song.mid
+
+# Every factory program rendered for a listening review: WAVE files,
+# spectrograms and summary.csv. Exits non-zero when a sound check fails.
+REVIEW_DIR := build-release/program-review
+
+review-programs: setup release
+	build-release/tools/render_programs/zv_render_programs --out $(REVIEW_DIR)
+	@echo "Review files: $(CURDIR)/$(REVIEW_DIR)"
 
 # The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
 # build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.

@@ -1,9 +1,10 @@
 # zv_add_test(<name> SOURCES ... [LIBS ...] [ALLOC_COUNTER] [CONCURRENCY])
 #
-# One GoogleTest executable per area. ALLOC_COUNTER links the counting
-# operator new; CONCURRENCY labels the tests so the thread-sanitizer build
-# runs them too.
+# One GoogleTest executable per area and one CTest entry per suite, named
+# after the suite. ALLOC_COUNTER links the counting operator new; CONCURRENCY
+# labels the tests so the thread-sanitizer build runs them too.
 set_property(GLOBAL PROPERTY ZV_CONCURRENCY_TESTS "")
+set(ZV_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvSuiteTests.cmake)
 
 function(zv_add_test name)
     cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "" "SOURCES;LIBS" ${ARGN})
@@ -17,10 +18,30 @@ function(zv_add_test name)
         set(labels concurrency)
         set_property(GLOBAL APPEND PROPERTY ZV_CONCURRENCY_TESTS ${name})
     endif()
-    gtest_discover_tests(${name}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        PROPERTIES TIMEOUT 300 LABELS "${labels}"
-        DISCOVERY_TIMEOUT 60)
+    # One CTest entry per suite, named after it (see ZvSuiteTests.cmake).
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D CTEST_FILE=${ctest_file}
+            -D WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}
+            -D LABELS=${labels}
+            -D TIMEOUT=900
+            -P ${ZV_SUITE_TESTS_SCRIPT}
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    # A changed listing rule relinks, so every list is written again.
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ZV_SUITE_TESTS_SCRIPT})
+    # The list exists only once the executable is built; until then CTest
+    # reports the missing executable instead of silently running nothing.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS [=[${ctest_file}]=])\n"
+        "  include([=[${ctest_file}]=])\n"
+        "else()\n"
+        "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 function(zv_finish_concurrency_target)

@@ -1,9 +1,9 @@
+#include "CommaLocale.h"
 #include "KxRandom.h"
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -71,16 +71,11 @@ void checkTables()
     EXPECT_TRUE(std::isnan(NT::parse("nan")));
 }
 
-class NumberText : public ::testing::Test {
-protected:
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
-
 } // namespace
 
-TEST_F(NumberText, Tables) { checkTables(); }
+TEST(NumberText, Tables) { checkTables(); }
 
-TEST_F(NumberText, TruncatesLikeSnprintf)
+TEST(NumberText, TruncatesLikeSnprintf)
 {
     char buf[8];
     std::memset(buf, 'X', sizeof buf);
@@ -92,7 +87,7 @@ TEST_F(NumberText, TruncatesLikeSnprintf)
     EXPECT_EQ(NT::formatFixed(nullptr, 0, 2.5, 2), 4);
 }
 
-TEST_F(NumberText, MatchesCLibraryInCLocale)
+TEST(NumberText, MatchesCLibraryInCLocale)
 {
     Kraxwerke::KxRandom r(4242);
     char ours[512], theirs[512];
@@ -118,9 +113,10 @@ TEST_F(NumberText, MatchesCLibraryInCLocale)
     }
 }
 
-TEST_F(NumberText, IgnoresProcessLocale)
+TEST(NumberText, IgnoresProcessLocale)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
+    CommaLocale comma;
+    ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the locale switch did not take effect";

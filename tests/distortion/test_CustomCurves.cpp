@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -62,12 +63,13 @@ const int kAnchorPoints[6] = {0, 128, 255, 256, 384, 511};
 
 // Sign changes between strictly negative and strictly positive values,
 // skipping values whose magnitude is below the floor (and exact zeros).
-int signChanges(const double* c, double floor)
+constexpr int signChanges(const double* c, double floor)
 {
     int changes = 0;
     int last = 0;
     for (int k = 0; k < 512; ++k) {
-        if (c[k] == 0.0 || std::fabs(c[k]) < floor)
+        const double magnitude = c[k] < 0.0 ? -c[k] : c[k];
+        if (c[k] == 0.0 || magnitude < floor)
             continue;
         const int sign = c[k] > 0.0 ? 1 : -1;
         if (last != 0 && sign != last)
@@ -76,6 +78,20 @@ int signChanges(const double* c, double floor)
     }
     return changes;
 }
+
+// The counting rule itself: zeros are skipped, and values below the floor
+// do not count as a change.
+constexpr std::array<double, 512> kSignProbe = [] {
+    std::array<double, 512> c{};
+    for (double& v : c)
+        v = 0.5;
+    c[10] = -0.5;    // two changes
+    c[20] = 0.0;     // skipped
+    c[30] = -0.0005; // counted strictly, skipped above the floor
+    return c;
+}();
+static_assert(signChanges(kSignProbe.data(), 0.0) == 4);
+static_assert(signChanges(kSignProbe.data(), 0.001) == 2);
 
 // Table 27 goes to slot 58, between tables 4 and 5.
 int slotOfTable(int table)
@@ -88,16 +104,6 @@ int slotOfTable(int table)
 }
 
 } // namespace
-
-TEST(CustomCurves, SignChangeCountingRule)
-{
-    std::vector<double> c(512, 0.5);
-    c[10] = -0.5;   // two changes
-    c[20] = 0.0;    // zeros are skipped
-    c[30] = -0.0005; // counted strictly, skipped above the floor
-    EXPECT_EQ(signChanges(c.data(), 0.0), 4);
-    EXPECT_EQ(signChanges(c.data(), 0.001), 2);
-}
 
 TEST(CustomCurves, EveryTableHasItsCharacter)
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -11,31 +12,30 @@ namespace {
 
 constexpr int kWriters = 2;
 
-struct WriterTally {
-    int accepted = 0;
-    int dropped = 0;
-};
+// Generous: the stress tests share the machine with the rest of the run.
+// Reaching it means a side made no progress, not that it was slow.
+constexpr auto kDeadline = std::chrono::seconds(60);
 
 } // namespace
 
 // Two writers race into the queue while the reader drains and gives places
-// back in blocks, as the receiver does. Nothing may be lost or duplicated.
+// back in blocks, as the receiver does. A writer that finds the queue full
+// retries; each must get all its messages through, in order, exactly once.
 TEST(MidiQueueConcurrency, TwoWritersOneReader)
 {
-    constexpr int kPerWriter = 200000;
+    constexpr int kPerWriter = 100000;
     MIDIQueue queue;
-    WriterTally tally[kWriters];
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     std::atomic<int> writersDone{0};
+    int accepted[kWriters] = {0, 0};
 
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&, w] {
-            for (int i = 0; i < kPerWriter; ++i) {
-                IMidiMsg m(i, static_cast<uint8_t>(0xB0 | w), 0, 0);
+            while (accepted[w] < kPerWriter && std::chrono::steady_clock::now() < deadline) {
+                IMidiMsg m(accepted[w], static_cast<uint8_t>(0xB0 | w), 0, 0);
                 if (queue.push(m))
-                    ++tally[w].accepted;
-                else
-                    ++tally[w].dropped;
+                    ++accepted[w];
             }
             writersDone.fetch_add(1);
         });
@@ -49,7 +49,7 @@ TEST(MidiQueueConcurrency, TwoWritersOneReader)
         int taken = 0;
         while (queue.pop(m)) {
             const int w = m.Channel();
-            ordered = ordered && m.mOffset > lastSeen[w];
+            ordered = ordered && m.mOffset == lastSeen[w] + 1;
             lastSeen[w] = m.mOffset;
             ++delivered[w];
             ++taken;
@@ -62,14 +62,11 @@ TEST(MidiQueueConcurrency, TwoWritersOneReader)
         t.join();
     drain();
 
-    EXPECT_TRUE(ordered) << "a writer's sequence was reordered or duplicated";
+    EXPECT_TRUE(ordered) << "a writer's sequence was reordered, lost or duplicated";
     for (int w = 0; w < kWriters; ++w) {
-        EXPECT_EQ(delivered[w], tally[w].accepted) << "writer " << w;
-        EXPECT_EQ(tally[w].accepted + tally[w].dropped, kPerWriter) << "writer " << w;
+        EXPECT_EQ(accepted[w], kPerWriter) << "writer " << w << " starved before the deadline";
+        EXPECT_EQ(delivered[w], accepted[w]) << "writer " << w;
     }
-    // One writer may find the queue full for all its pushes; together they
-    // must get through, since the queue starts empty.
-    EXPECT_GT(tally[0].accepted + tally[1].accepted, 0);
     EXPECT_EQ(queue.waiting(), 0);
 }
 
@@ -115,7 +112,8 @@ TEST(MidiReceiverConcurrency, TwoWritersDeliverEverythingInOrder)
     std::thread wheelWriter(writer, 0xE0, std::ref(wheelSeen));
     std::thread ccWriter(writer, 0xB0, std::ref(controllerSeen));
 
-    for (int blocks = 0; blocks < 2000000; ++blocks) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         for (int s = 0; s < 32; ++s)
             rx.advance();
         rx.endBlock(32);

@@ -1,8 +1,8 @@
+#include "CommaLocale.h"
 #include "IParam.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -225,15 +225,14 @@ TEST(IParam, DisplayIsCutToTheBuffer)
 
 TEST(IParam, DisplayIgnoresProcessLocale)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
+    CommaLocale comma;
+    ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
     char probe[32];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the locale switch did not take effect";
     IParam p;
     p.InitDouble("P", 0.0, 0.0, 1.0, 0.001);
-    const std::string text = display(p, 0.5);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "0.500");
+    EXPECT_EQ(display(p, 0.5), "0.500");
 }
 
 TEST(IParam, TextsAreCutTo31Characters)

@@ -3,9 +3,13 @@
 #include "KXSynthProgram.h"
 #include "SignalLevels.h"
 #include "VoiceEngineRig.h"
+#include "WaveFile.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 // How a factory program is played for its sound checks and review files:
 // applied as the plug-in core applies it, then three notes in a fixed
@@ -20,6 +24,8 @@ inline constexpr double kMiddleLengthSeconds = 3.0;
 inline constexpr double kEdgeHoldSeconds = 0.5;
 inline constexpr double kEdgeLengthSeconds = 1.5;
 inline constexpr double kMaxTailSeconds = 10.0;
+// The application scales the output by this before the device sees it.
+inline constexpr double kDeviceScale = 0.25;
 
 struct Note {
     int key;
@@ -75,11 +81,13 @@ inline void renderTail(VoiceEngineRig& rig)
         render(rig, block, nullptr);
 }
 
+// The key is released within the take, at its end at the latest (a drum
+// held as long as it is rendered), so no note outlives its segment.
 inline SignalLevels::Stereo playNote(VoiceEngineRig& rig, const Note& note)
 {
     const auto samples = [&](double seconds) { return static_cast<std::size_t>(seconds * rig.sampleRate + 0.5); };
-    const std::size_t hold = samples(note.holdSeconds);
     const std::size_t length = samples(note.lengthSeconds);
+    const std::size_t hold = std::min(samples(note.holdSeconds), length);
     SignalLevels::Stereo take;
     take.left.reserve(length);
     take.right.reserve(length);
@@ -115,6 +123,22 @@ inline std::vector<double> mono(const SignalLevels::Stereo& s)
     for (std::size_t i = 0; i < s.size(); ++i)
         m[i] = 0.5 * (s.left[i] + s.right[i]);
     return m;
+}
+
+// The takes back to back at the device's scale, as a 24-bit stereo file.
+inline bool writeWave(const std::string& path, double rate, std::initializer_list<const SignalLevels::Stereo*> takes)
+{
+    std::vector<double> left, right;
+    for (const SignalLevels::Stereo* t : takes)
+        for (std::size_t i = 0; i < t->size(); ++i) {
+            left.push_back(kDeviceScale * t->left[i]);
+            right.push_back(kDeviceScale * t->right[i]);
+        }
+    Kraxwerke::WaveFile wave(path, 2);
+    wave.setSampleRate(rate);
+    wave.setBitDepth(Kraxwerke::kKxWave24Bit);
+    wave.setData(left.data(), right.data(), static_cast<int>(left.size()));
+    return wave.saveData();
 }
 
 } // namespace ProgramRender

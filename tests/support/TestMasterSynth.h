@@ -4,6 +4,7 @@
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
 #include "PitchEnvelope.h"
+#include "TempDir.h"
 #include "WaveformProvider.h"
 
 #include <array>
@@ -49,11 +50,14 @@ public:
     Kraxwerke::WaveformProvider& getWaveformProvider() override { return sharedWaveformProvider(); }
 
     // One fully built catalogue per test binary, made on first use: building
-    // it runs hundreds of transforms.
+    // it runs hundreds of transforms. Its user slots keep their built-in
+    // tables: the working folder it would load start-up files from is empty.
     static Kraxwerke::WaveformProvider& sharedWaveformProvider()
     {
+        static const TempDir noUserFiles;
         static Kraxwerke::WaveformProvider provider;
         static const bool built = [] {
+            provider.setWorkingDirectory(noUserFiles.path().c_str());
             provider.makeWaveforms();
             provider.genTables();
             return true;

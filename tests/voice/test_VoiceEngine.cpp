@@ -1,3 +1,5 @@
+#include "ProgramRender.h"
+#include "SynthProgram.h"
 #include "VoiceEngineRig.h"
 
 #include <gtest/gtest.h>
@@ -45,10 +47,13 @@ double expectedKickFreq(double t)
 
 } // namespace
 
+// Factory program 0, applied as the plug-in core applies a program.
 TEST(VoiceEngine, KickSoundsWithAFallingPitchAndEnds)
 {
     VoiceEngineRig rig;
-    applyKickSettings(rig.host, *rig.voices);
+    Kraxwerke::SynthProgram program;
+    program.buildFactoryProgram(0);
+    ProgramRender::applyProgramToEngine(program.getSynthProgram(), rig.host, *rig.voices);
     const KickRender k = renderKick(rig, 1.0);
 
     double peak = 0.0;

@@ -157,19 +157,17 @@ TEST(WaveformSources, FixedShapesFollowTheirPointRules)
 TEST(WaveformSources, FormulaSpotValues)
 {
     const KxWaveForms& f = shared().getFormulaWaveforms();
-    const double s8 = std::sin(kPi / 8.0);
     struct Spot {
         const WaveformCycle* table;
         int i;
         double value;
     };
-    for (const Spot c : {Spot{&f.f0, 1024, 1}, {&f.f7, 512, -s8 * s8}, {&f.f18, 2048, 4}, {&f.f19, 1024, 4},
+    for (const Spot c : {Spot{&f.f0, 1024, 1}, {&f.f7, 512, -0.146446609406726}, {&f.f18, 2048, 4}, {&f.f19, 1024, 4},
              {&f.f22, 512, 0.5}, {&f.f22, 1536, 1}, {&f.f22, 2048, 0}, {&f.f22, 2560, -1}, {&f.f22, 3584, -0.5},
              {&f.f23, 256, 1.25}, {&f.f24, 0, 0.7}, {&f.f24, 2048, -0.7}, {&f.f25, 409, 0}, {&f.f25, 410, 1},
              {&f.f25, 1228, 1}, {&f.f25, 1229, 0}, {&f.f25, 2457, 0}, {&f.f25, 2458, -1}, {&f.f25, 2867, -1},
              {&f.f25, 2868, 0}, {&f.f26, 0, 0}})
         EXPECT_NEAR((*c.table)[c.i], c.value, 1e-12) << "point " << c.i;
-    EXPECT_NEAR(f.f7[512], -0.146446609406726, 1e-12);
 }
 
 TEST(WaveformSources, NoiseTablesReplayTheSeededDrawsInOrder)

@@ -1,14 +1,12 @@
-// Renders one kick of the factory kick settings so a person can listen to
-// it: key 60 at velocity 127, one second at 44100 Hz in blocks of 32, the
-// MIDI bytes going through the receiver as in the plug-in.
+// Renders the first factory kick so a person can listen to it: program 0
+// played as the sound tests play segment A (key 60 at velocity 127, held
+// 1 s, 3 s at 44100 Hz), at the level the application hands the device.
 //   zv_render_kick [out.wav]        (default: kick.wav)
-#include "VoiceEngineRig.h"
-#include "WaveFile.h"
+#include "ProgramRender.h"
+#include "SynthProgram.h"
 
-#include <algorithm>
 #include <iostream>
 #include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -17,26 +15,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string path = argc == 2 ? argv[1] : "kick.wav";
-    constexpr double kRate = 44100.0;
-    constexpr int kBlock = 32;
 
-    VoiceEngineRig rig(kRate, kBlock);
-    applyKickSettings(rig.host, *rig.voices);
-    rig.noteOn(60, 127);
-    std::vector<double> left, right;
-    const int total = static_cast<int>(kRate);
-    while (static_cast<int>(left.size()) < total) {
-        const int n = std::min(kBlock, total - static_cast<int>(left.size()));
-        rig.renderBlock(n);
-        left.insert(left.end(), rig.left.begin(), rig.left.begin() + n);
-        right.insert(right.end(), rig.right.begin(), rig.right.begin() + n);
-    }
-
-    Kraxwerke::WaveFile wave(path, 2);
-    wave.setSampleRate(kRate);
-    wave.setBitDepth(Kraxwerke::kKxWave24Bit);
-    wave.setData(left.data(), right.data(), total);
-    if (!wave.saveData()) {
+    VoiceEngineRig rig(44100.0, 32);
+    Kraxwerke::SynthProgram kick;
+    kick.buildFactoryProgram(0);
+    ProgramRender::applyProgramToEngine(kick.getSynthProgram(), rig.host, *rig.voices);
+    const SignalLevels::Stereo take =
+        ProgramRender::playNote(rig, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds));
+    if (!ProgramRender::writeWave(path, rig.sampleRate, {&take})) {
         std::cerr << "zv_render_kick: cannot write " << path << "\n";
         return 1;
     }
