@@ -162,16 +162,13 @@ void ZorbVexor::OnActivate(bool active)
     // Returns only after a running block has ended.
     { std::lock_guard<std::recursive_mutex> lock(GetMutex()); }
     mPlaying.store(active, std::memory_order_relaxed);
+    if (active)
+        onTempoChanged();
 }
 
 void ZorbVexor::ProcessMidiMsg(IMidiMsg* msg)
 {
     mMidiReceiver.onMessageReceived(msg);
-}
-
-void ZorbVexor::onNoteOn(double /*freq*/, const char* /*name*/)
-{
-    // Until the played-note text exists there is nothing to show.
 }
 
 void ZorbVexor::onPlugTab()

@@ -21,6 +21,7 @@
 #include "IScopeController.h"
 #include "ITabController.h"
 #include "KXSynthProgram.h"
+#include "KxSync.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
 #include "OnePoleSmoother.h"
@@ -28,6 +29,7 @@
 #include "Phaser.h"
 #include "PitchBend.h"
 #include "PitchEnvelope.h"
+#include "PlayedNoteMailbox.h"
 #include "PlugConfig.h"
 #include "PresetFile.h"
 #include "PresetMenuGroup.h"
@@ -36,6 +38,7 @@
 #include "ScopeFeed.h"
 #include "SoftClipper.h"
 #include "TempoDelay.h"
+#include "VersionInfo.h"
 #include "VoiceManager.h"
 #include "WaveformProvider.h"
 
@@ -97,12 +100,15 @@ public:
     // Framework hooks.
     void Reset() override;
     void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override;
+    void OnParamChange(int paramIdx) override;
     void OnActivate(bool active) override;
     void ProcessMidiMsg(IMidiMsg* msg) override;
     // The state chunk (ZorbVexorState.cpp).
     bool SerializeState(ByteChunk* chunk) override;
     int UnserializeState(ByteChunk* chunk, int startPos) override;
     bool CompareState(const unsigned char* incomingState, int startPos) override;
+    void OnHostIdentified() override;
+    void OnGUITimerTick() override;
     double GetTempo() override { return IPlugStandalone::GetTempo(); }
 
     // The effect chain over one block of the main bus; the result is left in
@@ -157,6 +163,27 @@ public:
     Kraxwerke::KXMidiParamSet& getMidiParamSet() override { return mMidiParamSet; }
     Kraxwerke::WaveformProvider& getWaveformProvider() override { return mWaveformProvider; }
 
+    // Parameter changes. OnParamChange runs the four handlers under the
+    // mutex; InternalParamChange runs them for a caller that holds it.
+    void InternalParamChange(int paramIdx);
+    void OnSynthParamChange(int paramIdx);
+    void OnFxParamChange(int paramIdx);
+    void notifySynthGuiChange(int paramIdx);
+    void notifyFxGuiChange(int paramIdx);
+    // Brings a tag's record field in line with its parameter; the handlers'
+    // first step.
+    void storeParamValue(int paramIdx);
+    // Whether an oscillator's LFO is both linked and tempo-synced.
+    bool isLfoLinkActive() const;
+
+    // Sync buttons and tempo.
+    void onSyncAction(Kraxwerke::eKxSync kind, double ratio);
+    void onTempoChanged();
+    void onTempoSyncAction();
+
+    // "Standalone Plugin Host: <host> (<system> <word size>)".
+    std::string getTechHostOsInfoString() const;
+
     // The play button's step of the block: a pending request becomes MIDI.
     void ProcessVirtualKeyboard();
     // Runs a curve action on both distortion chains.
@@ -206,8 +233,9 @@ private:
                             std::vector<Kraxwerke::SynthProgram>& programs);
     // The configuration part of a state chunk, from the live record.
     void putConfigPart(ByteChunk* chunk);
-    // The record follows the parameters, so that handlers reading it see
-    // the state being restored.
+    // Every record field takes its parameter's value before the handlers
+    // run, so that none of them reads the previous program's link or sync
+    // settings from the record.
     void storeParamsInRecord();
     PresetFile::Identity presetIdentity() const;
     // The display chain's curve and test sine into the two display arrays.
@@ -232,6 +260,16 @@ private:
     void vuMeterStep(const double* left, const double* right, int nFrames);
     void scopeStep(const double* left, const double* right, int nFrames);
     void markDirty(IControl* control);
+
+    // The derived actions of the parameter handlers.
+    void applyOscParam(int osc, int k, double v);
+    int lfoLinkMaster() const;
+    void copyLinkedLfoRate(int osc);
+    void switchLfoLinkExclusive(int osc);
+    void applyLfoTempoSync(int osc);
+    void applyPhaserTempoSync();
+    Kraxwerke::KXSynthProgram::OscProgram& oscProgram(int osc);
+    const Kraxwerke::KXSynthProgram::OscProgram& oscProgram(int osc) const;
 
     // Members in construction order.
     Kraxwerke::KXSynthProgram mProgram;
@@ -278,7 +316,7 @@ private:
 
     Kraxwerke::Saturator mOutputSaturator{Kraxwerke::Types::kOutputSaturation};
     Kraxwerke::SoftClipper mClipper;
-    // The version information joins here.
+    Kraxwerke::VersionInfo mVersionInfo;
 
     Kraxwerke::ADSR mVolumeEnvelopeCopy{"Volume_Envelope"};
     Kraxwerke::ADSR mFilterEnvelopeCopy{"Filter Envelope"};
@@ -297,7 +335,12 @@ private:
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
     ITextControl* mZoomText = nullptr;
-    // The last note frequency and the played-note mailbox join here.
+    // Null until the transpose unit is built.
+    ITextControl* playedNoteText = nullptr;
+    // Values the audio thread leaves for the main thread: the last played
+    // note's frequency times the transpose factor, and its text.
+    std::atomic<double> mLastNoteFrequency{0.0};
+    PlayedNoteMailbox mPlayedNoteMailbox;
     std::array<std::array<double, kOscWaveformPoints>, kNumOscillators> mOscWaveformGuiData{};
     // Written by the block, published point by point for the editor.
     std::array<double, kOscWaveformPoints> mWaveformScratch{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 
 using namespace Kraxwerke;
 
@@ -78,8 +79,13 @@ void ZorbVexor::processBlock(double** outputs, int nFrames)
     if (mDistoCurveEditor != nullptr && mDistoCurveEditor->takeChanged())
         updateDistoCurveValuesFromGUI();
 
-    if (tempo != mStoredTempo)
+    // The standalone tempo is constant, so this never acts: it would change
+    // parameters from inside a block.
+    assert(tempo == mStoredTempo && "the tempo changed during playback");
+    if (tempo != mStoredTempo) {
         mStoredTempo = tempo;
+        onTempoChanged();
+    }
 }
 
 void ZorbVexor::ProcessVirtualKeyboard()

@@ -51,7 +51,7 @@ void ZorbVexor::LoadProgFromKX(const std::string& path)
             if (IGraphics* gui = GetGUI())
                 gui->SetParameterFromPlug(tag, v, true);
             GetParam(tag)->SetNormalized(v);
-            OnParamChange(tag);
+            InternalParamChange(tag);
         }
         if (!curveText.empty()) {
             mDistoFxUnit.getDisplayChain().getDistortion().setLutDataString(curveText);

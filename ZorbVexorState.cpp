@@ -171,11 +171,8 @@ bool ZorbVexor::CompareState(const unsigned char* incomingState, int startPos)
 
 void ZorbVexor::storeParamsInRecord()
 {
-    for (int tag = 0; tag < Synth::kNumUsedParams; ++tag) {
-        double* field = mProgram.getParamField(tag);
-        if (field != nullptr)
-            *field = isNormalisedTag(tag) ? GetParam(tag)->GetNormalized() : GetParam(tag)->Value();
-    }
+    for (int tag = 0; tag < Synth::kNumUsedParams; ++tag)
+        storeParamValue(tag);
 }
 
 void ZorbVexor::createPresetChunks(std::vector<PresetMenuGroup>& groups, std::vector<SynthProgram>& programs)

@@ -1,7 +1,9 @@
 #include "IPlugBase.h"
 
+#include "AudioBlockMarker.h"
 #include "IGraphics.h"
 
+#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -53,6 +55,7 @@ void IPlugBase::SetParameterFromGUI(int idx, double normalizedValue)
     IParam* param = GetParam(idx);
     if (!param)
         return;
+    assert(!AudioBlockMarker::isInsideBlock() && "parameters change between blocks, never inside one");
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     param->SetNormalized(normalizedValue);
     OnParamChange(idx);

@@ -3,6 +3,7 @@
 #include "ByteChunk.h"
 #include "IMidiMsg.h"
 #include "IParam.h"
+#include "IPlugHost.h"
 #include "IPlugInstanceInfo.h"
 #include "IPreset.h"
 
@@ -62,6 +63,7 @@ public:
     int NPresets() const { return static_cast<int>(mPresets.size()); }
     int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
     uint32_t GetUniqueID() const { return mUniqueID; }
+    EHost GetHost() const { return kHostStandalone; }
     // 1.9.0 reads 10900 in decimal form, else 0x10900.
     int GetEffectVersion(bool decimal) const;
 

@@ -102,4 +102,14 @@ struct ZorbVexorTestAccess {
     }
     static const double* distoCurveGuiData(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
     static const double* distoPreviewGuiData(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
+
+    // Parameter handlers, sync actions and the played note.
+    static void setPlayedNoteText(ZorbVexor& p, ITextControl* c) { p.playedNoteText = c; }
+    static void setHostInfoText(ZorbVexor& p, ITextControl* c) { p.mHostInfoText = c; }
+    static double lastNoteFrequency(ZorbVexor& p) { return p.mLastNoteFrequency.load(); }
+    static Kraxwerke::PitchBend& pitchBend(ZorbVexor& p) { return p.mPitchBend; }
+    static Kraxwerke::ADSR& volumeEnvelopeCopy(ZorbVexor& p) { return p.mVolumeEnvelopeCopy; }
+    static Kraxwerke::ADSR& filterEnvelopeCopy(ZorbVexor& p) { return p.mFilterEnvelopeCopy; }
+    static Kraxwerke::SoftClipper& clipper(ZorbVexor& p) { return p.mClipper; }
+    static const Kraxwerke::VersionInfo& versionInfo(ZorbVexor& p) { return p.mVersionInfo; }
 };

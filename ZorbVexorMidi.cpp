@@ -1,0 +1,19 @@
+#include "ZorbVexor.h"
+
+// Audio thread, inside a block: no allocation, no lock, no locale.
+void ZorbVexor::onNoteOn(double freq, const char* name)
+{
+    if (playedNoteText == nullptr)
+        return;
+    const double hz = freq * mProgram.transposeFactor;
+    mLastNoteFrequency.store(hz, std::memory_order_relaxed);
+    mPlayedNoteMailbox.post(hz, name);
+}
+
+void ZorbVexor::OnGUITimerTick()
+{
+    if (playedNoteText == nullptr)
+        return;
+    if (const char* text = mPlayedNoteMailbox.take())
+        playedNoteText->SetTextFromPlug(text);
+}
