@@ -95,6 +95,18 @@ TEST_F(FactoryPresets, ConstructionLeavesProgram0InTheRecord)
         EXPECT_EQ(*live.getParamField(tag), *first.getParamField(tag)) << tag;
 }
 
+// The application's start: the object, then factory program 0 restored,
+// which reaches the engine through the handlers.
+TEST_F(FactoryPresets, RestoringSlot0AtStartReachesTheEngine)
+{
+    const auto fresh = Access::make();
+    const double before = Access::pitchEnvelope(*fresh).getPitchAmount();
+    ASSERT_TRUE(fresh->RestorePreset(0));
+    EXPECT_NE(before, 0.2) << "construction leaves the unit unset";
+    EXPECT_DOUBLE_EQ(Access::pitchEnvelope(*fresh).getPitchAmount(), 0.2);
+    EXPECT_EQ(Access::pitchBend(*fresh).range, 2.0);
+}
+
 TEST_F(FactoryPresets, CurrentPresetString)
 {
     EXPECT_EQ(plug().GetCurrentPresetString(), "01: Basic Bass Drum 1");

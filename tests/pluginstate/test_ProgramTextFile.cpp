@@ -38,6 +38,7 @@ void expectAsWritten(double loaded, double saved, const std::string& what)
 }
 
 constexpr int kNamedTags[] = {1, 23, 45, 106, 122, 123};
+constexpr int kLinkAndSyncTags[] = {14, 15, 36, 37, 58, 59, 132};
 
 std::string replaceLine(std::string text, const std::string& key, const std::string& value)
 {
@@ -87,6 +88,11 @@ TEST_F(ProgramTextFile, LoadIntoAFreshObject)
             // by name: they keep their factory values.
             if (std::find(std::begin(kNamedTags), std::end(kNamedTags), tag) != std::end(kNamedTags))
                 continue;
+            // No LFO link or tempo sync: their handlers rewrite the rates.
+            if (std::find(std::begin(kLinkAndSyncTags), std::end(kLinkAndSyncTags), tag) != std::end(kLinkAndSyncTags)) {
+                *record.getParamField(tag) = 0.0;
+                continue;
+            }
             // A value the parameter can hold, on its steps.
             IParam param = *plug().GetParam(tag);
             double v = std::fmod(param.GetNormalized() + 0.13, 1.0);
