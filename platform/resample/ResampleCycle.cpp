@@ -1,11 +1,10 @@
 #include "ResampleCycle.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 struct Biquad {
     double b0, b1, b2, a1, a2; // normalised by a0
@@ -14,7 +13,7 @@ struct Biquad {
 // Cookbook low-pass.
 Biquad lowPass(double cyclesPerSample, double q)
 {
-    const double w0 = 2.0 * kPi * cyclesPerSample;
+    const double w0 = 2.0 * std::numbers::pi * cyclesPerSample;
     const double c = std::cos(w0);
     const double alpha = std::sin(w0) / (2.0 * q);
     const double a0 = 1.0 + alpha;

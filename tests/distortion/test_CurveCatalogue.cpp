@@ -1,5 +1,6 @@
 #include "DistortionDataProvider.h"
 #include "DistortionFixture.h"
+#include "Snapshots.h"
 #include "TempDir.h"
 #include "WaveFile.h"
 
@@ -247,15 +248,14 @@ TEST(CurveCatalogue, BuildsAreReproducible)
         EXPECT_TRUE(sameBits(a.slot(s), b.slot(s))) << s;
 }
 
-// Sum, sum of squares and position-weighted sum of each slot. The weighted
-// sum is what tells a mirrored or negated odd curve from the right one.
-TEST(CurveCatalogue, GoldenChecksums)
+// A regression lock on every slot; `snapshots curves` prints these rows.
+TEST(CurveCatalogue, SnapshotSums)
 {
-    struct Sums {
+    struct Row {
         int slot;
         double sum, squares, weighted;
     };
-    const Sums golden[] = {
+    const Row snapshot[] = {
         {0, -4.0634162701280729e-14, 171.33463796477486, 85.667318982387442},
         {1, -3.9968028886505635e-15, 123.8115855867585, 72.230982571298355},
         {2, -1.0658141036401503e-14, 141.60281120891796, 77.570125978965422},
@@ -342,18 +342,14 @@ TEST(CurveCatalogue, GoldenChecksums)
         {83, 2.886579864025407e-15, 171.09680714824557, 85.607438225440362},
         {84, 5.440092820663267e-15, 162.77116214596185, 53.58247502207233},
     };
-    ASSERT_EQ(std::size(golden), static_cast<size_t>(DistortionDataProvider::kCurveCount));
-    for (const Sums& g : golden) {
-        const DistoData& c = sharedProvider().slot(g.slot);
-        double sum = 0, squares = 0, weighted = 0;
-        for (int k = 0; k < 512; ++k) {
-            sum += c.data[k];
-            squares += c.data[k] * c.data[k];
-            weighted += k / 511.0 * c.data[k];
-        }
-        EXPECT_NEAR(sum, g.sum, 1e-9) << g.slot;
-        EXPECT_NEAR(squares, g.squares, 1e-9) << g.slot;
-        EXPECT_NEAR(weighted, g.weighted, 1e-9) << g.slot;
+    ASSERT_EQ(std::size(snapshot), static_cast<size_t>(DistortionDataProvider::kCurveCount));
+    for (const Row& row : snapshot) {
+        const DistoData& c = sharedProvider().slot(row.slot);
+        ASSERT_EQ(c.length, 512) << row.slot;
+        const SnapshotSums s = snapshotSums(c.data.get(), c.length);
+        EXPECT_NEAR(s.sum, row.sum, 1e-9) << row.slot;
+        EXPECT_NEAR(s.squares, row.squares, 1e-9) << row.slot;
+        EXPECT_NEAR(s.weighted, row.weighted, 1e-9) << row.slot;
     }
 }
 

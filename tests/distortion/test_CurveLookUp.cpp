@@ -1,4 +1,5 @@
 #include "AllocCounter.h"
+#include "DspConstants.h"
 #include "LookUp.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST(CurveLookUp, NewCurveIsIdentityAndCosineBetweenPoints)
     // A quarter of the way between points 100 and 101 the weight is
     // (1 - cos(pi/4)) / 2, not 1/4.
     const double in = inputAtPoint(100) + 0.25 * 2.0 / 511.0;
-    const double w = (1.0 - std::cos(0.25 * 3.141592653589793)) * 0.5;
+    const double w = (1.0 - std::cos(0.25 * Kraxwerke::kPi)) * 0.5;
     EXPECT_NEAR(lookUp(lu, in), inputAtPoint(100) + w * 2.0 / 511.0, 1e-14);
 }
 

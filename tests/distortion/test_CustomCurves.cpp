@@ -1,6 +1,7 @@
 #include "CustomCurves.h"
 #include "DistortionDataProvider.h"
 #include "DistortionFixture.h"
+#include "DspConstants.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST(CustomCurves, ConvertDataCleansAndResamples)
     const double two[2] = {-1.0, 1.0};
     p.convertData(target, two, 2);
     for (int i = 0; i < 512; ++i)
-        EXPECT_NEAR(target.data[i], -std::cos(i / 511.0 * 3.141592653589793), 1e-15) << i;
+        EXPECT_NEAR(target.data[i], -std::cos(i / 511.0 * Kraxwerke::kPi), 1e-15) << i;
 
     // 2.0 is held to 1, NaN and infinities become 0; a 512-point source is
     // reproduced point for point.

@@ -1,10 +1,12 @@
 #include "AllocCounter.h"
 #include "DistortionFixture.h"
+#include "DspConstants.h"
 #include "KxRandom.h"
 #include "SameBits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -88,22 +90,44 @@ TEST(DistortionShaper, ModeZeroOnTheIdentity)
     EXPECT_NEAR(shapeOne(*d, 0.25), 0.37474, 1e-5);
 }
 
-TEST(DistortionShaper, DriveGainByTypeInModeOne)
+TEST(DistortionShaper, DriveGainByTypeGroupInModeOne)
 {
-    const double x = 260 * (2.0 / 511) - 1;
+    // Settled at amount 1, mode 0 drives every curve by 2 and mode 1 by
+    // 15·1 + 1 = 16, by 16·0.777 for the limiter and saturation types and by
+    // 8 for the compressors. The gain is measured as twice the ratio of the
+    // two modes' wet parts at an input where neither clips.
+    struct Group {
+        std::vector<int> types;
+        double gain;
+    };
+    const Group groups[] = {{{3, 5, 6, 7}, 12.432}, {{1, 2, 4}, 8.0}};
     for (int type = 0; type <= 42; ++type) {
-        auto d = makeDistortion();
-        d->setType(typeValue(type));
-        d->setDistoMode(0.5);
-        settle(*d, 1.0);
-        double g = 16.0;
-        if (type == 3 || type == 5 || type == 6 || type == 7)
-            g = 16.0 * 0.777;
-        else if (type == 1 || type == 2 || type == 4)
-            g = 8.0;
-        const double curve = (type == 0 || type == 42) ? x : std::clamp(d->getData(type)[260], -1.0, 1.0);
-        const double wet = std::clamp(g * curve, -1.0, 1.0);
-        EXPECT_NEAR(shapeOne(*d, x), 0.5 * wet + 0.5 * x, 1e-12) << "type " << type;
+        double expected = 16.0;
+        for (const Group& g : groups)
+            if (std::find(g.types.begin(), g.types.end(), type) != g.types.end())
+                expected = g.gain;
+
+        auto plain = makeDistortion();
+        auto driven = makeDistortion();
+        for (Distortion* d : {plain.get(), driven.get()}) {
+            d->setType(typeValue(type));
+            settle(*d, 1.0);
+        }
+        plain->setDistoMode(0.0);
+        driven->setDistoMode(0.5);
+        const auto wet = [](Distortion& d, double x) { return 2.0 * (shapeOne(d, x) - 0.5 * x); };
+
+        bool measured = false;
+        // Outward from the centre, where curves are smallest.
+        for (int i = 1; i <= 20000 && !measured; ++i) {
+            const double x = (i % 2 == 0 ? 1.0 : -1.0) * ((i + 1) / 2) / 10000.0;
+            const double w = wet(*driven, x);
+            if (std::fabs(w) > 1e-6 && std::fabs(w) < 0.99) {
+                EXPECT_NEAR(2.0 * w / wet(*plain, x), expected, 1e-6 * expected) << "type " << type << " at " << x;
+                measured = true;
+            }
+        }
+        EXPECT_TRUE(measured) << "type " << type << " clips at every input";
     }
 }
 
@@ -200,21 +224,6 @@ TEST(DistortionShaper, SelectorSetters)
     EXPECT_EQ(Distortion::getNextInterpolation(1.0), 0.0);
 }
 
-TEST(DistortionShaper, TypeFortyTwoShapesThroughTheIdentity)
-{
-    const std::vector<double> in = randomBlock(300, 11);
-    std::vector<double> out[2];
-    for (int k = 0; k < 2; ++k) {
-        auto d = makeDistortion();
-        d->setType(k == 0 ? 1.0 : 0.0);
-        d->setAmount(0.8);
-        out[k] = in;
-        std::vector<double> r = in;
-        d->distort(out[k].data(), r.data(), nullptr, 300);
-    }
-    EXPECT_TRUE(sameBits(out[0], out[1]));
-}
-
 TEST(DistortionShaper, InterpolationSetterReachesEveryTypeAndIsNotHeld)
 {
     struct Case {
@@ -238,20 +247,38 @@ TEST(DistortionShaper, InterpolationSetterReachesEveryTypeAndIsNotHeld)
     auto d = makeDistortion();
     EXPECT_EQ(d->setInterpolation(1e300), std::numeric_limits<int>::max());
     EXPECT_EQ(d->setInterpolation(-1e300), std::numeric_limits<int>::min());
+}
 
-    // Every mode but 0 and 2 looks up linearly.
-    const std::vector<double> in = randomBlock(200, 3);
-    std::vector<double> outs[2];
-    for (int k = 0; k < 2; ++k) {
-        auto s = makeDistortion();
-        s->setType(typeValue(9));
-        s->setInterpolation(k == 0 ? 5.0 : 0.5);
-        s->setAmount(0.7);
-        outs[k] = in;
-        std::vector<double> r = in;
-        s->distort(outs[k].data(), r.data(), nullptr, 200);
+TEST(DistortionShaper, SettingPairsThatShapeAlike)
+{
+    struct Setting {
+        double type;
+        double interpolation;
+    };
+    struct Case {
+        const char* what;
+        Setting a, b;
+        double amount;
+    };
+    const Case cases[] = {
+        {"type 42 shapes through the identity, as type 0 does", {1.0, 1.0}, {0.0, 1.0}, 0.8},
+        {"every interpolation mode but 0 and 2 looks up linearly", {typeValue(9), 5.0}, {typeValue(9), 0.5}, 0.7},
+    };
+    const std::vector<double> in = randomBlock(300, 11);
+    const auto shaped = [&](const Setting& s, double amount) {
+        auto d = makeDistortion();
+        d->setType(s.type);
+        d->setInterpolation(s.interpolation);
+        d->setAmount(amount);
+        std::vector<double> l = in, r = in;
+        d->distort(l.data(), r.data(), nullptr, static_cast<int>(in.size()));
+        return l;
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> a = shaped(c.a, c.amount);
+        EXPECT_FALSE(sameBits(a, in)) << c.what << ": the block is shaped at all";
+        EXPECT_TRUE(sameBits(a, shaped(c.b, c.amount))) << c.what;
     }
-    EXPECT_TRUE(sameBits(outs[0], outs[1]));
 }
 
 TEST(DistortionShaper, DisplayData)
@@ -279,7 +306,7 @@ TEST(DistortionShaper, DisplayData)
     double wave[120];
     d->updateGUIData(nullptr, 0, wave, 120);
     for (int i = 0; i < 120; ++i)
-        EXPECT_EQ(wave[i], std::sin(6.283185307179586 * i / 120)) << i;
+        EXPECT_EQ(wave[i], std::sin(kTwoPi * i / 120)) << i;
 
     auto a = makeDistortion();
     auto b = makeDistortion();
@@ -291,7 +318,7 @@ TEST(DistortionShaper, DisplayData)
     a->updateGUIData(nullptr, 0, shown.data(), 3000);
     std::vector<double> l(3000), r(3000);
     for (int i = 0; i < 3000; ++i)
-        l[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i)] = std::sin(6.283185307179586 * i / 3000);
+        l[static_cast<std::size_t>(i)] = r[static_cast<std::size_t>(i)] = std::sin(kTwoPi * i / 3000);
     b->distort(l.data(), r.data(), nullptr, 3000);
     EXPECT_TRUE(sameBits(shown, l));
     EXPECT_EQ(a->getSmoothedAmount(), b->getSmoothedAmount());

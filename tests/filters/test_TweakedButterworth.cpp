@@ -11,8 +11,6 @@ using Kraxwerke::BiquadTweakedButterworthLP;
 
 namespace {
 
-constexpr double kK44100 = 0.011273837071582027;
-
 template <typename F>
 class TweakedButterworth : public ::testing::Test {};
 using ButterworthTypes = ::testing::Types<BiquadTweakedButterworthLP<double>, BiquadTweakedButterworthHP<double>>;
@@ -28,22 +26,42 @@ TYPED_TEST_SUITE(TweakedButterworth, ButterworthTypes, ButterworthNames);
 
 } // namespace
 
-TYPED_TEST(TweakedButterworth, FirstRunJumpsThenSettingsGlide)
+TYPED_TEST(TweakedButterworth, FirstRunAndResetJump)
 {
     TypeParam f;
     f.process(0.3, 0.5, 0.5);
     EXPECT_DOUBLE_EQ(f.getCutoff(), 10550.925);
     EXPECT_EQ(f.getResonance(), 0.5 * 0.99);
 
-    const double cutoff = f.getCutoff(), res = f.getResonance();
-    f.process(0.3, 0.2, 0.0);
-    EXPECT_EQ(f.getCutoff(), cutoff + (f.getCutoffTarget() - cutoff) * kK44100);
-    EXPECT_EQ(f.getResonance(), res + (0.0 - res) * kK44100);
-
     f.reset();
     f.process(0.0, 0.9, 1.0);
     EXPECT_EQ(f.getCutoff(), f.getCutoffTarget());
     EXPECT_EQ(f.getResonance(), 0.99);
+}
+
+TYPED_TEST(TweakedButterworth, SettingsGlideWithATwoMillisecondTimeConstant)
+{
+    // After 2 ms a one-pole glide has covered 1 - 1/e of a step.
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        TypeParam f;
+        f.setSampleRate(rate);
+        f.process(0.3, 0.9, 1.0);
+        const double cutoff = f.getCutoff(), res = f.getResonance();
+        const long samples = std::lround(0.002 * rate);
+        for (long i = 0; i < samples; ++i)
+            f.process(0.3, 0.2, 0.0);
+        EXPECT_NEAR((f.getCutoff() - cutoff) / (f.getCutoffTarget() - cutoff), 0.632, 0.005) << rate;
+        EXPECT_NEAR((f.getResonance() - res) / (0.0 - res), 0.632, 0.005) << rate;
+    }
+
+    // Before a rate is set, the filter glides as it does at 44100 Hz.
+    TypeParam fresh, at44100;
+    at44100.setSampleRate(44100.0);
+    for (int i = 0; i < 200; ++i) {
+        const double x = std::sin(0.1 * i), cutoff = i < 100 ? 0.8 : 0.3, res = i < 50 ? 0.2 : 0.7;
+        ASSERT_EQ(fresh.process(x, cutoff, res), at44100.process(x, cutoff, res)) << i;
+    }
+    EXPECT_EQ(fresh.getCutoff(), at44100.getCutoff());
 }
 
 TYPED_TEST(TweakedButterworth, CutoffLawIsTiedTo44100)

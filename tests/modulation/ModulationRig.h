@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Stereo signals for the modulation effects, run through a unit in blocks as
@@ -24,9 +25,10 @@ struct Stereo {
 // Different noise on each channel.
 inline Stereo noise(int n, double amplitude = 1.0, unsigned seed = 11)
 {
-    Stereo s(n);
-    s.l = TestSignals::whiteNoise(n, amplitude, seed);
-    s.r = TestSignals::whiteNoise(n, amplitude, seed + 1);
+    TestSignals::StereoNoise noise = TestSignals::stereoNoise(n, amplitude, seed);
+    Stereo s(0);
+    s.l = std::move(noise.left);
+    s.r = std::move(noise.right);
     return s;
 }
 

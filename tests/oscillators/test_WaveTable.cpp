@@ -1,4 +1,5 @@
 #include "AllocCounter.h"
+#include "DspConstants.h"
 #include "WaveTable.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,12 @@
 #include <limits>
 #include <vector>
 
+using Kraxwerke::kTwoPi;
 using Kraxwerke::WaveTable;
 
 namespace {
 
 constexpr unsigned kN = 4096;
-constexpr double kTwoPi = 6.283185307179586;
 
 double naiveTri(double t)
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 // Two channels and the pointer pair the units take.
@@ -64,8 +65,8 @@ void runSilence(int frames, Process&& process)
 // Noise on both channels, different per channel.
 inline StereoBlock stereoNoise(int frames, double amplitude, unsigned seed)
 {
-    return StereoBlock(TestSignals::whiteNoise(frames, amplitude, seed),
-                       TestSignals::whiteNoise(frames, amplitude, seed + 1));
+    TestSignals::StereoNoise noise = TestSignals::stereoNoise(frames, amplitude, seed);
+    return StereoBlock(std::move(noise.left), std::move(noise.right));
 }
 
 // For units with an input and an output pair that are off: in place the

@@ -6,6 +6,7 @@
 #include "KXSynthProgram.h"
 #include "ParameterTags.h"
 #include "SynthProgram.h"
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 
 #include <map>
 #include <string>

@@ -1,6 +1,4 @@
-#include "AllocCounter.h"
 #include "PitchBend.h"
-#include "TestMasterSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -54,28 +52,4 @@ TEST(PitchBend, Text)
     EXPECT_EQ(b.getText(), "+/-0");
     b.range = 7.9;
     EXPECT_EQ(b.getText(), "+/-7") << "truncated, not rounded";
-}
-
-TEST(TestMasterSynth, StartsInitialisedAndRecordsNoteOnsWithoutAllocating)
-{
-    TestMasterSynth host;
-    Kraxwerke::IMasterSynth& owner = host;
-    EXPECT_EQ(owner.GetTempo(), 120.0);
-    EXPECT_EQ(owner.getPitchBend().range, 2.0);
-    EXPECT_EQ(owner.getSynthProgram().osc2params.onOff, 0.0);
-    EXPECT_EQ(owner.getSynthProgram().filterCutoff, 21000.0);
-    EXPECT_EQ(owner.getMidiParamSet().pitchBendFactor, 1.0);
-
-    AllocCounter::Scope scope;
-    owner.onNoteOn(440.0, "A5");
-    owner.onNoteOn(0.0, "a name longer than the slot");
-    for (std::size_t i = 2; i < TestMasterSynth::kMaxReports + 3; ++i)
-        owner.onNoteOn(1.0, "C0");
-    EXPECT_EQ(scope.stop(), 0u);
-
-    EXPECT_EQ(host.reportCount, TestMasterSynth::kMaxReports + 3);
-    EXPECT_EQ(host.reports[0].freq, 440.0);
-    EXPECT_STREQ(host.reports[0].name, "A5");
-    EXPECT_EQ(host.reports[1].freq, 0.0);
-    EXPECT_EQ(std::string(host.reports[1].name), std::string("a name longer than the slot").substr(0, 15));
 }

@@ -19,6 +19,17 @@ inline std::vector<double> whiteNoise(int n, double amplitude, unsigned seed)
     return out;
 }
 
+// Different seeded noise on each channel: the seed on the left, the next
+// seed on the right.
+struct StereoNoise {
+    std::vector<double> left, right;
+};
+
+inline StereoNoise stereoNoise(int n, double amplitude, unsigned seed)
+{
+    return {whiteNoise(n, amplitude, seed), whiteNoise(n, amplitude, seed + 1)};
+}
+
 // A sine starting at phase 0.
 inline std::vector<double> sine(int n, double hz, double rate, double amplitude)
 {

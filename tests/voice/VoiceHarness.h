@@ -12,8 +12,9 @@
 // One voice on a test host, driven as the voice manager drives it: n
 // synthesize calls, then one process over the buses.
 struct VoiceHarness : VoiceBuses {
-    explicit VoiceHarness(int blockSize = 32, double rate = 44100.0)
-        : host(std::make_unique<TestMasterSynth>()), note(std::make_unique<Kraxwerke::Note>())
+    explicit VoiceHarness(int blockSize = 32, double rate = 44100.0,
+                          std::unique_ptr<Kraxwerke::Note> voice = std::make_unique<Kraxwerke::Note>())
+        : host(std::make_unique<TestMasterSynth>()), note(std::move(voice))
     {
         note->setMasterSynth(host.get());
         note->setSampleRate(rate);

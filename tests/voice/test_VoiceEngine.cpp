@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,28 +114,39 @@ TEST(VoiceEngine, KickLastsAsLongAt48k)
     EXPECT_NEAR(secondsA, secondsB, 32 / 44100.0);
 }
 
+// The exact path renders the same samples whatever the block sizes; the
+// fast one follows filter laws at anchors within each block, so it holds
+// to the null test's -100 dB instead.
 TEST(VoiceEngine, ShortBlocksRenderTheSameSamples)
 {
-    VoiceEngineRig even;
-    VoiceEngineRig uneven;
-    applyKickSettings(even.host, *even.voices);
-    applyKickSettings(uneven.host, *uneven.voices);
-    even.noteOn(60);
-    uneven.noteOn(60);
-    std::vector<double> a, b;
-    const int sizes[] = {32, 17, 32, 32, 5, 32, 31, 32};
-    int total = 0;
-    for (int n : sizes) {
-        uneven.renderBlock(n);
-        b.insert(b.end(), uneven.left.begin(), uneven.left.begin() + n);
-        total += n;
+    for (Kraxwerke::VoicePath path : {Kraxwerke::VoicePath::kExact, Kraxwerke::VoicePath::kFast}) {
+        VoiceEngineRig even;
+        VoiceEngineRig uneven;
+        for (VoiceEngineRig* rig : {&even, &uneven}) {
+            rig->voices->setPath(path);
+            applyKickSettings(rig->host, *rig->voices);
+            rig->noteOn(60);
+        }
+        std::vector<double> a, b;
+        const int sizes[] = {32, 17, 32, 32, 5, 32, 31, 32};
+        int total = 0;
+        for (int n : sizes) {
+            uneven.renderBlock(n);
+            b.insert(b.end(), uneven.left.begin(), uneven.left.begin() + n);
+            total += n;
+        }
+        while (static_cast<int>(a.size()) < total) {
+            even.renderBlock(32);
+            a.insert(a.end(), even.left.begin(), even.left.end());
+        }
+        double peak = 0.0;
+        for (int i = 0; i < total; ++i)
+            peak = std::max(peak, std::fabs(a[i]));
+        ASSERT_GT(peak, 0.0);
+        const double tolerance = path == Kraxwerke::VoicePath::kExact ? 0.0 : 1e-5 * peak;
+        for (int i = 0; i < total; ++i)
+            ASSERT_LE(std::fabs(a[i] - b[i]), tolerance) << i;
     }
-    while (static_cast<int>(a.size()) < total) {
-        even.renderBlock(32);
-        a.insert(a.end(), even.left.begin(), even.left.end());
-    }
-    for (int i = 0; i < total; ++i)
-        ASSERT_EQ(a[i], b[i]) << i;
 }
 
 TEST(VoiceEngine, SixtyFourVoicesThenNoMore)

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 using Kraxwerke::Note;
@@ -130,4 +133,22 @@ TEST(VoiceMends, FirstNoteOfAVoiceStartsAtItsPan)
         EXPECT_GT(peak, 0.1);
         finishNote(h);
     }
+}
+
+// Every value a first note reads starts defined: a voice built in memory
+// full of stray bytes sounds as one built in zeroed memory.
+TEST(VoiceMends, FirstNoteDoesNotDependOnTheMemoryTheVoiceWasBuiltIn)
+{
+    Channels out[2];
+    const int fills[2] = {0x00, 0x41}; // 0x41...: doubles near 2e6
+    for (int k = 0; k < 2; ++k) {
+        void* raw = ::operator new(sizeof(Note));
+        std::memset(raw, fills[k], sizeof(Note));
+        VoiceHarness h(32, 44100.0, std::unique_ptr<Note>(new (raw) Note()));
+        h.prog().osc1params.saturation = 0.0;
+        h.start();
+        out[k] = render(h, 8);
+    }
+    EXPECT_EQ(out[0].left, out[1].left);
+    EXPECT_EQ(out[0].right, out[1].right);
 }

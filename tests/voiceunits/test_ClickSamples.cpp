@@ -1,11 +1,12 @@
 #include "ClickSamples.h"
 #include "MultiSampler.h"
+#include "Snapshots.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,17 +76,52 @@ TEST(ClickSamples, EveryTableKeepsTheRulesOfAUsableAttack)
     }
 }
 
-TEST(ClickSamples, TwoBuildsAreBitIdentical)
+// A regression lock on every table, which also shows that building is
+// deterministic; `snapshots clicks` prints these rows.
+TEST(ClickSamples, SnapshotSums)
 {
-    for (const TableCase& c : kTables) {
-        const std::vector<double> again = buildClickSample(c.set, c.index);
-        ASSERT_EQ(again.size(), c.length);
-        EXPECT_EQ(0, std::memcmp(again.data(), c.table.data(), c.length * sizeof(double)))
-            << "set " << c.set << " table " << c.index;
+    struct Row {
+        int set, index;
+        double sum, squares, weighted;
+    };
+    const Row snapshot[] = {
+        {1, 0, -0.041237860056487129, 3.4248219229724439, -0.037584719627118998},
+        {1, 1, -0.0095033738887390674, 6.2919458533434174, -0.007450952276493822},
+        {1, 2, 0.0029141525230222489, 49.043208971638386, -0.063456510451094919},
+        {1, 3, 0.0093379727026922394, 26.492894298370302, -0.12193378261007419},
+        {1, 4, -0.031777505089020372, 33.368776544158422, 1.0785775504053206},
+        {1, 5, 8.5409431767941677e-06, 26.406123890318959, -0.02264448573456692},
+        {1, 6, 0.0010647950453613042, 15.472666420374887, -0.065371127049330055},
+        {1, 7, -0.00082009551176159747, 95.085309509924599, -0.027862505133842738},
+        {1, 8, 0.0012655504188857675, 158.85452069485811, -0.013001626568061538},
+        {2, 0, -0.016258778595139654, 4.8735368103416583, -0.010839187018518336},
+        {2, 1, 0.047654234590718679, 10.08127670511813, -0.071711687439670629},
+        {2, 2, -0.027558962711436177, 8.0915145821526284, -0.019452294019816657},
+        {2, 3, -0.0037364548182615073, 112.13243493827423, -0.025672034929727552},
+        {2, 4, -0.00060506680835381013, 248.74427970988071, -0.011288547122281367},
+        {2, 5, 7.6392927229571386e-05, 78.515275994613603, 0.24401650705996603},
+        {2, 6, -4.1856161897523969e-06, 76.074144669130462, -0.022971561970922733},
+        {2, 7, 0.0011438977886273816, 581.64964642220059, -0.0062488947657134428},
+        {2, 8, 0.00014243988419928636, 143.72689470380297, -0.001451930065993654},
+        {2, 9, 0.0021123043212025864, 668.26260440283033, -0.0026434888561447539},
+    };
+    ASSERT_EQ(std::size(snapshot), std::size(kTables));
+    for (const Row& row : snapshot) {
+        const std::vector<double>& v = getClickSample(row.set, row.index);
+        const SnapshotSums s = snapshotSums(v.data(), v.size());
+        EXPECT_NEAR(s.sum, row.sum, 1e-9) << "set " << row.set << " table " << row.index;
+        EXPECT_NEAR(s.squares, row.squares, 1e-9) << "set " << row.set << " table " << row.index;
+        EXPECT_NEAR(s.weighted, row.weighted, 1e-9) << "set " << row.set << " table " << row.index;
     }
+}
+
+TEST(ClickSamples, UnknownSetsAndIndicesGiveEmptyTables)
+{
     EXPECT_TRUE(buildClickSample(3, 0).empty());
     EXPECT_TRUE(buildClickSample(1, 9).empty());
+    EXPECT_TRUE(buildClickSample(2, 10).empty());
     EXPECT_TRUE(getClickSample(2, -1).empty());
+    EXPECT_TRUE(getClickSample(0, 0).empty());
 }
 
 TEST(ClickSamples, NeighboursReinforceWhenCrossfaded)

@@ -1,6 +1,7 @@
 #include "WaveformProvider.h"
 
 #include "AllocCounter.h"
+#include "DspConstants.h"
 #include "KxRandom.h"
 #include "NumberText.h"
 #include "TestMasterSynth.h"
@@ -18,7 +19,6 @@ using Types::eWaveform;
 namespace {
 
 constexpr int kN = 4096;
-constexpr double kPi = 3.141592653589793;
 
 WaveformProvider& shared()
 {
@@ -28,6 +28,14 @@ WaveformProvider& shared()
 double sel(int index)
 {
     return index / 42.0;
+}
+
+// The octave pulse, the sawtooth and the pink and white noises: the voice
+// plays them without tables, so their table sets stay empty.
+bool isUnplayableSet(int k)
+{
+    return k == Types::kWaveOctPulse || k == Types::kWaveSawtooth || k == Types::kWavePinkNoize
+           || k == Types::kWaveWhiteNoize;
 }
 
 std::vector<std::string> splitCommas(const std::string& text)
@@ -117,8 +125,7 @@ TEST(WaveformTexts, PlayShapesAndEmptySetsAgree)
     // The analog-shape waveforms and the noises are exactly the ones the
     // table builder may leave empty or the voice never reads.
     for (int k = 0; k < Types::kNumWaveforms; ++k) {
-        const bool empty = k == 5 || k == 6 || k == 16 || k == 17;
-        EXPECT_EQ(Waveforms::hasTableSet(k), !empty) << k;
+        EXPECT_EQ(Waveforms::hasTableSet(k), !isUnplayableSet(k)) << k;
         const bool blep = k <= 6 && k != 2;
         EXPECT_EQ(Waveforms::findPolyBlepShape(k) != nullptr, blep) << k;
     }
@@ -218,8 +225,7 @@ TEST(WaveformSets, ExactlyTheFourUnplayableSetsStayEmpty)
 {
     const WaveformProvider& p = shared();
     for (int k = 0; k < Types::kNumWaveforms; ++k) {
-        const bool empty = k == 5 || k == 6 || k == 16 || k == 17;
-        EXPECT_EQ(p.getWaveTable(k).getNumWaveTables() == 0, empty) << k;
+        EXPECT_EQ(p.getWaveTable(k).getNumWaveTables() == 0, isUnplayableSet(k)) << k;
     }
     EXPECT_EQ(p.getWaveTable(Types::kWaveTriangle).getNumWaveTables(), 11);
     EXPECT_EQ(&p.getWaveTable(43), &p.getWaveTable(0));

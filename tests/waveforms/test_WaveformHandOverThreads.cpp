@@ -1,7 +1,9 @@
 #include "WaveformProvider.h"
 
+#include "DspConstants.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@ using namespace Kraxwerke;
 namespace {
 
 constexpr int kN = 4096;
-constexpr double kPi = 3.141592653589793;
 constexpr int kTakeOvers = 200;
 
 std::vector<double> cycle(double h2, double h3)

@@ -1,10 +1,13 @@
 #include "WaveformProvider.h"
 
 #include "AllocCounter.h"
+#include "DspConstants.h"
 #include "ResampleCycle.h"
+#include "ScopedEnvironment.h"
 #include "SoxTools.h"
 #include "TempDir.h"
 #include "WaveBytes.h"
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,6 @@ using namespace Kraxwerke;
 namespace {
 
 constexpr int kN = 4096;
-constexpr double kPi = 3.141592653589793;
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -246,15 +248,44 @@ TEST(WaveformStartupFiles, PathsAndTheEnvironmentVariable)
     EXPECT_EQ(p.getUserWaveformPath(16), "/x/y/waveforms/user16.raw");
     EXPECT_EQ(p.getWorkingDirectory(), "/x/y");
 
-    ASSERT_EQ(setenv(WaveformProvider::kEnvWorkingDirectory, "/from/env", 1), 0);
-    p.setWorkingDirectory("");
-    EXPECT_EQ(p.getWorkingDirectory(), "/from/env");
-    p.setWorkingDirectory("/x/y");
-    p.setWorkingDirectory(nullptr);
-    EXPECT_EQ(p.getWorkingDirectory(), "/from/env");
-    ASSERT_EQ(unsetenv(WaveformProvider::kEnvWorkingDirectory), 0);
+    {
+        const ScopedEnvironment set(WaveformProvider::kEnvWorkingDirectory, "/from/env");
+        ASSERT_TRUE(set.ok);
+        p.setWorkingDirectory("");
+        EXPECT_EQ(p.getWorkingDirectory(), "/from/env");
+        p.setWorkingDirectory("/x/y");
+        p.setWorkingDirectory(nullptr);
+        EXPECT_EQ(p.getWorkingDirectory(), "/from/env");
+    }
+    const ScopedEnvironment cleared(WaveformProvider::kEnvWorkingDirectory, nullptr);
+    ASSERT_TRUE(cleared.ok);
     p.setWorkingDirectory("");
     EXPECT_EQ(p.getWorkingDirectory(), "");
+}
+
+TEST(WaveformStartupFiles, WithoutAWorkingDirectoryTheSlotsReadTheCurrentFolder)
+{
+    // The binary's own folder holds no waveforms folder: every slot keeps
+    // its built-in cycle.
+    ASSERT_TRUE(gOwnWorkingFolder.ok());
+    ASSERT_FALSE(std::filesystem::exists("waveforms"));
+    const WaveformProvider constructed;
+    WaveformProvider builtIn;
+    builtIn.makeWaveforms();
+    for (int slot = 1; slot <= 16; ++slot)
+        EXPECT_EQ(builtIn.getUserWaveform(slot), constructed.getUserWaveform(slot)) << slot;
+
+    const ScopedWorkingFolder here;
+    ASSERT_TRUE(here.ok());
+    std::filesystem::create_directory("waveforms");
+    writeRaw("waveforms/user05.raw", ramp(4096, 0.5));
+    WaveformProvider p;
+    ASSERT_EQ(p.getWorkingDirectory(), "");
+    p.makeWaveforms();
+    const auto want = ramp(4096, 0.5);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), p.getUserWaveform(5).begin()));
+    EXPECT_EQ(p.getUserWaveform(4), builtIn.getUserWaveform(4));
+    EXPECT_NE(p.getUserWaveform(5), builtIn.getUserWaveform(5));
 }
 
 TEST(WaveformStartupFiles, SlotFilesReplaceTheirBuiltInCyclesOnly)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CleanOutput.h"
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 #include "ZorbVexorTestAccess.h"
 
 #include <algorithm>

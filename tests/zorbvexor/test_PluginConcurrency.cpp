@@ -1,3 +1,4 @@
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>

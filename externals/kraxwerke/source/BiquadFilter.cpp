@@ -1,10 +1,11 @@
 #include "BiquadFilter.h"
 
+#include "DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <numbers>
 
 namespace Kraxwerke {
 
@@ -158,7 +159,7 @@ double BiquadFilter::process(double input, double cutoff, double resonance)
 
 void BiquadFilter::computeCoefficients()
 {
-    const double w0 = 2.0 * std::numbers::pi * mCutoff / mSampleRate;
+    const double w0 = kTwoPi * mCutoff / mSampleRate;
     const double c = std::cos(w0), s = std::sin(w0);
     const double A = std::sqrt(mGain);
     const double S = mShelfSlope;
@@ -220,7 +221,7 @@ double BiquadFilter::getResponse(double hz) const
 {
     if (!std::isfinite(hz))
         return 0.0;
-    const double w = 2.0 * std::numbers::pi * std::clamp(hz / mSampleRate, 0.0, 0.5);
+    const double w = kTwoPi * std::clamp(hz / mSampleRate, 0.0, 0.5);
     const std::complex<double> z1 = std::polar(1.0, -w), z2 = z1 * z1;
     return std::norm((mB0 + mB1 * z1 + mB2 * z2) / (1.0 + mA1 * z1 + mA2 * z2));
 }

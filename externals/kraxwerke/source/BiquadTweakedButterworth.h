@@ -21,6 +21,8 @@ public:
     static constexpr T kDamping = T(1.414213562373095);
     // The cutoff law is tied to this rate whatever the actual rate.
     static constexpr T kLawRate = T(44100);
+    // Cutoff and resonance glide toward their targets with this time constant.
+    static constexpr double kGlideSeconds = 0.002;
 
     double process(double input, double cutoff, double resonance) override
     {
@@ -56,7 +58,7 @@ public:
         if (!std::isfinite(rate) || !(rate > 0.0))
             return;
         mSampleRate = static_cast<T>(rate);
-        mSmoothing = T(1) - std::exp(T(-1) / (T(0.002) * mSampleRate));
+        mSmoothing = T(1) - std::exp(T(-1) / (T(kGlideSeconds) * mSampleRate));
         mCutoffTarget = std::min(mCutoffTarget, maxCutoff());
         mCutoff = std::min(mCutoff, maxCutoff());
     }
@@ -115,7 +117,7 @@ private:
     T mCutoff = T(21101.85);
     T mResonanceTarget = T(0);
     T mResonance = T(0);
-    T mSmoothing = T(0.011273837071582027);
+    T mSmoothing = T(1.0 - std::exp(-1.0 / (kGlideSeconds * 44100.0))); // until a rate is set
     bool mFirstRun = true;
     T mX1 = T(0), mX2 = T(0);
     T mY1 = T(0), mY2 = T(0);

@@ -1,17 +1,16 @@
 #include "ClickSamples.h"
 
+#include "DspConstants.h"
 #include "KxRandom.h"
 #include "MultiSampler.h"
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kNoiseFadeInMs = 0.3;
 
 struct Mode {
@@ -21,79 +20,121 @@ struct Mode {
 };
 
 // One click as a sum of a few classic kick-attack ingredients. Times in ms,
-// frequencies in Hz; an amplitude of 0 leaves the ingredient out.
+// frequencies in Hz. A field a row leaves out is 0, and an amplitude of 0
+// leaves its ingredient out.
 struct ClickRecipe {
-    int length;
-    unsigned seed;
+    int length{};
+    unsigned seed{};
     // Zero-area pulse: a positive half-sine and a negative one three times
     // as wide, so the head gives no DC thump.
-    double pulseAmp;
-    double pulseWidthMs;
+    double pulseAmp{};
+    double pulseWidthMs{};
     // Filtered noise, faded in behind the pulse, with an exponential decay.
-    double noiseAmp;
-    double noiseDecayMs;
-    double noiseLowHz;
-    double noiseHighHz;
+    double noiseAmp{};
+    double noiseDecayMs{};
+    double noiseLowHz{};
+    double noiseHighHz{};
     // Tone whose frequency glides exponentially from start to end.
-    double toneAmp;
-    double toneStartHz;
-    double toneEndHz;
-    double toneGlideMs;
-    double toneDecayMs;
+    double toneAmp{};
+    double toneStartHz{};
+    double toneEndHz{};
+    double toneGlideMs{};
+    double toneDecayMs{};
     // Damped resonances. Tones and resonances start at their positive peak,
     // so the head is where they all reinforce and the decay only falls.
-    std::array<Mode, 5> modes;
+    std::array<Mode, 5> modes{};
     // Soft saturation; 0 for none.
-    double drive;
+    double drive{};
 };
 
 // clang-format off
 constexpr std::array<ClickRecipe, kNumClickSamples1> kSet1 = {{
     // bright tick
-    {436, 101, 1.0, 0.10, 0.55, 2.0, 4000, 16000, 0, 0, 0, 0, 0, {}, 0},
+    {.length = 436, .seed = 101,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.10,
+        .noiseAmp = 0.55, .noiseDecayMs = 2.0, .noiseLowHz = 4000, .noiseHighHz = 16000},
     // beater
-    {1460, 102, 1.0, 0.20, 0.70, 5.0, 3000, 5000, 0, 0, 0, 0, 0, {}, 0},
+    {.length = 1460, .seed = 102,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.20,
+        .noiseAmp = 0.70, .noiseDecayMs = 5.0, .noiseLowHz = 3000, .noiseHighHz = 5000},
     // tonal tick
-    {1953, 103, 0.8, 0.10, 0, 0, 0, 0, 1.0, 5000, 1000, 6.0, 7.0, {}, 0},
+    {.length = 1953, .seed = 103,
+        .pulseAmp = 0.8, .pulseWidthMs = 0.10,
+        .toneAmp = 1.0, .toneStartHz = 5000, .toneEndHz = 1000, .toneGlideMs = 6.0, .toneDecayMs = 7.0},
     // woody knock
-    {1604, 104, 0.5, 0.15, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        {{{720, 1.0, 8.0}, {1350, 0.6, 6.0}, {2400, 0.4, 4.0}}}, 0},
+    {.length = 1604, .seed = 104,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.15,
+        .modes = {{{720, 1.0, 8.0}, {1350, 0.6, 6.0}, {2400, 0.4, 4.0}}}},
     // punchy broadband burst
-    {2336, 105, 2.0, 0.20, 0.6, 8.0, 100, 12000, 0, 0, 0, 0, 0, {}, 1.5},
+    {.length = 2336, .seed = 105,
+        .pulseAmp = 2.0, .pulseWidthMs = 0.20,
+        .noiseAmp = 0.6, .noiseDecayMs = 8.0, .noiseLowHz = 100, .noiseHighHz = 12000,
+        .drive = 1.5},
     // snap
-    {4174, 106, 1.0, 0.12, 0.5, 1.5, 2000, 14000, 0, 0, 0, 0, 0,
-        {{{2200, 0.5, 15.0}, {1600, 0.35, 12.0}}}, 0},
+    {.length = 4174, .seed = 106,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.12,
+        .noiseAmp = 0.5, .noiseDecayMs = 1.5, .noiseLowHz = 2000, .noiseHighHz = 14000,
+        .modes = {{{2200, 0.5, 15.0}, {1600, 0.35, 12.0}}}},
     // metallic
-    {2464, 107, 0.6, 0.10, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        {{{1100, 0.5, 9.0}, {1752, 0.4, 8.0}, {2349, 0.35, 7.0}, {3209, 0.3, 6.0}, {3850, 0.25, 5.0}}}, 0},
+    {.length = 2464, .seed = 107,
+        .pulseAmp = 0.6, .pulseWidthMs = 0.10,
+        .modes = {{{1100, 0.5, 9.0}, {1752, 0.4, 8.0}, {2349, 0.35, 7.0}, {3209, 0.3, 6.0}, {3850, 0.25, 5.0}}}},
     // low knock
-    {5030, 108, 0.5, 0.15, 0.35, 1.0, 1000, 12000, 1.0, 600, 150, 15.0, 18.0, {}, 0},
+    {.length = 5030, .seed = 108,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.35, .noiseDecayMs = 1.0, .noiseLowHz = 1000, .noiseHighHz = 12000,
+        .toneAmp = 1.0, .toneStartHz = 600, .toneEndHz = 150, .toneGlideMs = 15.0, .toneDecayMs = 18.0},
     // full attack layer
-    {8224, 109, 1.0, 0.15, 0.35, 3.0, 500, 12000, 1.0, 3000, 120, 8.0, 30.0, {}, 0},
+    {.length = 8224, .seed = 109,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.35, .noiseDecayMs = 3.0, .noiseLowHz = 500, .noiseHighHz = 12000,
+        .toneAmp = 1.0, .toneStartHz = 3000, .toneEndHz = 120, .toneGlideMs = 8.0, .toneDecayMs = 30.0},
 }};
 
 constexpr std::array<ClickRecipe, kNumClickSamples2> kSet2 = {{
     // airy tick
-    {1052, 201, 1.0, 0.15, 0.6, 3.0, 6000, 12000, 0, 0, 0, 0, 0, {}, 0},
+    {.length = 1052, .seed = 201,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.6, .noiseDecayMs = 3.0, .noiseLowHz = 6000, .noiseHighHz = 12000},
     // tiny ringing tick
-    {666, 202, 0.8, 0.08, 0, 0, 0, 0, 0, 0, 0, 0, 0, {{{3500, 0.6, 2.5}}}, 0},
+    {.length = 666, .seed = 202, .pulseAmp = 0.8, .pulseWidthMs = 0.08, .modes = {{{3500, 0.6, 2.5}}}},
     // soft beater
-    {1232, 203, 1.0, 0.25, 0.6, 4.0, 2000, 4000, 0, 0, 0, 0, 0, {}, 0},
+    {.length = 1232, .seed = 203,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.25,
+        .noiseAmp = 0.6, .noiseDecayMs = 4.0, .noiseLowHz = 2000, .noiseHighHz = 4000},
     // swept knock
-    {5480, 204, 0.5, 0.15, 0, 0, 0, 0, 1.0, 800, 100, 20.0, 20.0, {}, 0},
+    {.length = 5480, .seed = 204,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.15,
+        .toneAmp = 1.0, .toneStartHz = 800, .toneEndHz = 100, .toneGlideMs = 20.0, .toneDecayMs = 20.0},
     // long swept knock with a noise tip
-    {11748, 205, 0.5, 0.15, 0.4, 1.5, 800, 12000, 1.0, 1500, 80, 25.0, 40.0, {}, 0},
+    {.length = 11748, .seed = 205,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.4, .noiseDecayMs = 1.5, .noiseLowHz = 800, .noiseHighHz = 12000,
+        .toneAmp = 1.0, .toneStartHz = 1500, .toneEndHz = 80, .toneGlideMs = 25.0, .toneDecayMs = 40.0},
     // saturated noise tail
-    {8125, 206, 2.0, 0.20, 0.7, 30.0, 300, 8000, 0, 0, 0, 0, 0, {}, 1.5},
+    {.length = 8125, .seed = 206,
+        .pulseAmp = 2.0, .pulseWidthMs = 0.20,
+        .noiseAmp = 0.7, .noiseDecayMs = 30.0, .noiseLowHz = 300, .noiseHighHz = 8000,
+        .drive = 1.5},
     // deep wood
-    {8319, 207, 0.5, 0.20, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        {{{500, 1.0, 25.0}, {900, 0.6, 18.0}, {1700, 0.4, 12.0}}}, 0},
+    {.length = 8319, .seed = 207,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.20,
+        .modes = {{{500, 1.0, 25.0}, {900, 0.6, 18.0}, {1700, 0.4, 12.0}}}},
     // very long sweep
-    {21988, 208, 0.5, 0.15, 0.3, 2.0, 1000, 12000, 1.0, 2000, 60, 30.0, 80.0, {}, 0},
+    {.length = 21988, .seed = 208,
+        .pulseAmp = 0.5, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.3, .noiseDecayMs = 2.0, .noiseLowHz = 1000, .noiseHighHz = 12000,
+        .toneAmp = 1.0, .toneStartHz = 2000, .toneEndHz = 60, .toneGlideMs = 30.0, .toneDecayMs = 80.0},
     // noise tail over a sweep
-    {15872, 209, 0.8, 0.15, 0.5, 55.0, 200, 6000, 0.7, 1000, 100, 20.0, 50.0, {}, 0},
+    {.length = 15872, .seed = 209,
+        .pulseAmp = 0.8, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.5, .noiseDecayMs = 55.0, .noiseLowHz = 200, .noiseHighHz = 6000,
+        .toneAmp = 0.7, .toneStartHz = 1000, .toneEndHz = 100, .toneGlideMs = 20.0, .toneDecayMs = 50.0},
     // long sweep with a noise tail
-    {27904, 210, 1.0, 0.15, 0.3, 60.0, 300, 10000, 1.0, 4000, 50, 40.0, 100.0, {}, 0},
+    {.length = 27904, .seed = 210,
+        .pulseAmp = 1.0, .pulseWidthMs = 0.15,
+        .noiseAmp = 0.3, .noiseDecayMs = 60.0, .noiseLowHz = 300, .noiseHighHz = 10000,
+        .toneAmp = 1.0, .toneStartHz = 4000, .toneEndHz = 50, .toneGlideMs = 40.0, .toneDecayMs = 100.0},
 }};
 // clang-format on
 
@@ -122,9 +163,9 @@ void addPulse(std::vector<double>& out, double amp, double widthMs)
     for (int i = 0; i < n; ++i) {
         const double x = i;
         if (x <= w)
-            out[static_cast<size_t>(i)] += amp * std::sin(std::numbers::pi * x / w);
+            out[static_cast<size_t>(i)] += amp * std::sin(kPi * x / w);
         else if (x <= 4.0 * w)
-            out[static_cast<size_t>(i)] -= amp / 3.0 * std::sin(std::numbers::pi * (x - w) / (3.0 * w));
+            out[static_cast<size_t>(i)] -= amp / 3.0 * std::sin(kPi * (x - w) / (3.0 * w));
         else
             break;
     }
@@ -183,7 +224,7 @@ void finish(std::vector<double>& out)
     const int fadeEnd = n - silentTail;
     const int fadeLength = n / 4;
     for (int i = fadeEnd - fadeLength; i < n; ++i) {
-        const double g = i >= fadeEnd ? 0.0 : 0.5 * (1.0 + std::cos(std::numbers::pi * (i - (fadeEnd - fadeLength)) / fadeLength));
+        const double g = i >= fadeEnd ? 0.0 : 0.5 * (1.0 + std::cos(kPi * (i - (fadeEnd - fadeLength)) / fadeLength));
         out[static_cast<size_t>(i)] *= g;
     }
 

@@ -1,6 +1,7 @@
 #include "DistortionDataProvider.h"
 
 #include "CustomCurves.h"
+#include "DspConstants.h"
 #include "WaveFile.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace Kraxwerke {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kHalf = DistortionDataProvider::kCurvePoints / 2;
 
 // The finishing passes shared by many curves; each covers every point.
@@ -294,13 +294,13 @@ void DistortionDataProvider::initSoftLimiter(DistoData& curve, double threshold,
 void DistortionDataProvider::initWarmSaturation()
 {
     for (int i = 0; i < kHalf; ++i)
-        setOdd(WarmSaturation, i, std::sin(upper(Linear, i) * 1.5707963267948966));
+        setOdd(WarmSaturation, i, std::sin(upper(Linear, i) * kHalfPi));
 }
 
 void DistortionDataProvider::initClassicSaturation()
 {
     for (int i = 0; i < kHalf; ++i)
-        setOdd(ClassicSaturation, i, std::atan(std::min(1.0, upper(Linear, i) * 1.777)) / 0.7853981633974483);
+        setOdd(ClassicSaturation, i, std::atan(std::min(1.0, upper(Linear, i) * 1.777)) / kQuarterPi);
 }
 
 void DistortionDataProvider::initHardOverload()
@@ -419,7 +419,7 @@ void DistortionDataProvider::initSigmoidDrive()
                              + (std::sin((x + x) * kPi - 1.0084512418023237) * 0.3777 + x));
         setOdd(SigmoidDrive2, i, u2);
 
-        const double s = std::sin(x * x * x * 6.0 * 6.283185307179586);
+        const double s = std::sin(x * x * x * 6.0 * kTwoPi);
         setOdd(SigmoidDrive4, i, s * 0.25 + (d * 0.75 * s + x * 0.5));
     }
     for (int k = 0; k < kHalf; ++k) {
@@ -460,7 +460,7 @@ void DistortionDataProvider::initGrimmtockDrive()
         }
         s = s * (1.0 - u);
         const double v = a * 0.7 + u + std::sin(u * kPi * 10.0) * 0.5 * (1.0 - u);
-        const double e = (1.0 - u) * (std::sin(u * kPi * 12.566370614359172) * -0.4) + b * 0.23456789 + s;
+        const double e = (1.0 - u) * (std::sin(u * kPi * (4.0 * kPi)) * -0.4) + b * 0.23456789 + s;
 
         setUpper(GrimmtockDrive1, m, t);
         setLower(GrimmtockDrive1, m, -s);
@@ -533,7 +533,7 @@ void DistortionDataProvider::initTigersBlood()
     for (int i = 0; i < kHalf; ++i) {
         const double x = upper(Linear, i);
         const double t = alternatingSign(i, 25);
-        setUpper(TigersBlood, i, std::sin(x * 1.5707963267948966) + t * (1.0 - x) * (1.0 - x));
+        setUpper(TigersBlood, i, std::sin(x * kHalfPi) + t * (1.0 - x) * (1.0 - x));
         setLower(TigersBlood, i, -(x + t * (1.0 - x) * (1.0 - x)));
     }
     normaliseCurve(TigersBlood);
@@ -543,7 +543,7 @@ void DistortionDataProvider::initMadCat()
 {
     for (int i = 0; i < kHalf; ++i) {
         const double x = upper(Linear, i);
-        setUpper(MadCat, i, std::sin(x * 12.566370614359172) * 1.25 * (1.0 - x) + x);
+        setUpper(MadCat, i, std::sin(x * (4.0 * kPi)) * 1.25 * (1.0 - x) + x);
         setLower(MadCat, i, -(std::sin(x * 25.132741228718345) * 1.5 * (1.0 - x) * (1.0 - x) + x));
     }
     clampCurve(MadCat);
@@ -612,10 +612,10 @@ void DistortionDataProvider::initAngryZombie()
     for (int i = 0; i < kHalf; ++i) {
         const double x = upper(Linear, i);
         const double e = i / 192.0;
-        const double s = std::sin(x * 1.5707963267948966);
+        const double s = std::sin(x * kHalfPi);
         double u = s * s * 0.8;
         if (e <= 1.0)
-            u = u + (1.0 - e) * (1.0 - e) * (1.0 - e) * std::sin(e * 6.283185307179586);
+            u = u + (1.0 - e) * (1.0 - e) * (1.0 - e) * std::sin(e * kTwoPi);
         setOdd(AngryZombie, i, u);
     }
 }
@@ -625,7 +625,7 @@ void DistortionDataProvider::initFuriousMonster()
     for (int i = 0; i < kHalf; ++i) {
         const double x = upper(Linear, i);
         const double e = i / 25.6;
-        const double q = e > 1.0 ? std::sin(1.5707963267948966) : std::sin(e * 1.5707963267948966);
+        const double q = e > 1.0 ? std::sin(kHalfPi) : std::sin(e * kHalfPi);
         const double s = std::sin(x * kPi);
         setOdd(FuriousMonster, i, q * ((1.0 - s * s + 0.2) * 0.8));
     }
@@ -673,7 +673,7 @@ void DistortionDataProvider::initHardcoreFuzz()
         if (k == 0)
             g = -g;
         const double c = (k / 42.0) * g * 1.5 * (1.0 - y);
-        const double s2 = std::sin(y * 6.283185307179586);
+        const double s2 = std::sin(y * kTwoPi);
         const double d = (i & 63) * 0.015625 * 1.75 * (1.0 - y);
 
         setUpper(HardcoreFuzz1, i, std::fabs(std::sin(y * 4.0 * kPi)) * 0.1 + p);
@@ -713,10 +713,10 @@ void DistortionDataProvider::initIndustrial()
         p2 = p2 + p2;
         q1 = q1 + q1;
         q2 = q2 + q2;
-        const double m = std::sin((p1 + f) * 12.566370614359172);
-        const double o = std::sin((p2 + f) * 12.566370614359172);
-        const double tt = std::sin((q1 + f) * 6.283185307179586);
-        const double w = std::sin((q2 + f) * 6.283185307179586);
+        const double m = std::sin((p1 + f) * (4.0 * kPi));
+        const double o = std::sin((p2 + f) * (4.0 * kPi));
+        const double tt = std::sin((q1 + f) * kTwoPi);
+        const double w = std::sin((q2 + f) * kTwoPi);
         t = t + b;
         const double g = std::min(1.0, f * 1.7);
         const double e = 1.0 - f;
@@ -753,7 +753,7 @@ void DistortionDataProvider::initIndustrial()
     for (int j = 0; j < 50; ++j)
         lower(Industrial2, j) = -(std::sin(j / 50.0 * kPi) * 0.7 + lower(Industrial2, j));
     for (int j = 0; j < 100; ++j)
-        lower(Industrial3, j) = std::sin(j / -100.0 * 6.283185307179586) * 0.7 + lower(Industrial3, j);
+        lower(Industrial3, j) = std::sin(j / -100.0 * kTwoPi) * 0.7 + lower(Industrial3, j);
     clampCurve(Industrial1);
     clampCurve(Industrial2);
     clampCurve(Industrial3);
@@ -763,7 +763,7 @@ void DistortionDataProvider::initNeoFuzz()
 {
     for (int i = 0; i < kHalf; ++i) {
         const double x = upper(Linear, i);
-        setOdd(NeoFuzz, i, i == 0 ? 0.0 : (std::sin(x * 6.283185307179586) * (1.0 - x) + std::tanh(x * 5.0)) * 0.6);
+        setOdd(NeoFuzz, i, i == 0 ? 0.0 : (std::sin(x * kTwoPi) * (1.0 - x) + std::tanh(x * 5.0)) * 0.6);
     }
 }
 
@@ -837,7 +837,7 @@ void DistortionDataProvider::initUnitCompressor()
 void DistortionDataProvider::initOutputSaturation()
 {
     for (int i = 0; i < kHalf; ++i)
-        setOdd(OutputSaturation, i, std::min(1.0, std::sin(upper(Linear, i) * 1.5707963267948966) * 1.16));
+        setOdd(OutputSaturation, i, std::min(1.0, std::sin(upper(Linear, i) * kHalfPi) * 1.16));
 }
 
 void DistortionDataProvider::initOutputLimiter() { initSoftLimiter(OutputLimiter, 0.98, 0.01, 10.0); }

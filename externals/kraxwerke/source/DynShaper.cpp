@@ -1,10 +1,10 @@
 #include "DynShaper.h"
 
+#include "DspConstants.h"
 #include "SelectorIndex.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
@@ -94,7 +94,7 @@ double DynShaper::shapeSample(const Shape& s, double x, double u)
 
     double f = 0.0;
     switch (s.type) {
-    case kDynShaperSine: f = std::sin(m * std::numbers::pi); break;
+    case kDynShaperSine: f = std::sin(m * kPi); break;
     case kDynShaperTriangle: f = m < 0.5 ? 2.0 * m : 2.0 - 2.0 * m; break;
     case kDynShaperPulse: f = (m > 0.0 && m < 0.5) ? 1.0 : 0.0; break;
     default: break;
@@ -152,7 +152,7 @@ void DynShaper::updateGUIData(double* curveValues, int curveCount, double* waveV
     }
     if (waveValues != nullptr) {
         for (int i = 0; i < waveCount; ++i)
-            waveValues[i] = shapeSample(s, std::sin(2.0 * std::numbers::pi * i / waveCount), mAmount);
+            waveValues[i] = shapeSample(s, std::sin(kTwoPi * i / waveCount), mAmount);
     }
 }
 

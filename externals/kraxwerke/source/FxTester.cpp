@@ -1,7 +1,8 @@
 #include "FxTester.h"
 
+#include "DspConstants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
@@ -56,7 +57,7 @@ void FxTester::process(double** out, double** /*unused*/, int n)
     for (int i = 0; i < n; ++i) {
         double v = 0.0;
         if (mSineOn) {
-            v += std::sin(2.0 * std::numbers::pi * mPhase);
+            v += std::sin(kTwoPi * mPhase);
             mPhase += mPhaseStep;
         }
         if (mKickOn)

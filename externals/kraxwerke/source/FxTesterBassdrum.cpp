@@ -1,7 +1,8 @@
 #include "FxTester.h"
 
+#include "DspConstants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
@@ -25,7 +26,7 @@ std::array<double, kBassdrumLength> makeBassdrum()
     for (int i = kLead; i < kPlayed; ++i) {
         const double t = (i - kLead) / kRate;
         const double phase =
-            2.0 * std::numbers::pi * (kEndHz * t + kSweepHz * kSweepTime * (1.0 - std::exp(-t / kSweepTime)));
+            kTwoPi * (kEndHz * t + kSweepHz * kSweepTime * (1.0 - std::exp(-t / kSweepTime)));
         d[i] = kLevel * std::exp(-t / kDecayTime) * std::sin(phase);
     }
     // The ramp's last value is 0 at the last played index.

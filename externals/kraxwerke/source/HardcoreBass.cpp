@@ -1,5 +1,6 @@
 #include "HardcoreBass.h"
 
+#include "DspConstants.h"
 #include "FilterDesignUnit.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace Kraxwerke {
 
 namespace {
 
-constexpr double kQuarterPi = 0.7853981633974483;
 // Drive law of the band path. The floor is 1 / kDriveGain, so even the
 // smallest drive leaves the atan stage at unity gain for small signals.
 constexpr double kDriveScale = 4.44;

@@ -31,6 +31,15 @@ public:
     {
         return process(input, cutoff, resonance);
     }
+    // processFast over a block with a cutoff per sample and one resonance;
+    // filters whose coefficient laws are costly follow them at anchors
+    // (AnchoredLaw.h).
+    virtual void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
+                                  int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            output[i] = processFast(input[i], cutoff[i], resonance);
+    }
     virtual void setSampleRate(double rate) = 0;
     virtual void setFilterMode(eFilterMode mode) = 0;
     virtual void reset() = 0;

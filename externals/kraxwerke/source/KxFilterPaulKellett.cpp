@@ -1,5 +1,7 @@
 #include "KxFilterPaulKellett.h"
 
+#include "AnchoredLaw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,13 +13,16 @@ constexpr double kMaxCoefficient = 0.999999;
 constexpr double kMaxFeedback = 0.999;
 } // namespace
 
+double KxFilterPaulKellett::limitResonance(double resonance)
+{
+    if (!std::isfinite(resonance) || !(resonance > 0.0))
+        return 0.0;
+    return resonance > kMaxFeedback ? kMaxFeedback : resonance;
+}
+
 double KxFilterPaulKellett::process(double input, double cutoff, double resonance)
 {
-    double r = resonance;
-    if (!std::isfinite(r) || !(r > 0.0))
-        r = 0.0;
-    else if (r > kMaxFeedback)
-        r = kMaxFeedback;
+    const double r = limitResonance(resonance);
     // Written so that a NaN cutoff counts as changed.
     if (!(cutoff == mLastCutoff) || !(r == mLastResonance)) {
         mLastResonance = r;
@@ -30,6 +35,33 @@ void KxFilterPaulKellett::updateTargets(double cutoff)
 {
     mLastCutoff = cutoff;
     computeTargets();
+}
+
+void KxFilterPaulKellett::processBlockFast(const double* input, const double* cutoff, double resonance,
+                                           double* output, int frames)
+{
+    if (frames <= 0)
+        return;
+    mLastResonance = limitResonance(resonance);
+    constexpr int kChunk = 64;
+    for (int start = 0; start < frames; start += kChunk) {
+        const int n = std::min(kChunk, frames - start);
+        std::array<double, 3> targets[kChunk];
+        AnchoredLaw::follow(cutoff + start, targets, n, [this](double c) {
+            const Targets t = targetsOf(c);
+            return std::array<double, 3>{t.pole, t.tail, t.feedback};
+        });
+        for (int i = 0; i < n; ++i) {
+            mPoleTarget = targets[i][0];
+            mTailTarget = targets[i][1];
+            mFeedbackTarget = targets[i][2];
+            output[start + i] = step(input[start + i]);
+        }
+    }
+    // The last sample is an anchor: its targets are exact, and kept as the
+    // stored cutoff's.
+    mTargetsCutoff = -1.0;
+    updateTargets(cutoff[frames - 1]);
 }
 
 void KxFilterPaulKellett::computeTargets()
@@ -46,10 +78,24 @@ void KxFilterPaulKellett::computeTargets()
     mTargetsCutoff = f;
     mTargetsResonance = r;
     mTargetsRate = mSampleRate;
+    const Targets t = targetsOf(f);
+    mPoleTarget = t.pole;
+    mTailTarget = t.tail;
+    mFeedbackTarget = t.feedback;
+}
+
+KxFilterPaulKellett::Targets KxFilterPaulKellett::targetsOf(double cutoff) const
+{
+    double f = cutoff;
+    if (!std::isfinite(f))
+        f = 0.01;
+    f = std::clamp(f, 0.01, 0.99);
+    const double r = mLastResonance;
     const double w = mRateRatio;
+    Targets t{};
 
     // The tail poles keep their 44100 Hz corner through the bilinear map.
-    mTailTarget = std::min(2.0 * w * f / (f * w + 2.0 - f), kMaxCoefficient);
+    t.tail = std::min(2.0 * w * f / (f * w + 2.0 - f), kMaxCoefficient);
 
     // Match the resonant pair's denominator at 44100 Hz, mapped to this rate.
     const double a = 1.0 - f;
@@ -67,16 +113,17 @@ void KxFilterPaulKellett::computeTargets()
     const double N2 = ((u * u + v * v) * S + 2.0 * u * v * P + 2.0 * u * v) * invD;
 
     const double g = std::min(std::sqrt(std::max(0.0, N1 + 1.0 - N2)), kMaxCoefficient);
-    mPoleTarget = g;
+    t.pole = g;
 
     const double h = 1.0 - g;
     const double fb = (N1 - h * h) / (g * (1.0 + h));
     if (fb >= kMaxFeedback)
-        mFeedbackTarget = kMaxFeedback;
+        t.feedback = kMaxFeedback;
     else if (!(fb > 0.0))
-        mFeedbackTarget = 0.0;
+        t.feedback = 0.0;
     else
-        mFeedbackTarget = fb;
+        t.feedback = fb;
+    return t;
 }
 
 double KxFilterPaulKellett::step(double x)

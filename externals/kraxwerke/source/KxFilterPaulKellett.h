@@ -11,6 +11,9 @@ namespace Kraxwerke {
 class KxFilterPaulKellett final : public IKxFilter {
 public:
     double process(double input, double cutoff, double resonance) override;
+    // process with the target law followed at anchors.
+    void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
+                          int frames) override;
     void setSampleRate(double rate) override;
     void setFilterMode(eFilterMode mode) override { mMode = mode; }
     void reset() override;
@@ -34,6 +37,14 @@ public:
     double getSmoothingCoefficient() const { return mSmoothing; }
 
 private:
+    struct Targets {
+        double pole, tail, feedback;
+    };
+    // The resonance held to 0..kMaxFeedback, NaN to 0.
+    static double limitResonance(double resonance);
+    // The targets of a cutoff (held to 0.01..0.99, NaN as 0.01) at the
+    // stored resonance and rate.
+    Targets targetsOf(double cutoff) const;
     void computeTargets();
 
     std::int32_t mMode = kFilterModeLowPass;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace Kraxwerke {
@@ -43,7 +44,7 @@ inline double lookUpCurve(const double* curve, uint16_t n, double lastIndex, int
     const double f = p - i;
     const uint16_t j = (i + 1 < n) ? static_cast<uint16_t>(i + 1) : static_cast<uint16_t>(n - 1);
     if (interpolation == 2) {
-        const double w = (1.0 - std::cos(f * 3.141592653589793)) * 0.5;
+        const double w = (1.0 - std::cos(f * std::numbers::pi)) * 0.5;
         return w * curve[j] + (1.0 - w) * curve[i];
     }
     if (interpolation == 0)

@@ -114,12 +114,13 @@ void Modulator::init()
     mCurrent = 0.0;
 }
 
+template <class Ops>
 double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
 {
     double v;
     switch (mShape) {
     case kModSine:
-        v = mSign * mAmount * std::sin(kTwoPi * x);
+        v = mSign * mAmount * Ops::sin(kTwoPi * x);
         break;
     case kModSquare:
         v = mAmount * (x < 0.4999999999 ? -1.0 : 1.0);
@@ -140,10 +141,10 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
         break;
     case kModSineThird:
         v = mAmount
-            * std::clamp(1.40625 * (0.7 * std::sin(kTwoPi * x) + 0.3 * std::sin(3.0 * kTwoPi * x)), -1.0, 1.0);
+            * std::clamp(1.40625 * (0.7 * Ops::sin(kTwoPi * x) + 0.3 * Ops::sin(3.0 * kTwoPi * x)), -1.0, 1.0);
         break;
     case kModSineWarped:
-        v = mAmount * std::sin(kTwoPi * x + 0.5 * std::sin(2.0 * kTwoPi * x));
+        v = mAmount * Ops::sin(kTwoPi * x + 0.5 * Ops::sin(2.0 * kTwoPi * x));
         break;
     default:
         return 0.0;
@@ -178,13 +179,14 @@ void Modulator::skip(int n)
         step();
 }
 
+template <class Ops>
 double Modulator::step()
 {
     if (!isRunning()) {
         mSmoothed.value = 0.0;
         return 0.0;
     }
-    const double raw = valueAtPhase(mPhase, 0);
+    const double raw = valueAtPhase<Ops>(mPhase, 0);
     mCurrent = raw;
     if (isSmoothedShape(mShape))
         mSmoothed.nextFlushed(raw);
@@ -209,5 +211,10 @@ double Modulator::step()
     }
     return raw;
 }
+
+template double Modulator::valueAtPhase<LibraryMathOps>(double, unsigned int) const;
+template double Modulator::valueAtPhase<ApproxMathOps>(double, unsigned int) const;
+template double Modulator::step<LibraryMathOps>();
+template double Modulator::step<ApproxMathOps>();
 
 } // namespace Kraxwerke

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApproxMath.h"
 #include "AudioProcessingUnit.h"
 #include "OnePoleSmoother.h"
 #include "LfoTypes.h"
@@ -51,10 +52,13 @@ public:
 
     // The shape's value at phase x with the signal mode applied; cycleOffset
     // asks the random shape for a cycle that far ahead of the current one.
+    // Ops: the sine the shapes use (see ApproxMath.h).
+    template <class Ops = LibraryMathOps>
     double valueAtPhase(double x, unsigned int cycleOffset) const;
 
     // One sample: returns the raw value, or 0 when the modulator is not
     // running (bypassed, frequency or amount 0).
+    template <class Ops = LibraryMathOps>
     double step();
     // n steps at once, where only the last value is still wanted: for the
     // shapes whose step moves nothing but the phase, only the phase advances

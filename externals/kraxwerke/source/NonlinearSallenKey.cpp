@@ -1,5 +1,7 @@
 #include "NonlinearSallenKey.h"
 
+#include "AnchoredLaw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +14,7 @@ namespace {
 // Below 0.02 the odd series (next term about 0.009 x^11) is exact to double
 // precision; above, (e - 1) / (e + 1) with e = exp(2|x|) loses at most a
 // few ulps to the cancellation. Beyond 22 tanh rounds to 1. NaN stays NaN.
+template <class Ops>
 double fastTanh(double x)
 {
     const double ax = std::fabs(x);
@@ -21,7 +24,7 @@ double fastTanh(double x)
     }
     if (ax > 22.0)
         return std::copysign(1.0, x);
-    const double e = std::exp(2.0 * ax);
+    const double e = Ops::exp(2.0 * ax);
     return std::copysign(1.0 - 2.0 / (e + 1.0), x);
 }
 
@@ -35,7 +38,7 @@ double NonlinearSallenKey::process(double input, double cutoff, double resonance
 
 double NonlinearSallenKey::processFast(double input, double cutoff, double resonance)
 {
-    applyNormalised(cutoff, resonance);
+    applyNormalised<ApproxMathOps>(cutoff, resonance);
     return processSample<true>(input);
 }
 
@@ -53,9 +56,10 @@ void NonlinearSallenKey::reset()
     mLastDrive = mLastRoot = mLastSlope = 0.0;
 }
 
+template <class Ops>
 void NonlinearSallenKey::updateCoefficients()
 {
-    const double g = warpedGain();
+    const double g = warpedGain<Ops>();
     mG = g / (1.0 + g);
     mK = 2.0 - 1.0 / mQ;
     mM = (1.0 - mG) * mK * mG;
@@ -72,13 +76,14 @@ double NonlinearSallenKey::processPole(double x, double& state) const
 
 double NonlinearSallenKey::solveFeedback(double d) const
 {
-    return solveFeedbackFrom(d, fastTanh(d / (1.0 - mM)));
+    return solveFeedbackFrom(d, fastTanh<LibraryMathOps>(d / (1.0 - mM)));
 }
 
+template <class Ops>
 double NonlinearSallenKey::solveFeedbackFrom(double d, double y) const
 {
     for (int i = 0; i < 6; ++i) {
-        const double t = fastTanh(mM * y + d);
+        const double t = fastTanh<Ops>(mM * y + d);
         const double residual = std::abs(y - t);
         if (residual < 1e-13)
             break;
@@ -102,8 +107,43 @@ double NonlinearSallenKey::process(double x)
     return processSample<false>(x);
 }
 
+void NonlinearSallenKey::processBlockFast(const double* input, const double* cutoff, double resonance,
+                                          double* output, int frames)
+{
+    constexpr int kChunk = 64;
+    for (int start = 0; start < frames; start += kChunk) {
+        const int n = std::min(kChunk, frames - start);
+        // The resonance (hence k) holds for the block; the cutoff's law runs
+        // at anchors, and each sample's m follows from its g.
+        applyNormalised<ApproxMathOps>(cutoff[start], resonance);
+        if (mDirty)
+            updateCoefficients<ApproxMathOps>();
+        std::array<double, 1> gains[kChunk];
+        AnchoredLaw::follow(cutoff + start, gains, n, [this](double c) {
+            const double g = warpedGainOf<ApproxMathOps>(c);
+            return std::array<double, 1>{g / (1.0 + g)};
+        });
+        for (int i = 0; i < n; ++i) {
+            mG = gains[i][0];
+            mM = (1.0 - mG) * mK * mG;
+            output[start + i] = tick<true>(input[start + i]);
+        }
+        // The stored coefficients are the last sample's, not the stored
+        // cutoff's: the next per-sample call recomputes them.
+        mDirty = true;
+    }
+}
+
 template <bool kPredicted>
 double NonlinearSallenKey::processSample(double x)
+{
+    if (mDirty)
+        updateCoefficients<MathOps<kPredicted>>();
+    return tick<kPredicted>(x);
+}
+
+template <bool kPredicted>
+double NonlinearSallenKey::tick(double x)
 {
     const auto solve = [this](double d) {
         if constexpr (!kPredicted) {
@@ -114,7 +154,7 @@ double NonlinearSallenKey::processSample(double x)
             // to -1 like any other out of range.
             double guess = mLastRoot + mLastSlope * (d - mLastDrive);
             guess = guess > 1.0 ? 1.0 : (guess >= -1.0 ? guess : -1.0);
-            const double y = solveFeedbackFrom(d, guess);
+            const double y = solveFeedbackFrom<ApproxMathOps>(d, guess);
             // At the root, dy/dd = (1 - y^2) / (1 - m (1 - y^2)).
             const double s = 1.0 - y * y;
             mLastDrive = d;
@@ -123,8 +163,6 @@ double NonlinearSallenKey::processSample(double x)
             return y;
         }
     };
-    if (mDirty)
-        updateCoefficients();
     const double v = std::isfinite(x) ? std::clamp(x, -1e6, 1e6) : 0.0;
     const double y0 = processPole(v, mS0);
     const double oneMinusG = 1.0 - mG;
@@ -151,5 +189,10 @@ double NonlinearSallenKey::processSample(double x)
     default: return y1;
     }
 }
+
+template void NonlinearSallenKey::updateCoefficients<LibraryMathOps>();
+template void NonlinearSallenKey::updateCoefficients<ApproxMathOps>();
+template double NonlinearSallenKey::solveFeedbackFrom<LibraryMathOps>(double, double) const;
+template double NonlinearSallenKey::solveFeedbackFrom<ApproxMathOps>(double, double) const;
 
 } // namespace Kraxwerke

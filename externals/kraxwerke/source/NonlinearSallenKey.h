@@ -12,14 +12,19 @@ public:
     double process(double input, double cutoff, double resonance) override;
     // Starts each Newton solve from the previous sample's root moved along
     // its tangent, instead of from the linearised root: one tanh less for
-    // a root within the same tolerance.
+    // a root within the same tolerance. Its laws and tanh use our own exp
+    // and tan.
     double processFast(double input, double cutoff, double resonance) override;
+    // processFast with the coefficient law followed at anchors.
+    void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
+                          int frames) override;
     void setSampleRate(double rate) override { applySampleRate(rate); }
     // The high-pass feeds its poles different signals, so switching to or
     // from it clears them.
     void setFilterMode(eFilterMode mode) override;
     void reset() override;
 
+    template <class Ops = LibraryMathOps>
     void updateCoefficients();
     // Filters with the stored cutoff and Q.
     double process(double input);
@@ -28,11 +33,15 @@ public:
     // Solves y = tanh(m * y + drive).
     double solveFeedback(double drive) const;
     // The same from a given first guess in -1..1.
+    template <class Ops = LibraryMathOps>
     double solveFeedbackFrom(double drive, double guess) const;
 
 private:
     template <bool kPredicted>
     double processSample(double input);
+    // One sample with the current coefficients.
+    template <bool kPredicted>
+    double tick(double input);
 
     double mG = 0.0;
     double mK = 0.0;

@@ -506,6 +506,7 @@ std::string Note::getRightFilterUnitDescription(int osc) const
     return mFilterUnit[(osc >= 1 && osc <= kNumOscs) ? osc - 1 : 0].getRightFilterTypeText();
 }
 
+template <bool kFast>
 double Note::oscWidth(int slot, int osc)
 {
     const KXSynthProgram::OscProgram& p =
@@ -526,7 +527,7 @@ double Note::oscWidth(int slot, int osc)
         if (!(fraction > 0.0))
             fraction = 0.0;
         const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
-        v = lfo.valueAtPhase(fraction, cycles);
+        v = lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
     }
     const double depth = std::clamp(finiteOrZero(p.lfoWaveWidth), 0.0, 1.0);
     double w = depth * std::clamp(finiteOrZero(v), -1.0, 1.0) + base;
@@ -534,6 +535,7 @@ double Note::oscWidth(int slot, int osc)
     return mWidthSmooth[osc].next(w);
 }
 
+template <bool kFast>
 double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
 {
     double out;
@@ -542,7 +544,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     } else if (noise == Types::kNoizeWhite) {
         out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
-        const double w = oscWidth(slot, osc);
+        const double w = oscWidth<kFast>(slot, osc);
         out = 0.0;
         for (int u = 0; u < mUnisonVoices; ++u) {
             const int i = osc * kMaxUnison + u;
@@ -551,6 +553,8 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
                 if (mPulse[osc]) {
                     mPolyBlep[i].setPulseWidth(w);
                     sample = mPolyBlep[i].getAndInc();
+                } else if constexpr (kFast) {
+                    sample = mPolyBlep[i].getAndIncApprox(w);
                 } else {
                     sample = mPolyBlep[i].getAndInc(w);
                 }
@@ -631,25 +635,25 @@ void Note::synthesizeOn()
     // previous block's output.
     double osc1 = 0.0;
     if (osc1Active)
-        osc1 = synthesizeOsc(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
+        osc1 = synthesizeOsc<kFast>(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
     else if (inBlock)
         mBuffers[kBufOsc1][s] = 0.0;
     if (osc2Active) {
-        const double osc2 = synthesizeOsc(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
+        const double osc2 = synthesizeOsc<kFast>(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
         if (m != 0.0 && inBlock)
             mBuffers[kBufOsc2][s] = osc2 * osc1 * m + (1.0 - m) * osc2;
     } else if (inBlock) {
         mBuffers[kBufOsc2][s] = 0.0;
     }
     if (osc3Active)
-        synthesizeOsc(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
+        synthesizeOsc<kFast>(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
     else if (inBlock)
         mBuffers[kBufOsc3][s] = 0.0;
 
     if (inBlock) {
         double sub = 0.0;
         if (prog.bassLayerAmount > 0.0)
-            sub = mSubWaveform == 0 ? std::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+            sub = mSubWaveform == 0 ? MathOps<kFast>::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
         writeClick(slot, t);
     }
@@ -694,7 +698,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
     double depth = kFmDepth;
     if (mFmFadeIn > 0.0 && t < mFmFadeIn)
         depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-    const double u = mFm[2].step();
+    const double u = mFm[2].step<MathOps<kFast>>();
 
     double arp = 1.0;
     if (mArpMode >= kNoteModeArpMajorUp) {
@@ -760,7 +764,6 @@ void Note::processOn(double** outputs, double* bassLayer, double* sideA, double*
     const int n = std::min(frames, static_cast<int>(mCapacity));
     const KXSynthProgram& prog = *mProgram;
     const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
-    double lfoRaw[kNumOscs] = {0.0, 0.0, 0.0};
     // An LFO whose every depth is 0 (the record cannot change inside a
     // block) only advances, after the block; its value stays 0 here, and
     // every use multiplies it by one of those depths.
@@ -772,80 +775,113 @@ void Note::processOn(double** outputs, double* bassLayer, double* sideA, double*
                       && p.lfoToPan == 0.0 && p.lfoWaveWidth == 0.0;
         }
     }
-
-    for (int i = 0; i < n; ++i) {
-        const std::size_t pos = static_cast<std::size_t>(mWritePos);
-        double left = 0.0;
-        double right = 0.0;
-        const double r = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-        const double v = mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
-        mVolumeEnvValue = v;
-        const double f = mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
-
-        for (int k = 0; k < kNumOscs; ++k) {
-            const KXSynthProgram::OscProgram& p = *params[k];
-            if (!(p.onOff > 0.5))
-                continue;
-            Modulator& lfo = mLfo[k];
-            const double raw = lfoIdle[k] ? 0.0 : lfo.step();
-            lfoRaw[k] = raw;
-            const double lfoSmoothed = lfoIdle[k] ? 0.0 : lfo.getSmoothedValue();
-
-            const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
-            const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
-            const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
-            if (!mPanStarted[k]) {
-                mPanStarted[k] = true;
-                mPanSmooth[k].value = panTarget;
-            }
-            const double pan = mPanSmooth[k].nextFlushed(panTarget);
-            const double ramp = p.startPhase == 0.5 ? 1.0 : r;
-
-            double x = mBuffers[k][pos];
-            if (saturation > 0.0)
-                x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
-                               -1.0, 1.0);
-            const double cutoff =
-                std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
-            OscFilterUnit& unit = mFilterUnit[k];
-            unit.setFilterMix(p.filterBalance);
-            const double in = x + p.lfoToVolume * lfoSmoothed * x;
-            double y = kFast ? unit.processFast(in, cutoff, p.filterResonance)
-                             : unit.process(in, cutoff, p.filterResonance);
-            y = volume * ramp * y;
-            mBuffers[k][pos] = y;
-            if (pan >= 0.5) {
-                right += y;
-                left += (1.0 - 2.0 * (pan - 0.5)) * y;
+    // The record cannot change inside a block (it is written under the
+    // plug-in's mutex, which the audio block holds), so the block runs in
+    // chunks of passes: the control values of every sample first, then each
+    // oscillator's filter over the chunk, then the mix. Every value goes
+    // through the same arithmetic in the same order as sample by sample.
+    constexpr int kChunk = OscFilterUnit::kMaxBlock;
+    double lfoRaw[kNumOscs] = {0.0, 0.0, 0.0};
+    for (int start = 0; start < n; start += kChunk) {
+        const int m = std::min(kChunk, n - start);
+        double volumeEnv[kChunk];
+        double filterEnv[kChunk];
+        double ramp[kChunk];
+        for (int i = 0; i < m; ++i) {
+            ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
+            volumeEnv[i] =
+                mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
+            filterEnv[i] =
+                mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
+            mVolumeEnv.step();
+            if (mVolumeEnv.isIdle()) {
+                if (!mFilterEnv.isIdle()) {
+                    mFilterEnv.setStage(ADSR::kStageRelease);
+                    mFilterEnv.step();
+                }
             } else {
-                right += 2.0 * pan * y;
-                left += y;
-            }
-        }
-
-        const double g = v * mVelocityFactor;
-        const double click = mBuffers[kBufClick][pos];
-        outputs[0][i] += click * g + left * g;
-        outputs[1][i] += right * g + click * g;
-        bassLayer[i] += mBuffers[kBufSub][pos] * g;
-        if (scope) {
-            for (int k = 0; k < kNumOscs; ++k)
-                scope[i].values[k] = lfoRaw[k];
-        }
-        if (sideA)
-            sideA[i] += v;
-        if (sideB)
-            sideB[i] += f;
-        ++mWritePos;
-
-        mVolumeEnv.step();
-        if (mVolumeEnv.isIdle()) {
-            if (!mFilterEnv.isIdle()) {
-                mFilterEnv.setStage(ADSR::kStageRelease);
                 mFilterEnv.step();
             }
-        } else {
-            mFilterEnv.step();
+        }
+        if (m > 0)
+            mVolumeEnvValue = volumeEnv[m - 1];
+
+        double raws[kNumOscs][kChunk];
+        double gain[kNumOscs][kChunk];
+        double pans[kNumOscs][kChunk];
+        double filtered[kNumOscs][kChunk];
+        for (int k = 0; k < kNumOscs; ++k) {
+            const KXSynthProgram::OscProgram& p = *params[k];
+            if (!(p.onOff > 0.5)) {
+                for (int i = 0; i < m; ++i)
+                    raws[k][i] = lfoRaw[k];
+                continue;
+            }
+            Modulator& lfo = mLfo[k];
+            double in[kChunk];
+            double cutoff[kChunk];
+            for (int i = 0; i < m; ++i) {
+                const std::size_t pos = static_cast<std::size_t>(start + i);
+                const double raw = lfoIdle[k] ? 0.0 : lfo.step<MathOps<kFast>>();
+                raws[k][i] = raw;
+                const double lfoSmoothed = lfoIdle[k] ? 0.0 : lfo.getSmoothedValue();
+                const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
+                const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
+                const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
+                if (!mPanStarted[k]) {
+                    mPanStarted[k] = true;
+                    mPanSmooth[k].value = panTarget;
+                }
+                pans[k][i] = mPanSmooth[k].nextFlushed(panTarget);
+                gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
+                double x = mBuffers[k][pos];
+                if (saturation > 0.0)
+                    x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
+                                   -1.0, 1.0);
+                const double f = filterEnv[i];
+                cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
+                in[i] = x + p.lfoToVolume * lfoSmoothed * x;
+            }
+            if (m > 0)
+                lfoRaw[k] = raws[k][m - 1];
+            OscFilterUnit& unit = mFilterUnit[k];
+            unit.setFilterMix(p.filterBalance);
+            unit.processBlock<kFast>(in, cutoff, p.filterResonance, filtered[k], m);
+        }
+
+        for (int i = 0; i < m; ++i) {
+            const std::size_t pos = static_cast<std::size_t>(start + i);
+            double left = 0.0;
+            double right = 0.0;
+            for (int k = 0; k < kNumOscs; ++k) {
+                if (!(params[k]->onOff > 0.5))
+                    continue;
+                const double y = gain[k][i] * filtered[k][i];
+                mBuffers[k][pos] = y;
+                const double pan = pans[k][i];
+                if (pan >= 0.5) {
+                    right += y;
+                    left += (1.0 - 2.0 * (pan - 0.5)) * y;
+                } else {
+                    right += 2.0 * pan * y;
+                    left += y;
+                }
+            }
+            const int o = start + i;
+            const double v = volumeEnv[i];
+            const double g = v * mVelocityFactor;
+            const double click = mBuffers[kBufClick][pos];
+            outputs[0][o] += click * g + left * g;
+            outputs[1][o] += right * g + click * g;
+            bassLayer[o] += mBuffers[kBufSub][pos] * g;
+            if (scope) {
+                for (int k = 0; k < kNumOscs; ++k)
+                    scope[o].values[k] = raws[k][i];
+            }
+            if (sideA)
+                sideA[o] += v;
+            if (sideB)
+                sideB[o] += filterEnv[i];
         }
     }
     mWritePos = 0;

@@ -227,7 +227,9 @@ private:
                    int frames);
     // Oscillator osc's increments from the factors of the last updatePhase.
     void setIncrements(int osc);
+    template <bool kFast>
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
+    template <bool kFast>
     double oscWidth(int slot, int osc);
 
     // Pitch and fine-tune ratios.

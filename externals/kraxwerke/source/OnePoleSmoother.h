@@ -8,9 +8,10 @@ namespace Kraxwerke {
 // because some owners give the complement as its own literal rather than
 // computing it.
 struct OnePoleSmoother {
-    double a;
-    double oneMinusA;
-    double value;
+    // A default one starts at rest at 0 and follows its target at once.
+    double a = 0.0;
+    double oneMinusA = 1.0;
+    double value = 0.0;
 
     static OnePoleSmoother withCoefficient(double coefficient, double start)
     {

@@ -50,7 +50,7 @@ public:
     IKxFilter* getDefaultFilterLeft() { return &mPaulKellettLP; }
     IKxFilter* getDefaultFilterRight() { return &mButterworthHP; }
 
-    static double getFilterTypeSel(Types::eOscFilterType type) { return static_cast<double>(type) / 11.0; }
+    static constexpr double getFilterTypeSel(Types::eOscFilterType type) { return static_cast<double>(type) / 11.0; }
     // floor(11 * selector + 0.5), or -1 when that is not a type (also for
     // non-finite selectors).
     static int getFilterTypeFromSel(double selector);

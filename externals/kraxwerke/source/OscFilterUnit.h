@@ -42,25 +42,23 @@ public:
         return right * balance + (1.0 - balance) * left;
     }
 
-    // The voice's fast rendering: each side's fast form, and a side whose
-    // weight is exactly 0 left out. A side that was left out starts again
-    // from a cleared state, as at a note's start: its weight then rises from
-    // 0 by the balance glide, so the cleared state's transient is heard only
-    // at that small weight.
-    double processFast(double input, double cutoff, double resonance)
+    // process over a block (at most kMaxBlock frames), with a cutoff per
+    // sample and one resonance; or the voice's fast rendering of it: each
+    // side's fast form, and a side whose weight is exactly 0 through the
+    // block left out. A side that was left out starts again from a cleared
+    // state, as at a note's start: its weight then rises from 0 by the
+    // balance glide, so the cleared state's transient is heard only at that
+    // small weight.
+    static constexpr int kMaxBlock = 64;
+    template <bool kFast>
+    void processBlock(const double* input, const double* cutoff, double resonance, double* output, int frames)
     {
-        const double balance = mBalance.nextFlushed(mBalanceTarget);
-        if (balance == 0.0) {
-            mRightSkipped = true;
-            return runSide(mLeftFilter, mLeftSkipped, input, cutoff, resonance);
+        if constexpr (!kFast) {
+            for (int i = 0; i < frames; ++i)
+                output[i] = process(input[i], cutoff[i], resonance);
+        } else {
+            processBlockFast(input, cutoff, resonance, output, frames);
         }
-        if (balance == 1.0) {
-            mLeftSkipped = true;
-            return runSide(mRightFilter, mRightSkipped, input, cutoff, resonance);
-        }
-        const double left = runSide(mLeftFilter, mLeftSkipped, input, cutoff, resonance);
-        const double right = runSide(mRightFilter, mRightSkipped, input, cutoff, resonance);
-        return right * balance + (1.0 - balance) * left;
     }
 
     double getBalance() const { return mBalance.value; }
@@ -82,14 +80,7 @@ private:
     bool mLeftSkipped = false;
     bool mRightSkipped = false;
 
-    static double runSide(IKxFilter* filter, bool& skipped, double input, double cutoff, double resonance)
-    {
-        if (skipped) {
-            filter->reset();
-            skipped = false;
-        }
-        return filter->processFast(input, cutoff, resonance);
-    }
+    void processBlockFast(const double* input, const double* cutoff, double resonance, double* output, int frames);
 
 };
 

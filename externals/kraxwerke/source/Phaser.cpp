@@ -1,16 +1,15 @@
 #include "Phaser.h"
 
+#include "DspConstants.h"
 #include "IKxFilter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // A depth this small is inaudible; below it a falling depth goes idle.
 constexpr double kDepthFloor = 1e-12;
 

@@ -55,13 +55,24 @@ void TptFilterSettings::setQ(double q)
     }
 }
 
+// The cutoff law of a limited normalised cutoff c. 1000^c as
+// exp(c ln 1000): a third of pow's cost, within 1e-15 of it; the top end is
+// kept exact.
+namespace {
+template <class Ops>
+double cutoffHzOf(double c)
+{
+    return limitCutoff(c == 1.0 ? TptFilterSettings::kMaxCutoff
+                                : TptFilterSettings::kMinCutoff * Ops::exp(c * kLn1000));
+}
+} // namespace
+
+template <class Ops>
 void TptFilterSettings::applyNormalised(double cutoff, double resonance)
 {
     const double c = limitUnit(cutoff);
     if (c != mLastNormCutoff) {
-        // 1000^c as exp(c ln 1000): a third of pow's cost, within 1e-15 of
-        // it; the top end is kept exact.
-        const double hz = limitCutoff(c == 1.0 ? kMaxCutoff : kMinCutoff * std::exp(c * kLn1000));
+        const double hz = cutoffHzOf<Ops>(c);
         if (hz != mCutoff) {
             mCutoff = hz;
             mDirty = true;
@@ -88,9 +99,23 @@ std::int32_t TptFilterSettings::limitMode(eFilterMode mode)
     return static_cast<std::uint32_t>(mode) < 4u ? mode : kFilterModeLowPass;
 }
 
+template <class Ops>
 double TptFilterSettings::warpedGain() const
 {
-    return std::tan(std::numbers::pi * getCutoffFrequency() / mSampleRate);
+    return Ops::tan(std::numbers::pi * getCutoffFrequency() / mSampleRate);
 }
+
+template <class Ops>
+double TptFilterSettings::warpedGainOf(double cutoff) const
+{
+    const double hz = std::min(cutoffHzOf<Ops>(limitUnit(cutoff)), 0.49 * mSampleRate);
+    return Ops::tan(std::numbers::pi * hz / mSampleRate);
+}
+
+template void TptFilterSettings::applyNormalised<LibraryMathOps>(double, double);
+template void TptFilterSettings::applyNormalised<ApproxMathOps>(double, double);
+template double TptFilterSettings::warpedGain<LibraryMathOps>() const;
+template double TptFilterSettings::warpedGain<ApproxMathOps>() const;
+template double TptFilterSettings::warpedGainOf<ApproxMathOps>(double) const;
 
 } // namespace Kraxwerke

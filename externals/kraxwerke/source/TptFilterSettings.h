@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApproxMath.h"
 #include "IKxFilter.h"
 
 namespace Kraxwerke {
@@ -26,13 +27,19 @@ public:
 
 protected:
     // Cutoff 0..1 gives 20 * 1000^c Hz; resonance 0..1 gives Q up to 20.
+    // Ops: the exp and tan the laws use (see ApproxMath.h).
+    template <class Ops = LibraryMathOps>
     void applyNormalised(double cutoff, double resonance);
     // False for a rate that must be ignored.
     bool applySampleRate(double rate);
     // Modes beyond the notch fall back to the low-pass.
     static std::int32_t limitMode(eFilterMode mode);
     // The prewarped integrator gain tan(pi * fc / rate).
+    template <class Ops = LibraryMathOps>
     double warpedGain() const;
+    // The same for a normalised cutoff, leaving the settings alone.
+    template <class Ops = LibraryMathOps>
+    double warpedGainOf(double cutoff) const;
 
     double mSampleRate = 44100.0;
     double mCutoff = kMaxCutoff;

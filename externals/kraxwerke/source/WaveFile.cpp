@@ -1,5 +1,6 @@
 #include "WaveFile.h"
 
+#include "DspConstants.h"
 #include "NumberText.h"
 #include "TextFile.h"
 
@@ -505,7 +506,7 @@ void WaveFile::genData(double seconds, bool markZeroCrossings, bool stereo)
     const auto n = static_cast<std::size_t>(count);
     mSamples.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double v = std::sin(6.283185307179586 * 50.0 * static_cast<double>(i) / static_cast<double>(n));
+        const double v = std::sin(kTwoPi * 50.0 * static_cast<double>(i) / static_cast<double>(n));
         mSamples.push_back({v, stereo ? -v : 0.0});
         if (markZeroCrossings && std::fabs(v) < 0.00001)
             mCuePoints.push_back(static_cast<uint32_t>(i));

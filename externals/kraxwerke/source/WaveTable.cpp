@@ -1,5 +1,6 @@
 #include "WaveTable.h"
 
+#include "DspConstants.h"
 #include "OscillatorShared.h"
 
 #include <algorithm>
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using Kraxwerke::kPi;
+using Kraxwerke::kTwoPi;
 
 // Twiddles for the largest transform the catalogue runs; smaller powers of
 // two stride through it. Computed once, each directly, so no error builds up
@@ -23,8 +25,8 @@ struct Twiddles {
     Twiddles()
     {
         for (unsigned j = 0; j < kTwiddleN / 2; ++j) {
-            c[j] = std::cos(2.0 * kPi * j / kTwiddleN);
-            s[j] = -std::sin(2.0 * kPi * j / kTwiddleN);
+            c[j] = std::cos(kTwoPi * j / kTwiddleN);
+            s[j] = -std::sin(kTwoPi * j / kTwiddleN);
         }
     }
 };

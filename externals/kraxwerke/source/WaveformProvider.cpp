@@ -1,5 +1,6 @@
 #include "WaveformProvider.h"
 
+#include "DspConstants.h"
 #include "NumberText.h"
 #include "OscillatorShared.h"
 #include "PolyBLEP.h"
@@ -18,7 +19,6 @@ namespace Kraxwerke {
 namespace {
 
 constexpr int kN = Waveforms::kTableLength;
-constexpr double kPi = 3.141592653589793;
 constexpr double kLast = Waveforms::kLastIndex;
 
 constexpr const char* kNames[Types::kNumWaveforms] = {
@@ -94,7 +94,7 @@ void WaveformProvider::makeWaveforms()
     double L = 0.0, M = 0.0, J = 0.0, K = 0.0;
     for (int i = 0; i < kN; ++i) {
         const double d = static_cast<double>(i) / kN;
-        const double theta = 2.0 * kPi * d;
+        const double theta = kTwoPi * d;
         const double w = std::sin(kPi * d);
         const double g = w * w;
         const double tri = triangleOfPhase(d);
@@ -118,7 +118,7 @@ void WaveformProvider::makeWaveforms()
         f.f8[i] = 0.25 * (1.0 - w) * std::sin(6.0 * theta) + std::sin(2.0 * theta) * g * g;
         f.f9[i] = std::sin(4.0 * theta) * g;
         f.f10[i] = (0.5 * (1.0 - w) + 0.5) * (0.3 * std::sin(3.0 * theta) + 0.7 * std::sin(theta));
-        f.f11[i] = (0.65 * std::sin(2.0 * theta + kPi / 2.0) + 0.5 * std::sin(4.0 * theta - kPi / 4.0)
+        f.f11[i] = (0.65 * std::sin(2.0 * theta + kHalfPi) + 0.5 * std::sin(4.0 * theta - kQuarterPi)
                        + 0.35 * std::sin(11.0 * theta + kPi / 3.0))
             * g;
 
@@ -133,7 +133,7 @@ void WaveformProvider::makeWaveforms()
         f.f14[i] = 0.1 * std::sin(theta) + 0.2 * tri * M + 0.8 * M;
         f.f15[i] = J;
         f.f18[i] = std::clamp(std::tan(kPi * d), -4.0, 4.0);
-        f.f19[i] = std::clamp(std::tan(2.0 * kPi * d), -4.0, 4.0);
+        f.f19[i] = std::clamp(std::tan(kTwoPi * d), -4.0, 4.0);
 
         f.f22[i] = (d < 0.25 || d >= 0.75) ? 0.5 * triangleOfPhase(truncFrac(2.0 * d)) : triangleOfPhase(truncFrac(2.0 * d - 0.5));
 

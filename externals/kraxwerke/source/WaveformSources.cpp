@@ -1,5 +1,7 @@
 #include "WaveformSources.h"
 
+#include "DspConstants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -64,7 +66,6 @@ constinit const WaveformCycle gQuadPulseWaveform = pulse(1022, 1023, false);
 
 std::unique_ptr<std::array<WaveformCycle, Waveforms::kNumUserSlots>> makeBuiltInUserWaveforms()
 {
-    constexpr double kTwoPi = 6.283185307179586;
     WaveformCycle sine;
     for (int i = 0; i < kN; ++i)
         sine[i] = std::sin(kTwoPi * i / kN);

@@ -1,5 +1,6 @@
 #include "PolyBLEP.h"
 
+#include "ApproxMath.h"
 #include "OscillatorShared.h"
 
 #include <cmath>
@@ -196,6 +197,14 @@ double shapeValue(PolyBLEP::Waveform waveform, double t, double dt, double w, do
     return 0.0;
 }
 
+// shapeValue with the sine, where it is the shape, through ApproxMath.
+double shapeValueApprox(PolyBLEP::Waveform waveform, double t, double dt, double w, double rate)
+{
+    if (waveform == PolyBLEP::SIN || dt * rate >= rate * 0.25)
+        return Kraxwerke::ApproxMath::sin(kTwoPi * t);
+    return shapeValue(waveform, t, dt, w, rate);
+}
+
 } // namespace
 
 PolyBLEP::PolyBLEP(double sampleRate, Waveform waveform, double frequency)
@@ -243,6 +252,21 @@ double PolyBLEP::getAndInc(double width)
     return Kraxwerke::WidthWindow::sample(
         mT, mDt, width, [this] { return getAndInc(); },
         [this](double t, double dt) { return shapeValue(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset; });
+}
+
+double PolyBLEP::getAndIncApprox(double width)
+{
+    const auto shape = [this](double t, double dt) {
+        return shapeValueApprox(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset;
+    };
+    return Kraxwerke::WidthWindow::sample(
+        mT, mDt, width,
+        [&] {
+            const double v = shape(mT, mDt);
+            inc();
+            return v;
+        },
+        shape);
 }
 
 double PolyBLEP::sin() const { return shapeSin(mT); }

@@ -44,6 +44,8 @@ public:
     double getAndInc();
     // The shape squeezed into the first `width` of the period, silent after.
     double getAndInc(double width);
+    // The same with the sine shapes read through Kraxwerke::ApproxMath.
+    double getAndIncApprox(double width);
 
     double getPhase() const { return mT; }
     double getdt() const { return mDt; }

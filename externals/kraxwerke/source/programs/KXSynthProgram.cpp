@@ -5,91 +5,201 @@
 #include "ParameterTags.h"
 #include "SoftClipper.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 namespace Kraxwerke {
+
+namespace {
+
+using Osc = KXSynthProgram::OscProgram;
+using Record = KXSynthProgram;
+
+// Where a tag's field lives (byte offset in its block) and its default.
+struct FieldRow {
+    int tag;
+    std::size_t offset;
+    double value;
+};
+
+// Oscillator 1's tags name the fields of every oscillator block. A block on
+// its own starts switched on; the record switches oscillators 2 and 3 off.
+constexpr FieldRow kOscFields[] = {
+    {Synth::kOsc1OnOff, offsetof(Osc, onOff), 1.0},
+    {Synth::kOscWaveform1, offsetof(Osc, waveform), 0.0},
+    {Synth::kOscPhase1, offsetof(Osc, startPhase), 0.5},
+    {Synth::kOscFreq1, offsetof(Osc, freq), 0.5},
+    {Synth::kOscVolume1, offsetof(Osc, volume), 1.0},
+    {Synth::kOscSat1, offsetof(Osc, saturation), 0.0},
+    {Synth::kOscPan1, offsetof(Osc, pan), 0.5},
+    {Synth::kOscPitch1, offsetof(Osc, pitch), 0.5},
+    {Synth::kOscFilterType1, offsetof(Osc, filterBalance), 0.0},
+    {Synth::kOscFilterCutoff1, offsetof(Osc, filterCutOff), 1.0},
+    {Synth::kOscFilterResonance1, offsetof(Osc, filterResonance), 0.0},
+    {Synth::kOscFilterType1Left, offsetof(Osc, filterTypeL), OscFilterBank::getFilterTypeSel(Types::kOscFilterPaulKellettLP)},
+    {Synth::kOscFilterType1Right, offsetof(Osc, filterTypeR), OscFilterBank::getFilterTypeSel(Types::kOscFilterButterworthHP)},
+    {Synth::kOscModFrequency1, offsetof(Osc, lfoFreq), 0.0},
+    {Synth::kOsc1LfoLinkAll, offsetof(Osc, lfoLinkAll), 0.0},
+    {Synth::kOsc1LfoTempoSync, offsetof(Osc, lfoTempoSync), 0.0},
+    {Synth::kOsc1LfoMode, offsetof(Osc, lfoMode), 0.0},
+    {Synth::kOscLfoVolumeAmount1, offsetof(Osc, lfoToVolume), 0.0},
+    {Synth::kOsc1LfoWaveWidth, offsetof(Osc, lfoWaveWidth), 0.0},
+    {Synth::kOscFreqModAmount1, offsetof(Osc, lfoToFreq), 0.0},
+    {Synth::kOscFiltModAmount1, offsetof(Osc, lfoToFilter), 0.0},
+    {Synth::kOscLfoPanAmount1, offsetof(Osc, lfoToPan), 0.0},
+};
+
+// Every tag after the oscillators; offsets in the whole record.
+constexpr FieldRow kRecordFields[] = {
+    {Synth::kEnvAttack, offsetof(Record, volumeEnv.attack), ADSR::kDefaultAttack},
+    {Synth::kEnvDecay, offsetof(Record, volumeEnv.decay), ADSR::kDefaultDecay},
+    {Synth::kEnvSustain, offsetof(Record, volumeEnv.sustain), ADSR::kDefaultSustain},
+    {Synth::kEnvRelease, offsetof(Record, volumeEnv.release), ADSR::kDefaultRelease},
+    {Synth::kEnvDuration, offsetof(Record, volumeEnv.duration), ADSR::kDefaultDuration},
+    {Synth::kEnvVelocity, offsetof(Record, volumeEnv.velocity), 1.0},
+    {Synth::kEnvAmount, offsetof(Record, volumeEnv.amount), 1.0},
+    {Synth::kFilterAttack, offsetof(Record, filterEnv.attack), ADSR::kDefaultAttack},
+    {Synth::kFilterDecay, offsetof(Record, filterEnv.decay), ADSR::kDefaultDecay},
+    {Synth::kFilterSustain, offsetof(Record, filterEnv.sustain), ADSR::kDefaultSustain},
+    {Synth::kFilterRelease, offsetof(Record, filterEnv.release), ADSR::kDefaultRelease},
+    {Synth::kFilterDuration, offsetof(Record, filterEnv.duration), ADSR::kDefaultDuration},
+    {Synth::kFilterEnvVelocity, offsetof(Record, filterEnv.velocity), 1.0},
+    {Synth::kFilterEnvAmount, offsetof(Record, filterEnv.amount), 1.0},
+    {Synth::kFilterEnvToDistortion, offsetof(Record, filterEnvToDistortion), 0.0},
+    {Synth::kFilterEnvToDynShaper, offsetof(Record, filterEnvToDynShaper), 0.0},
+    {Synth::kAdsrShape, offsetof(Record, adsrShape), ADSR::kDefaultShape},
+    {Synth::kBassLayerAmount, offsetof(Record, bassLayerAmount), 0.0},
+    {Synth::kBassLayerSolo, offsetof(Record, bassLayerSolo), 0.0},
+    {Synth::kBassLayerToFilter, offsetof(Record, bassLayerToFilter), 0.0},
+    {Synth::kBassLayerToFm, offsetof(Record, bassLayerToFm), 0.0},
+    {Synth::kBassLayerClick, offsetof(Record, bassLayerClick), 0.0},
+    {Synth::kGlobalTranspose, offsetof(Record, globalTranspose), 0.5},
+    {Synth::kNoteTransposeMode, offsetof(Record, kickTransposeMode), 5.0 / 14.0}, // note mode 5 of 15
+    {Synth::kPitchBendRange, offsetof(Record, pitchBendRange), 1.0 / 6.0},        // step 1 of 7: two semitones
+    {Synth::kPitchOnOff, offsetof(Record, pitchOnOff), 1.0},
+    {Synth::kPitchAmount, offsetof(Record, pitchAmount), 0.0},
+    {Synth::kPitchDuration, offsetof(Record, pitchDuration), 0.0},
+    {Synth::kPitchPower, offsetof(Record, pitchPower), 0.0},
+    {Synth::kPitchDown, offsetof(Record, pitchDown), 0.0},
+    {Synth::kUnisonVoices, offsetof(Record, unisonVoices), 0.0},
+    {Synth::kUnisonDetune, offsetof(Record, unisonDetune), 0.125},
+    {Synth::kRM2, offsetof(Record, fm.rmOsc2), 0.0},
+    {Synth::kFmAmount, offsetof(Record, fmAmount), 0.0},
+    {Synth::kBassAmount, offsetof(Record, bassAmount), 0.5},
+    {Synth::kMidAmount, offsetof(Record, midAmount), 0.5},
+    {Synth::kHighAmount, offsetof(Record, highAmount), 0.5},
+    {Synth::kDumpExpand, offsetof(Record, dumpExpand), 0.5},
+    {Synth::kDistortionOnOff, offsetof(Record, distortionProgram.distortionOnOff), 1.0},
+    {Synth::kDistortion, offsetof(Record, distortionProgram.distortion), 0.0},
+    {Synth::kDistortionType, offsetof(Record, distortionProgram.distortionType), 0.0},
+    {Synth::kDistortionLoudness, offsetof(Record, distortionProgram.distortionMode), 0.5},
+    {Synth::kDistortionInterpMode, offsetof(Record, distortionProgram.distortionInterpMode), 1.0},
+    {Synth::kDynShaper, offsetof(Record, dynamicShaperProgram.dynShaper), 0.0},
+    {Synth::kDynShaperInvert, offsetof(Record, dynamicShaperProgram.dynShaperInvert), 0.0},
+    {Synth::kDynShaperType, offsetof(Record, dynamicShaperProgram.dynShaperType), 0.0},
+    {Synth::kDynShaperMode, offsetof(Record, dynamicShaperProgram.dynShaperMode), 0.0},
+    {Synth::kDynShaperPosNegBoth, offsetof(Record, dynamicShaperProgram.dynShaperPosNegBoth), 0.0},
+    {Synth::kQuantization, offsetof(Record, quantization), 1.0},
+    {Synth::kSampleRate, offsetof(Record, sampleRate), 1.0},
+    {Synth::kGate, offsetof(Record, gate), 0.0},
+    {Synth::kFilterOnOff, offsetof(Record, filterOnOff), 1.0},
+    {Synth::kFilterInputDrive, offsetof(Record, filterInputDrive), 0.0},
+    {Synth::kFilterType, offsetof(Record, filterType), 0.0},
+    {Synth::kFilterCutoff, offsetof(Record, filterCutoff), 21000.0},
+    {Synth::kFilterResonance, offsetof(Record, filterRezo), 0.0},
+    {Synth::kFilterMode1, offsetof(Record, filterMode1), 0.0},
+    {Synth::kFilterMode2, offsetof(Record, filterMode2), 0.0},
+    {Synth::kFilterTransition, offsetof(Record, filterTransition), 1.0},
+    {Synth::kModulationOnOff, offsetof(Record, modulationOnOff), 0.0},
+    {Synth::kRingModulationAmount, offsetof(Record, ringMod.amount), 0.0},
+    {Synth::kRingModulationFrequency, offsetof(Record, ringMod.frequency), 0.0},
+    {Synth::kRingModulationWaveForm, offsetof(Record, ringMod.waveform), 0.0},
+    {Synth::kPhaserDepth, offsetof(Record, phaser.depth), 0.0},
+    {Synth::kPhaserFeedback, offsetof(Record, phaser.feedback), 0.0},
+    {Synth::kPhaserRate, offsetof(Record, phaser.rate), 0.0},
+    {Synth::kPhaserTempoSync, offsetof(Record, phaser.tempoSync), 0.0},
+    {Synth::kTempoDelayAmount, offsetof(Record, tempoDelayAmount), 0.0},
+    {Synth::kTempoDelayFeedback, offsetof(Record, tempoDelayFeedback), 0.0},
+    {Synth::kTempoDelayDump, offsetof(Record, tempoDelayDump), 1.0},
+    {Synth::kTempoDelaySpread, offsetof(Record, tempoDelaySpread), 0.5},
+    {Synth::kBypassFX, offsetof(Record, bypassFX), 0.0},
+    {Synth::kLimiterMode, offsetof(Record, limiterMode), SoftClipper::kDefaultMode},
+    {Synth::kPan, offsetof(Record, outPan), 0.5},
+    {Synth::kSaturation, offsetof(Record, outSaturation), 0.0},
+    {Synth::kDryWet, offsetof(Record, dryWet), 1.0},
+    // Copied literals: pow(10, dB / 20) does not always give these doubles.
+    {Synth::kVolume, offsetof(Record, outVolume), 0.7079457843841379},       // -3 dB
+    {Synth::kLimiterLevel, offsetof(Record, limiterLevel), 0.7943282347242815}, // -2 dB
+};
+
+constexpr int kNumOscBlocks = 3;
+constexpr int kOscTags = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
+static_assert(std::size(kOscFields) == kOscTags);
+static_assert(kNumOscBlocks * kOscTags + std::size(kRecordFields) == Synth::kNumUsedParams);
+
+constexpr std::size_t kNoField = ~std::size_t{0};
+
+// Record offset of each tag's field, built from the two tables.
+constexpr std::array<std::size_t, Synth::kNumUsedParams> kOffsetByTag = [] {
+    std::array<std::size_t, Synth::kNumUsedParams> offsets{};
+    offsets.fill(kNoField);
+    for (int block = 0; block < kNumOscBlocks; ++block)
+        for (const FieldRow& row : kOscFields)
+            offsets[static_cast<std::size_t>(block * kOscTags + row.tag)]
+                = offsetof(Record, osc1params) + static_cast<std::size_t>(block) * sizeof(Osc) + row.offset;
+    for (const FieldRow& row : kRecordFields)
+        offsets[static_cast<std::size_t>(row.tag)] = row.offset;
+    return offsets;
+}();
+static_assert(std::ranges::find(kOffsetByTag, kNoField) == kOffsetByTag.end(), "every tag has a row");
+
+double& fieldAt(void* block, std::size_t offset)
+{
+    return *reinterpret_cast<double*>(static_cast<unsigned char*>(block) + offset);
+}
+
+// Writes the defaults of the rows inside one block, which sits at
+// blockOffset in the record (or is the record itself, at 0).
+template <class Block>
+void initBlock(Block& block, std::size_t blockOffset)
+{
+    for (const FieldRow& row : kRecordFields)
+        if (row.offset >= blockOffset && row.offset < blockOffset + sizeof(Block))
+            fieldAt(&block, row.offset - blockOffset) = row.value;
+}
+
+} // namespace
 
 void KXSynthProgram::OscProgram::init()
 {
-    onOff = 1.0;
-    waveform = 0.0;
-    startPhase = 0.5;
-    pitch = 0.5;
-    freq = 0.5;
-    volume = 1.0;
-    saturation = 0.0;
-    pan = 0.5;
-    filterBalance = 0.0;
-    filterCutOff = 1.0;
-    filterResonance = 0.0;
-    filterTypeL = OscFilterBank::getFilterTypeSel(Types::kOscFilterPaulKellettLP);
-    filterTypeR = OscFilterBank::getFilterTypeSel(Types::kOscFilterButterworthHP);
-    lfoFreq = 0.0;
-    lfoLinkAll = 0.0;
-    lfoTempoSync = 0.0;
-    lfoMode = 0.0;
-    lfoToVolume = 0.0;
-    lfoWaveWidth = 0.0;
-    lfoToFreq = 0.0;
-    lfoToFilter = 0.0;
-    lfoToPan = 0.0;
+    for (const FieldRow& row : kOscFields)
+        fieldAt(this, row.offset) = row.value;
 }
 
-// Oscillator 1's tags name the fields of every block.
 double* KXSynthProgram::OscProgram::getParamField(int k)
 {
-    switch (k) {
-    case Synth::kOsc1OnOff: return &onOff;
-    case Synth::kOscWaveform1: return &waveform;
-    case Synth::kOscPhase1: return &startPhase;
-    case Synth::kOscFreq1: return &freq;
-    case Synth::kOscVolume1: return &volume;
-    case Synth::kOscSat1: return &saturation;
-    case Synth::kOscPan1: return &pan;
-    case Synth::kOscPitch1: return &pitch;
-    case Synth::kOscFilterType1: return &filterBalance;
-    case Synth::kOscFilterCutoff1: return &filterCutOff;
-    case Synth::kOscFilterResonance1: return &filterResonance;
-    case Synth::kOscFilterType1Left: return &filterTypeL;
-    case Synth::kOscFilterType1Right: return &filterTypeR;
-    case Synth::kOscModFrequency1: return &lfoFreq;
-    case Synth::kOsc1LfoLinkAll: return &lfoLinkAll;
-    case Synth::kOsc1LfoTempoSync: return &lfoTempoSync;
-    case Synth::kOsc1LfoMode: return &lfoMode;
-    case Synth::kOscLfoVolumeAmount1: return &lfoToVolume;
-    case Synth::kOsc1LfoWaveWidth: return &lfoWaveWidth;
-    case Synth::kOscFreqModAmount1: return &lfoToFreq;
-    case Synth::kOscFiltModAmount1: return &lfoToFilter;
-    case Synth::kOscLfoPanAmount1: return &lfoToPan;
-    default: return nullptr;
-    }
+    for (const FieldRow& row : kOscFields)
+        if (row.tag == k)
+            return &fieldAt(this, row.offset);
+    return nullptr;
 }
 
 void KXSynthProgram::EnvelopeProgram::init()
 {
-    attack = ADSR::kDefaultAttack;
-    decay = ADSR::kDefaultDecay;
-    sustain = ADSR::kDefaultSustain;
-    release = ADSR::kDefaultRelease;
-    duration = ADSR::kDefaultDuration;
-    velocity = 1.0;
-    amount = 1.0;
+    // Both envelopes start from the same defaults.
+    initBlock(*this, offsetof(Record, volumeEnv));
 }
 
 void KXSynthProgram::DistortionProgram::init()
 {
-    distortionOnOff = 1.0;
-    distortion = 0.0;
-    distortionType = 0.0;
-    distortionMode = 0.5;
-    distortionInterpMode = 1.0;
+    initBlock(*this, offsetof(Record, distortionProgram));
 }
 
 void KXSynthProgram::DynamicShaperProgram::init()
 {
-    dynShaper = 0.0;
-    dynShaperInvert = 0.0;
-    dynShaperType = 0.0;
-    dynShaperMode = 0.0;
-    dynShaperPosNegBoth = 0.0;
+    initBlock(*this, offsetof(Record, dynamicShaperProgram));
 }
 
 void KXSynthProgram::init()
@@ -99,77 +209,7 @@ void KXSynthProgram::init()
     osc3params.init();
     osc2params.onOff = 0.0;
     osc3params.onOff = 0.0;
-
-    volumeEnv.init();
-    filterEnv.init();
-    filterEnvToDistortion = 0.0;
-    filterEnvToDynShaper = 0.0;
-    adsrShape = ADSR::kDefaultShape;
-
-    bassLayerAmount = 0.0;
-    bassLayerSolo = 0.0;
-    bassLayerToFilter = 0.0;
-    bassLayerToFm = 0.0;
-    bassLayerClick = 0.0;
-
-    pitchOnOff = 1.0;
-    pitchAmount = 0.0;
-    pitchDuration = 0.0;
-    pitchPower = 0.0;
-    pitchDown = 0.0;
-
-    unisonVoices = 0.0;
-    unisonDetune = 0.125;
-    fm.rmOsc2 = 0.0;
-    fmAmount = 0.0;
-    globalTranspose = 0.5;
-    kickTransposeMode = 5.0 / 14.0; // note mode 5 of 15
-    pitchBendRange = 1.0 / 6.0;     // step 1 of 7: two semitones
-
-    bassAmount = 0.5;
-    midAmount = 0.5;
-    highAmount = 0.5;
-    dumpExpand = 0.5;
-
-    quantization = 1.0;
-    sampleRate = 1.0;
-    gate = 0.0;
-
-    filterOnOff = 1.0;
-    filterInputDrive = 0.0;
-    filterType = 0.0;
-    filterCutoff = 21000.0;
-    filterRezo = 0.0;
-    filterMode1 = 0.0;
-    filterMode2 = 0.0;
-    filterTransition = 1.0;
-
-    distortionProgram.init();
-    dynamicShaperProgram.init();
-
-    ringMod.amount = 0.0;
-    ringMod.frequency = 0.0;
-    ringMod.waveform = 0.0;
-    phaser.depth = 0.0;
-    phaser.feedback = 0.0;
-    phaser.rate = 0.0;
-    phaser.tempoSync = 0.0;
-    modulationOnOff = 0.0;
-
-    tempoDelayAmount = 0.0;
-    tempoDelayFeedback = 0.0;
-    tempoDelayDump = 1.0;
-    tempoDelaySpread = 0.5;
-
-    bypassFX = 0.0;
-    outPan = 0.5;
-    outSaturation = 0.0;
-    dryWet = 1.0;
-    // Copied literals: pow(10, dB / 20) does not always give these doubles.
-    limiterLevel = 0.7943282347242815; // -2 dB
-    limiterMode = SoftClipper::kDefaultMode;
-    outVolume = 0.7079457843841379; // -3 dB
-
+    initBlock(*this, 0);
     for (double& s : spare)
         s = 0.0;
     transposeFactor = 1.0;
@@ -177,92 +217,9 @@ void KXSynthProgram::init()
 
 double* KXSynthProgram::getParamField(int tag)
 {
-    constexpr int kOscTags = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
-    if (tag >= Synth::kOsc1OnOff && tag < Synth::kOsc1OnOff + 3 * kOscTags) {
-        OscProgram* blocks[3] = {&osc1params, &osc2params, &osc3params};
-        return blocks[tag / kOscTags]->getParamField(tag % kOscTags);
-    }
-    switch (tag) {
-    case Synth::kEnvAttack: return &volumeEnv.attack;
-    case Synth::kEnvDecay: return &volumeEnv.decay;
-    case Synth::kEnvSustain: return &volumeEnv.sustain;
-    case Synth::kEnvRelease: return &volumeEnv.release;
-    case Synth::kEnvDuration: return &volumeEnv.duration;
-    case Synth::kEnvVelocity: return &volumeEnv.velocity;
-    case Synth::kEnvAmount: return &volumeEnv.amount;
-    case Synth::kFilterAttack: return &filterEnv.attack;
-    case Synth::kFilterDecay: return &filterEnv.decay;
-    case Synth::kFilterSustain: return &filterEnv.sustain;
-    case Synth::kFilterRelease: return &filterEnv.release;
-    case Synth::kFilterDuration: return &filterEnv.duration;
-    case Synth::kFilterEnvVelocity: return &filterEnv.velocity;
-    case Synth::kFilterEnvAmount: return &filterEnv.amount;
-    case Synth::kFilterEnvToDistortion: return &filterEnvToDistortion;
-    case Synth::kFilterEnvToDynShaper: return &filterEnvToDynShaper;
-    case Synth::kAdsrShape: return &adsrShape;
-    case Synth::kBassLayerAmount: return &bassLayerAmount;
-    case Synth::kBassLayerSolo: return &bassLayerSolo;
-    case Synth::kBassLayerToFilter: return &bassLayerToFilter;
-    case Synth::kBassLayerToFm: return &bassLayerToFm;
-    case Synth::kBassLayerClick: return &bassLayerClick;
-    case Synth::kGlobalTranspose: return &globalTranspose;
-    case Synth::kNoteTransposeMode: return &kickTransposeMode;
-    case Synth::kPitchBendRange: return &pitchBendRange;
-    case Synth::kPitchOnOff: return &pitchOnOff;
-    case Synth::kPitchAmount: return &pitchAmount;
-    case Synth::kPitchDuration: return &pitchDuration;
-    case Synth::kPitchPower: return &pitchPower;
-    case Synth::kPitchDown: return &pitchDown;
-    case Synth::kUnisonVoices: return &unisonVoices;
-    case Synth::kUnisonDetune: return &unisonDetune;
-    case Synth::kRM2: return &fm.rmOsc2;
-    case Synth::kFmAmount: return &fmAmount;
-    case Synth::kBassAmount: return &bassAmount;
-    case Synth::kMidAmount: return &midAmount;
-    case Synth::kHighAmount: return &highAmount;
-    case Synth::kDumpExpand: return &dumpExpand;
-    case Synth::kDistortionOnOff: return &distortionProgram.distortionOnOff;
-    case Synth::kDistortion: return &distortionProgram.distortion;
-    case Synth::kDistortionType: return &distortionProgram.distortionType;
-    case Synth::kDistortionLoudness: return &distortionProgram.distortionMode;
-    case Synth::kDistortionInterpMode: return &distortionProgram.distortionInterpMode;
-    case Synth::kDynShaper: return &dynamicShaperProgram.dynShaper;
-    case Synth::kDynShaperInvert: return &dynamicShaperProgram.dynShaperInvert;
-    case Synth::kDynShaperType: return &dynamicShaperProgram.dynShaperType;
-    case Synth::kDynShaperMode: return &dynamicShaperProgram.dynShaperMode;
-    case Synth::kDynShaperPosNegBoth: return &dynamicShaperProgram.dynShaperPosNegBoth;
-    case Synth::kQuantization: return &quantization;
-    case Synth::kSampleRate: return &sampleRate;
-    case Synth::kGate: return &gate;
-    case Synth::kFilterOnOff: return &filterOnOff;
-    case Synth::kFilterInputDrive: return &filterInputDrive;
-    case Synth::kFilterType: return &filterType;
-    case Synth::kFilterCutoff: return &filterCutoff;
-    case Synth::kFilterResonance: return &filterRezo;
-    case Synth::kFilterMode1: return &filterMode1;
-    case Synth::kFilterMode2: return &filterMode2;
-    case Synth::kFilterTransition: return &filterTransition;
-    case Synth::kModulationOnOff: return &modulationOnOff;
-    case Synth::kRingModulationAmount: return &ringMod.amount;
-    case Synth::kRingModulationFrequency: return &ringMod.frequency;
-    case Synth::kRingModulationWaveForm: return &ringMod.waveform;
-    case Synth::kPhaserDepth: return &phaser.depth;
-    case Synth::kPhaserFeedback: return &phaser.feedback;
-    case Synth::kPhaserRate: return &phaser.rate;
-    case Synth::kPhaserTempoSync: return &phaser.tempoSync;
-    case Synth::kTempoDelayAmount: return &tempoDelayAmount;
-    case Synth::kTempoDelayFeedback: return &tempoDelayFeedback;
-    case Synth::kTempoDelayDump: return &tempoDelayDump;
-    case Synth::kTempoDelaySpread: return &tempoDelaySpread;
-    case Synth::kBypassFX: return &bypassFX;
-    case Synth::kLimiterMode: return &limiterMode;
-    case Synth::kPan: return &outPan;
-    case Synth::kSaturation: return &outSaturation;
-    case Synth::kDryWet: return &dryWet;
-    case Synth::kVolume: return &outVolume;
-    case Synth::kLimiterLevel: return &limiterLevel;
-    default: return nullptr;
-    }
+    if (tag < 0 || tag >= Synth::kNumUsedParams)
+        return nullptr;
+    return &fieldAt(this, kOffsetByTag[static_cast<std::size_t>(tag)]);
 }
 
 const double* KXSynthProgram::getParamField(int tag) const

@@ -1,0 +1,221 @@
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace Kraxwerke {
+
+// exp, sin and tan of our own, for the voice's per-sample laws: within a
+// few 1e-16 relative of the library's (far below anything a voice can
+// carry), about as fast as its FMA builds, and unlike those the same bits
+// on every x86-64 machine, as they use nothing but +, -, *, / and the
+// truncating conversion to an integer.
+// Each reduces its argument exactly (Cody-Waite splits of ln 2 and pi/2,
+// and for exp a table of 2^(j/64)) and sums a short Taylor series: the
+// reduced range keeps the first neglected term below 1e-15 of the result.
+namespace ApproxMath {
+
+namespace detail {
+
+// 1 / n!, exactly as the compiler rounds it.
+constexpr double invFactorial(int n)
+{
+    double f = 1.0;
+    for (int k = 2; k <= n; ++k)
+        f *= k;
+    return 1.0 / f;
+}
+
+// Taylor coefficients, highest power first, for poly below.
+constexpr double kExpTerms[6] = {
+    invFactorial(5), invFactorial(4), invFactorial(3), invFactorial(2), 1.0, 1.0,
+};
+// sin r = r + r^3 (c3 + c5 r^2 + ... + c15 r^12).
+constexpr double kSinTerms[7] = {
+    -invFactorial(15), invFactorial(13), -invFactorial(11), invFactorial(9),
+    -invFactorial(7),  invFactorial(5),  -invFactorial(3),
+};
+// cos r = 1 - r^2 / 2 + ... + r^16 / 16!.
+constexpr double kCosTerms[9] = {
+    invFactorial(16), -invFactorial(14), invFactorial(12), -invFactorial(10), invFactorial(8),
+    -invFactorial(6), invFactorial(4),   -invFactorial(2), 1.0,
+};
+// The tables below are worked out by the compiler in long double, each
+// entry then rounded once: the same constants on every machine.
+constexpr long double kLn2Long = 0.693147180559945309417232121458176568L;
+
+constexpr long double expLong(long double x)
+{
+    long double term = 1.0L, sum = 1.0L;
+    for (int n = 1; n < 40; ++n) {
+        term *= x / n;
+        sum += term;
+    }
+    return sum;
+}
+
+// exp splits its argument into k ln 2 + j ln 2 / 64 + r.
+constexpr int kExpTableBits = 6;
+constexpr int kExpTableSize = 1 << kExpTableBits;
+struct ExpTable {
+    double twoToJ[kExpTableSize]; // 2^(j / 64)
+};
+constexpr ExpTable makeExpTable()
+{
+    ExpTable t{};
+    for (int j = 0; j < kExpTableSize; ++j)
+        t.twoToJ[j] = static_cast<double>(expLong(kLn2Long * j / kExpTableSize));
+    return t;
+}
+constexpr ExpTable kExpTable = makeExpTable();
+
+// sum of c[N - 1 - i] x^i (the coefficients highest power first) by
+// Estrin's scheme: pairs, then pairs of pairs, so the chain of dependent
+// operations grows with log N rather than N.
+template <std::size_t N>
+inline double poly(const double (&c)[N], double x)
+{
+    double a[N];
+    for (std::size_t i = 0; i < N; ++i)
+        a[i] = c[N - 1 - i];
+    std::size_t n = N;
+    double p = x;
+    while (n > 1) {
+        for (std::size_t i = 0; i < n / 2; ++i)
+            a[i] = a[2 * i] + a[2 * i + 1] * p;
+        if (n % 2)
+            a[n / 2] = a[n - 1];
+        n = (n + 1) / 2;
+        p = p * p;
+    }
+    return a[0];
+}
+
+// ln 2 and pi / 2 split so that k times the high part is exact for the
+// multiples k the reductions below produce.
+constexpr double kLn2Hi = 6.93147180369123816490e-01;
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kLog2E = 1.4426950408889634;
+constexpr double kPiOver2Hi = 1.57079632673412561417e+00;
+constexpr double kPiOver2Lo = 6.07710050650619224932e-11;
+constexpr double kTwoOverPi = 0.6366197723675814;
+// Largest |x| the pi / 2 reduction keeps exact to well below 1e-15.
+constexpr double kMaxTrigArgument = 1.0e6;
+// exp overflows above, and is 0 below.
+constexpr double kExpOverflow = 709.782712893384;
+constexpr double kExpUnderflow = -745.1332191019412;
+
+// The nearest whole number to x (halves away from 0) for |x| < 2^31,
+// through the truncating conversion every x86-64 has: floor is a library
+// call below SSE4.1.
+inline double roundHalfAway(double x)
+{
+    return static_cast<double>(static_cast<int>(x < 0.0 ? x - 0.5 : x + 0.5));
+}
+
+// 2^k for -1022 <= k <= 1023.
+inline double pow2(int k)
+{
+    return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+}
+
+
+// sin r and cos r for |r| <= pi / 4 (first neglected terms 3e-14 and 1e-15
+// of a value of at least 0.7; below 1e-13 of sin r for small r too).
+inline double sinReduced(double r)
+{
+    const double r2 = r * r;
+    return r + r * r2 * poly(kSinTerms, r2);
+}
+
+inline double cosReduced(double r)
+{
+    return poly(kCosTerms, r * r);
+}
+
+// x = k pi / 2 + r with |r| <= pi / 4 (a little more for the rounding of k).
+inline double reduceQuarterTurns(double x, int& k)
+{
+    const double kd = roundHalfAway(x * kTwoOverPi);
+    k = static_cast<int>(static_cast<std::int64_t>(kd) & 3);
+    return (x - kd * kPiOver2Hi) - kd * kPiOver2Lo;
+}
+
+} // namespace detail
+
+inline double exp(double x)
+{
+    if (!(x < detail::kExpOverflow))
+        return x != x ? x : std::numeric_limits<double>::infinity();
+    if (x < detail::kExpUnderflow)
+        return 0.0;
+    // x = (64 k + j) ln 2 / 64 + r, |r| <= ln 2 / 128, where the r^6 term
+    // is below 4e-17.
+    constexpr double kScale = detail::kExpTableSize * detail::kLog2E;
+    constexpr double kStepHi = detail::kLn2Hi / detail::kExpTableSize;
+    constexpr double kStepLo = detail::kLn2Lo / detail::kExpTableSize;
+    const double nd = detail::roundHalfAway(x * kScale);
+    const double r = (x - nd * kStepHi) - nd * kStepLo;
+    const int n = static_cast<int>(nd);
+    const int j = n & (detail::kExpTableSize - 1);
+    const int k = (n - j) / detail::kExpTableSize;
+    const double p = detail::kExpTable.twoToJ[j] * detail::poly(detail::kExpTerms, r);
+    // Results near the ends of the range are scaled in two steps.
+    if (k > 1023)
+        return p * detail::pow2(k - 1) * 2.0;
+    if (k < -1022)
+        return p * detail::pow2(k + 600) * detail::pow2(-600);
+    return p * detail::pow2(k);
+}
+
+// Radians. Beyond 1e6 rad, where a reduction this short would lose digits,
+// NaN: nothing in the voice gets there.
+inline double sin(double x)
+{
+    if (!(std::fabs(x) <= detail::kMaxTrigArgument))
+        return std::numeric_limits<double>::quiet_NaN();
+    int k = 0;
+    const double r = detail::reduceQuarterTurns(x, k);
+    switch (k) {
+    case 0: return detail::sinReduced(r);
+    case 1: return detail::cosReduced(r);
+    case 2: return -detail::sinReduced(r);
+    default: return -detail::cosReduced(r);
+    }
+}
+
+inline double tan(double x)
+{
+    if (!(std::fabs(x) <= detail::kMaxTrigArgument))
+        return std::numeric_limits<double>::quiet_NaN();
+    int k = 0;
+    const double r = detail::reduceQuarterTurns(x, k);
+    const double s = detail::sinReduced(r);
+    const double c = detail::cosReduced(r);
+    return (k & 1) ? -c / s : s / c;
+}
+
+} // namespace ApproxMath
+
+// The two sets of functions a per-sample law can be written against: the
+// library's (the reference rendering) and ours.
+struct LibraryMathOps {
+    static double exp(double x) { return std::exp(x); }
+    static double sin(double x) { return std::sin(x); }
+    static double tan(double x) { return std::tan(x); }
+};
+
+struct ApproxMathOps {
+    static double exp(double x) { return ApproxMath::exp(x); }
+    static double sin(double x) { return ApproxMath::sin(x); }
+    static double tan(double x) { return ApproxMath::tan(x); }
+};
+
+template <bool kApprox>
+using MathOps = std::conditional_t<kApprox, ApproxMathOps, LibraryMathOps>;
+
+} // namespace Kraxwerke
