@@ -11,10 +11,13 @@ setup:
 # Each build names setup itself, so `make -j test` installs before compiling.
 test: test-asan test-tsan
 
-test-asan: setup
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+# The ASan/UBSan build in build/, shared by test-asan and fuzz.
+CONFIGURE_ASAN := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
+
+test-asan: setup
+	$(CONFIGURE_ASAN)
 	cmake --build build -j $(JOBS)
 	JACKD_LOG_DIR=build scripts/with-jackd.sh ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
@@ -62,7 +65,12 @@ review-programs: setup release
 
 # The program file reader under libFuzzer for FUZZ_SECONDS. New inputs go to
 # build-fuzz/corpus, a crash leaves its input in build-fuzz/ and fails.
+# Then the plug-in's state readers, FUZZ_RUNS seeded inputs each in the
+# sanitizer build; a failing input is left in build/.
 FUZZ_SECONDS ?= 600
+FUZZ_RUNS ?= 1000000
+FUZZ_SEED ?= 1
+STATE_FUZZERS := fuzz_config_line fuzz_preset_file fuzz_state_chunk
 FUZZ := -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 fuzz:
@@ -77,3 +85,8 @@ fuzz:
 	build-fuzz/tests/fuzz/fuzz_program_reader -max_len=131072 -max_total_time=$(FUZZ_SECONDS) \
 	    -dict=build-fuzz/program_keys.dict -artifact_prefix=build-fuzz/ \
 	    build-fuzz/corpus tests/data/program_files
+	$(CONFIGURE_ASAN)
+	cmake --build build -j $(JOBS) --target $(STATE_FUZZERS)
+	@for f in $(STATE_FUZZERS); do \
+	    build/tests/pluginstate/$$f --runs $(FUZZ_RUNS) --seed $(FUZZ_SEED) --dir build || exit 1; \
+	done

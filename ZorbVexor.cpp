@@ -46,9 +46,12 @@ ZorbVexor::ZorbVexor(IPlugInstanceInfo instanceInfo)
     initVisBuffer();
     init();
 
-    // Factory program 0 in the live record, so that the parameters' defaults
-    // are its values.
-    mProgram = SynthProgram::getFreePrograms(nullptr).front().getSynthProgram();
+    // The factory presets; factory program 0 stays in the live record, so
+    // that the parameters' defaults are its values. The lists are kept for
+    // the editor's preset unit until construction ends.
+    std::vector<PresetMenuGroup> presetGroups;
+    std::vector<SynthProgram> programs;
+    createPresetChunks(presetGroups, programs);
 
     applyParamDefs(*this, mProgram);
     // The editor is built here unless headless, once it exists.

@@ -12,6 +12,7 @@
 #include "IDistoDataProvider.h"
 #include "IDistoFileController.h"
 #include "IFilterDataProvider.h"
+#include "IKxDistortionCurveEditor.h"
 #include "ILfoSignalDataProvider.h"
 #include "IMasterSynth.h"
 #include "IOscWaveformDataProvider.h"
@@ -30,6 +31,8 @@
 #include "PitchEnvelope.h"
 #include "PlayedNoteMailbox.h"
 #include "PlugConfig.h"
+#include "PresetFile.h"
+#include "PresetMenuGroup.h"
 #include "RingModulator.h"
 #include "Saturator.h"
 #include "ScopeFeed.h"
@@ -42,11 +45,16 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
 class IGraphics;
 class IKxPlayButton;
+
+namespace Kraxwerke {
+class SynthProgram;
+}
 
 // The synthesizer as one object: the program record, the voice engine, the
 // effect chain, the output stage, the meters and scope, and the editor's data.
@@ -80,6 +88,8 @@ public:
     static constexpr int kDumpExpandPoints = 30;
     static constexpr int kPitchCurvePoints = 199;
     static constexpr int kEnvelopeCurvePoints = 142;
+    static constexpr int kDistoCurvePoints = 128;
+    static constexpr int kDistoPreviewPoints = 120;
     // Reserved parameters 152..156 carry the numbers 8..12 in their names.
     static constexpr int kFirstReservedParam = 144;
     static constexpr int kFirstNamedReservedParam = 152;
@@ -93,6 +103,10 @@ public:
     void OnParamChange(int paramIdx) override;
     void OnActivate(bool active) override;
     void ProcessMidiMsg(IMidiMsg* msg) override;
+    // The state chunk (ZorbVexorState.cpp).
+    bool SerializeState(ByteChunk* chunk) override;
+    int UnserializeState(ByteChunk* chunk, int startPos) override;
+    bool CompareState(const unsigned char* incomingState, int startPos) override;
     void OnHostIdentified() override;
     void OnGUITimerTick() override;
     double GetTempo() override { return IPlugStandalone::GetTempo(); }
@@ -107,8 +121,29 @@ public:
     void onAboutTab() override;
     void onTestTab() override;
 
-    // IDistoCurveEditor.
+    // IPlugPresetProvider.
+    std::string GetCurrentPresetString() override;
+
+    // IDistoCurveEditor (ZorbVexorCurve.cpp).
+    void distoCurveAction(Kraxwerke::Types::eDistoCurveAction action) override;
+    std::string GetLastSelectedDistoCurveFile() override;
+    void ImportDistoCurve(const std::string& path) override;
+    void ImportDistoCurveFromWAVE(const std::string& path) override;
+    void ExportDistoCurve(const std::string& path) override;
+    void ExportDistoCurveToWave(const std::string& path) override;
+    void ExportDistoCurveToCode(const std::string& path) override;
+    void updateDistoCurveValuesFromGUI() override;
     bool isPlaying() override { return mPlaying.load(std::memory_order_relaxed); }
+
+    // IDistoDataProvider.
+    int getDistortionType() override;
+
+    // IDistoFileController (ZorbVexorFiles.cpp).
+    std::string GetLastSelectedProgramFile() override;
+    void SaveProgAsKX(const std::string& path) override;
+    void LoadProgFromKX(const std::string& path) override;
+    bool SaveProgAsFXP(const std::string& path) override;
+    bool LoadProgFromFXP(const std::string& path) override;
 
     // IScopeController.
     void setFreeze(bool freeze) override;
@@ -154,6 +189,31 @@ public:
     // Runs a curve action on both distortion chains.
     void applyDistoCurveAction(Kraxwerke::Types::eDistoCurveAction action);
 
+    // Restores the current preset slot, dropping every edit since it was
+    // filled.
+    void RestoreProgram();
+
+    // The preset reader past the file read: every header and size test in
+    // order, then the state is applied; false with nothing changed.
+    bool LoadProgFromFXPBuffer(ByteChunk& file);
+    // A time-stamped copy of the file beside it before it is overwritten;
+    // the copy's path, or "" when none was made. The second forms take the
+    // time instead of the current one.
+    std::string createFileBackup(const std::string& path);
+    std::string createFileBackup(const std::string& path, std::time_t time);
+    std::string getFileTimeStampStr();
+    std::string getFileTimeStampStr(std::time_t time);
+    // User waveforms in oscillator 1's selection.
+    bool CanLoadWaveform();
+    void LoadWaveform(const std::string& path);
+
+    // The engine's curve to the curve editor and the displays.
+    void updateDistoCurveDisplay();
+    // The displays only; focus 0 first when asked.
+    void updateDistoCurveValues(bool resetFocus);
+    // Both chains take their user curve.
+    void applyUserDistoCurve();
+
     // Scope and meters.
     void initVisBuffer() { mScope.initVisBuffer(); }
     void ResetMaxLevels();
@@ -167,6 +227,24 @@ private:
 
     void init();
     void initReservedData();
+    // Fills the 128 factory preset slots from the factory programs and leaves
+    // program 0 in the live record.
+    void createPresetChunks(std::vector<Kraxwerke::PresetMenuGroup>& groups,
+                            std::vector<Kraxwerke::SynthProgram>& programs);
+    // The configuration part of a state chunk, from the live record.
+    void putConfigPart(ByteChunk* chunk);
+    // Every record field takes its parameter's value before the handlers
+    // run, so that none of them reads the previous program's link or sync
+    // settings from the record.
+    void storeParamsInRecord();
+    PresetFile::Identity presetIdentity() const;
+    // The display chain's curve and test sine into the two display arrays.
+    void updateDistoCurveGuiData();
+    using PathCheck = bool (*)(const std::string&);
+    using CurveImport = bool (Kraxwerke::Distortion::*)(const std::string&);
+    using CurveExport = bool (Kraxwerke::Distortion::*)(const std::string&) const;
+    void importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import);
+    void exportDistoCurveFile(const std::string& path, PathCheck check, CurveExport exporter);
 
     // Stages of one block of at most the buffer size.
     void processBlock(double** outputs, int nFrames);
@@ -251,7 +329,8 @@ private:
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
-    IControl* mDistoCurveEditor = nullptr;
+    Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
+    Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
@@ -269,7 +348,12 @@ private:
     std::array<double, kPitchCurvePoints> mPitchCurveGuiData{};
     std::array<double, kEnvelopeCurvePoints> mVolumeCurveGuiData{};
     std::array<double, kEnvelopeCurvePoints> mFilterCurveGuiData{};
-    // The curve editor's data part and its curve display arrays join here.
+    // The distortion curve and its test sine as the editor shows them,
+    // written into the scratch arrays, then published point by point.
+    std::array<double, kDistoCurvePoints> mDistoCurveGuiData{};
+    std::array<double, kDistoPreviewPoints> mDistoPreviewGuiData{};
+    std::array<double, kDistoCurvePoints> mDistoCurveScratch{};
+    std::array<double, kDistoPreviewPoints> mDistoPreviewScratch{};
 
     Kraxwerke::ScopeFeed mScope;
     Kraxwerke::PlugConfig mConfig{1, 9, 0, 5985};

@@ -75,6 +75,10 @@ void ZorbVexor::processBlock(double** outputs, int nFrames)
 
     mMidiReceiver.endBlock(nFrames);
 
+    // A curve drawn while audio plays is taken here, between two blocks.
+    if (mDistoCurveEditor != nullptr && mDistoCurveEditor->takeChanged())
+        updateDistoCurveValuesFromGUI();
+
     // The standalone tempo is constant, so this never acts: it would change
     // parameters from inside a block.
     assert(tempo == mStoredTempo && "the tempo changed during playback");

@@ -50,4 +50,5 @@ void ZorbVexor::applyDistoCurveAction(Types::eDistoCurveAction action)
     // Applied once on the display chain and copied, so "Add Noise" leaves
     // both chains with the same curve.
     mDistoFxUnit.applyCurveAction(action);
+    updateDistoCurveDisplay();
 }

@@ -46,6 +46,8 @@ class Player {
 public:
     explicit Player(const Config& c) : plug(MakePlug(nullptr, nullptr, true)), left(c.block), right(c.block), config(c)
     {
+        // The application's start: factory program 0, then the stream.
+        plug->RestorePreset(0);
         plug->SetBlockSize(c.block);
         plug->SetSampleRate(c.rate);
         plug->Reset();

@@ -92,6 +92,11 @@ public:
     // slot's name.
     void ModifyCurrentPreset(const char* name = "");
     const char* GetPresetName(int idx) const;
+    // The slot, or null for an index outside the list.
+    const IPreset* GetPreset(int idx) const
+    {
+        return idx >= 0 && idx < NPresets() ? &mPresets[static_cast<std::size_t>(idx)] : nullptr;
+    }
 
     // No host to inform.
     void InformHostOfProgramChange() {}

@@ -86,7 +86,33 @@ TEST(RenderTool, ExitCodes)
         {SoxTools::quote(bad), 2},
         {SoxTools::quote(dir.file("missing.mid")), 2},
         {"-t 0 -o " + SoxTools::quote(dir.file("no/such/folder/out.wav")) + " " + SoxTools::quote(good), 3},
+        {"-p 200 " + SoxTools::quote(good), 1},
+        {"-p -1 " + SoxTools::quote(good), 1},
+        {"-p 2.5 " + SoxTools::quote(good), 1},
+        {"-t 0 -p 127 " + SoxTools::quote(good), 0},
     };
     for (const auto& row : rows)
         EXPECT_EQ(runTool(dir, row.args), row.code) << row.args;
+}
+
+// The factory program restored before the song plays.
+TEST(RenderTool, PlaysTheChosenFactoryProgram)
+{
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    Smf::MidiFileWriter writer(480);
+    writer.addNote(writer.addTrack(), 0, 480, 0, 48, 110);
+    const std::string mid = dir.file("note.mid");
+    ASSERT_TRUE(writer.save(mid));
+    auto rmsOf = [&](const std::string& args) {
+        std::string line;
+        EXPECT_EQ(runTool(dir, "-t 0.5 " + args + " " + SoxTools::quote(mid), &line), 0) << args;
+        const std::size_t at = line.find("rms=");
+        return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + 4);
+    };
+    const double first = rmsOf("");
+    EXPECT_EQ(rmsOf("-p 0"), first) << "slot 0 is the default";
+    const double fifth = rmsOf("-p 5");
+    EXPECT_GT(fifth, 0.0);
+    EXPECT_NE(fifth, first);
 }

@@ -94,6 +94,14 @@ struct ZorbVexorTestAccess {
     }
     static void setOscWaveformDisplay(ZorbVexor& p, int k, IControl* c) { p.mOscWaveformDisplays[k] = c; }
     static const double* oscWaveformGuiData(ZorbVexor& p, int k) { return p.mOscWaveformGuiData[k].data(); }
+    static void setDistoCurveControls(ZorbVexor& p, Kraxwerke::IKxDistortionCurveEditor* editor,
+                                      Kraxwerke::IKxDistortionCurveEditor* preview)
+    {
+        p.mDistoCurveEditor = editor;
+        p.mDistoCurvePreview = preview;
+    }
+    static const double* distoCurveGuiData(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
+    static const double* distoPreviewGuiData(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
 
     // Parameter handlers, sync actions and the played note.
     static void setPlayedNoteText(ZorbVexor& p, ITextControl* c) { p.playedNoteText = c; }

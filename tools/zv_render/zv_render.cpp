@@ -2,7 +2,10 @@
 // drives it and prints the CPU cost of the block calls, so that the engine's
 // performance can be compared on any song.
 //
-//   zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-o OUT.wav] FILE.mid
+//   zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-p PROGRAM] [-o OUT.wav] FILE.mid
+//
+// PROGRAM is the factory preset slot restored first (0 by default), as the
+// application restores slot 0.
 
 #include "MidiFileReader.h"
 #include "RenderDriver.h"
@@ -32,16 +35,19 @@ constexpr double kMinRate = 8000.0;
 constexpr double kMaxRate = 384000.0;
 constexpr long kMaxBlock = 8192;
 constexpr double kMaxTailSeconds = 3600.0;
+constexpr double kMinProgramArg = -1e9;
+constexpr double kMaxProgramArg = 1e9;
 
 struct Options {
     Render::Settings settings;
+    int program = 0;
     std::string outPath;
     std::string midiPath;
 };
 
 void usage()
 {
-    std::fprintf(stderr, "usage: zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-o OUT.wav] FILE.mid\n");
+    std::fprintf(stderr, "usage: zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-p PROGRAM] [-o OUT.wav] FILE.mid\n");
 }
 
 bool parseNumber(const char* text, double low, double high, double& value)
@@ -73,6 +79,11 @@ bool parseOptions(int argc, char** argv, Options& options)
             if (!parseNumber(argv[++i], 0.0, kMaxTailSeconds, v))
                 return false;
             options.settings.tailSeconds = v;
+        } else if (arg == "-p" && hasValue) {
+            // Any whole number; the restore refuses one that is no slot.
+            if (!parseNumber(argv[++i], kMinProgramArg, kMaxProgramArg, v) || v != std::floor(v))
+                return false;
+            options.program = static_cast<int>(v);
         } else if (arg == "-o" && hasValue) {
             options.outPath = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && options.midiPath.empty()) {
@@ -101,6 +112,10 @@ int main(int argc, char** argv)
     }
 
     std::unique_ptr<ZorbVexor> plug(MakePlug(nullptr, nullptr, true));
+    if (!plug->RestorePreset(options.program)) {
+        std::fprintf(stderr, "zv_render: no factory program %d\n", options.program);
+        return kExitUsage;
+    }
     Render::startUp(*plug, settings);
 
     std::vector<double> left, right;

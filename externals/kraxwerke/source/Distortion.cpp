@@ -2,7 +2,7 @@
 
 #include "DistoCurveActions.h"
 #include "NumberText.h"
-#include "ResampleCycle.h"
+#include "RegularFile.h"
 #include "SelectorIndex.h"
 #include "TextFile.h"
 #include "WaveFile.h"
@@ -404,15 +404,19 @@ void Distortion::updateGUIData(double* curvePoints, uint16_t curveCount, double*
             }
         }
     }
-    if (waveCount == 0)
-        return;
-    std::vector<double> left(waveCount);
-    for (int i = 0; i < waveCount; ++i)
-        left[static_cast<std::size_t>(i)] = std::sin(kTwoPi * i / waveCount);
-    std::vector<double> right(left);
-    distort(left.data(), right.data(), nullptr, waveCount);
-    if (wavePoints != nullptr)
-        std::copy(left.begin(), left.end(), wavePoints);
+    // The test sine goes through distort() piece by piece in the scratch
+    // arrays: the smoother runs on unbroken, so the points equal one call
+    // over the whole cycle, and nothing is allocated on the audio thread.
+    const int pieceSize = static_cast<int>(mGuiLeft.size());
+    for (int start = 0; start < waveCount; start += pieceSize) {
+        const int n = std::min(pieceSize, waveCount - start);
+        for (int i = 0; i < n; ++i)
+            mGuiLeft[static_cast<std::size_t>(i)] = std::sin(kTwoPi * (start + i) / waveCount);
+        std::copy_n(mGuiLeft.begin(), n, mGuiRight.begin());
+        distort(mGuiLeft.data(), mGuiRight.data(), nullptr, n);
+        if (wavePoints != nullptr)
+            std::copy_n(mGuiLeft.begin(), n, wavePoints + start);
+    }
 }
 
 const double* Distortion::getData(int type) const
@@ -487,6 +491,13 @@ void Distortion::setUserLutValue(int index, double value)
     if (mCurrent == nullptr || index < 0 || index >= kCurvePoints)
         return;
     mUserCurve.primary()[index] = finiteOrZero(value);
+}
+
+double Distortion::getUserLutValue(int index) const
+{
+    if (index < 0 || index >= kCurvePoints)
+        return 0.0;
+    return mUserCurve.primary()[index];
 }
 
 void Distortion::applyUserData()
@@ -575,7 +586,7 @@ bool Distortion::importLutData(const std::string& path)
 {
     if (mCurrent == nullptr)
         return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openRegularFile(path);
     if (f == nullptr)
         return false;
     // Streamed through a small buffer, and given up after a bounded number
@@ -584,8 +595,11 @@ bool Distortion::importLutData(const std::string& path)
     std::vector<double> values;
     values.reserve(static_cast<std::size_t>(n));
     std::vector<unsigned char> buffer(1 << 16);
-    std::size_t filled = 0;
-    std::size_t pos = 0;
+    std::size_t filled = std::fread(buffer.data(), 1, buffer.size(), f);
+    // Spreadsheets often start a UTF-8 file with a byte-order mark, which
+    // would otherwise read as a first value of 0.
+    constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    std::size_t pos = filled >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), buffer.begin()) ? 3 : 0;
     long consumed = 0;
     bool cutOff = false;
     auto next = [&]() -> int {
@@ -624,6 +638,9 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
 {
     if (mCurrent == nullptr)
         return false;
+    // Refused before the reader opens it, which would block on a FIFO.
+    if (!isReadableRegularFile(path))
+        return false;
     WaveFile file(path);
     if (!file.loadData() || file.getSamples().empty())
         return false;
@@ -641,8 +658,18 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
     std::vector<double> curve(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < count; ++k)
         clean[k] = file.getSamples()[k].left;
-    // A file of exactly n frames is copied as it is.
-    resampleCycle(clean.data(), count, curve.data(), static_cast<std::size_t>(n));
+    // A transfer curve is not periodic: point i reads the file at i of
+    // n - 1 steps from its first frame to its last, linearly, so both ends
+    // stay where they are. A file of exactly n frames is copied as it is.
+    // Longer files are read without a low-pass: a curve has little above
+    // its point spacing, and a filter would pull its ends inward.
+    for (int i = 0; i < n; ++i) {
+        const double at = count > 1 ? static_cast<double>(i) * static_cast<double>(count - 1) / (n - 1) : 0.0;
+        const std::size_t k = std::min(static_cast<std::size_t>(at), count - 1);
+        const double frac = at - static_cast<double>(k);
+        const double next = k + 1 < count ? clean[k + 1] : clean[k];
+        curve[static_cast<std::size_t>(i)] = frac == 0.0 ? clean[k] : clean[k] + (next - clean[k]) * frac;
+    }
     for (double& v : curve)
         v = cleanCurveValue(v);
     CurveActions::normalize(curve.data(), n);

@@ -71,7 +71,9 @@ public:
     void distort(double* left, double* right, const double* modulation, int count);
 
     // The current curve as the audio sees it, and one sine cycle through
-    // distort() (which advances this object's smoother). Main thread.
+    // distort() (which advances this object's smoother). Called on the main
+    // thread and, at the end of a block, on the audio thread: allocates
+    // nothing.
     void updateGUIData(double* curvePoints, uint16_t curveCount, double* wavePoints, uint16_t waveCount);
 
     // The catalogue curve of a type (512 points); Linear for 0 and for any
@@ -93,6 +95,7 @@ public:
 
     // A stored curve is staged here point by point, then applied.
     void setUserLutValue(int index, double value);
+    double getUserLutValue(int index) const;
     void applyUserData();
 
     // Makes the current curve a copy of other's. Between curves of equal
@@ -143,6 +146,9 @@ private:
     double mSmoothedAmount = 0.0;
     std::vector<double> mWetLeft;
     std::vector<double> mWetRight;
+    // The display's test sine, shaped in pieces of this size.
+    std::array<double, 128> mGuiLeft{};
+    std::array<double, 128> mGuiRight{};
     KxRandom mNoise;
 };
 

@@ -3,8 +3,21 @@
 #include "WholePart.h"
 
 #include <atomic>
+#include <string>
 
 namespace Kraxwerke {
+
+// The keys of the configuration section of program text files, in the order
+// they are written. The section's name is File::kConfigSection.
+constexpr const char* kLastSelectedProgramFile = "Config.LastSelectedProgramFile";
+constexpr const char* kLastSelectedDistoCurveFile = "Config.LastSelectedDistoCurveFile";
+constexpr const char* kUiConfigVisibleTab = "UiConfig.VisibleTab";
+constexpr const char* kUiConfigScopeDrawMode = "UiConfig.ScopeDrawMode";
+constexpr const char* kUiConfigScopeDrawInput = "UiConfig.ScopeDrawInput";
+constexpr const char* kUiConfigScopeDrawOutput = "UiConfig.ScopeDrawOutput";
+constexpr const char* kUiConfigScopeZoom = "UiConfig.ScopeZoom";
+constexpr const char* kEntryValueSeparator = " = ";
+constexpr const char* kEntrySeparator = ";";
 
 // The editor's tabs, as the configuration stores the visible one.
 enum PlugTabs : int {
@@ -19,6 +32,8 @@ class PlugConfig {
 public:
     static constexpr int kTextSize = 1024;
     static constexpr const char* kDefaultName = "Zorb::Vexor";
+    static constexpr double kMinScopeZoom = 10.0;
+    static constexpr double kMaxScopeZoom = 500.0;
 
     PlugConfig();
     PlugConfig(double major, double minor, double bugfix, double build);
@@ -26,9 +41,23 @@ public:
     PlugConfig(const PlugConfig&) = delete;
     PlugConfig& operator=(const PlugConfig&) = delete;
 
+    // Back to the defaults of the plain constructor, version included.
+    void init();
+
     void setVisibleTab(unsigned tab) { visibleTab.store(static_cast<double>(tab), std::memory_order_relaxed); }
     // The tab as a whole number; -1 for a stored value that is none.
     int visibleTabIndex() const { return wholePart(visibleTab.load(std::memory_order_relaxed)); }
+
+    // Held to kMinScopeZoom..kMaxScopeZoom; NaN leaves the zoom as it is.
+    void setScopeZoom(double percent);
+
+    // Appends the configuration section to the file, creating it when
+    // missing. True when the file could be opened.
+    bool saveConfig(const std::string& path) const;
+    // Takes every key found anywhere in the file's lines. A path is taken
+    // only when it names a readable regular file; numbers are taken as they
+    // stand. True when the file could be opened.
+    bool loadConfig(const std::string& path);
 
     // Cut to kTextSize - 1 characters, always terminated.
     static void setText(char (&field)[kTextSize], const char* text);

@@ -5,6 +5,9 @@ namespace Kraxwerke {
 // Feeds the distortion type menu of the editor.
 class IDistoDataProvider {
 public:
+    // The current curve type index.
+    virtual int getDistortionType() = 0;
+
     virtual ~IDistoDataProvider() = default;
 };
 

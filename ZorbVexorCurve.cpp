@@ -1,0 +1,165 @@
+#include "ZorbVexor.h"
+
+#include "CurveFileExtensions.h"
+
+#include <atomic>
+#include <mutex>
+
+using namespace Kraxwerke;
+
+namespace {
+
+// The engine's curve has this many points; the editor's are resampled to it.
+constexpr int kEngineCurvePoints = Distortion::kCurvePoints;
+
+// The editor reads the display arrays while they are written; each point is
+// published as one atomic value.
+template <std::size_t N>
+void publish(std::array<double, N>& shown, const std::array<double, N>& scratch)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        std::atomic_ref<double>(shown[i]).store(scratch[i], std::memory_order_relaxed);
+}
+
+void redraw(IKxDistortionCurveEditor* control, bool focusDistortion)
+{
+    if (control == nullptr)
+        return;
+    if (focusDistortion)
+        control->setFocus(0);
+    control->SetDirty(true);
+}
+
+} // namespace
+
+void ZorbVexor::distoCurveAction(Types::eDistoCurveAction action)
+{
+    if (isPlaying()) {
+        // The next block applies it; an action not yet applied is replaced.
+        mPendingCurveAction.store(action, std::memory_order_relaxed);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    applyDistoCurveAction(action);
+}
+
+void ZorbVexor::updateDistoCurveGuiData()
+{
+    mDistoFxUnit.updateDistoGuiData(mDistoCurveScratch.data(), kDistoCurvePoints, mDistoPreviewScratch.data(),
+                                    kDistoPreviewPoints);
+    publish(mDistoCurveGuiData, mDistoCurveScratch);
+    publish(mDistoPreviewGuiData, mDistoPreviewScratch);
+}
+
+void ZorbVexor::updateDistoCurveDisplay()
+{
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    if (mDistoCurveEditor != nullptr) {
+        const Distortion& curve = mDistoFxUnit.getDisplayChain().getDistortion();
+        const int entries = mDistoCurveEditor->getEntryCount();
+        // The editor holds the curve negated.
+        for (int i = 0; i < entries; ++i)
+            mDistoCurveEditor->setCurveValue(i, -curve.getLutValue(i / static_cast<double>(entries)));
+    }
+    updateDistoCurveGuiData();
+    redraw(mDistoCurveEditor, true);
+    redraw(mDistoCurvePreview, true);
+}
+
+void ZorbVexor::updateDistoCurveValuesFromGUI()
+{
+    if (mDistoCurveEditor == nullptr)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    Distortion& display = mDistoFxUnit.getDisplayChain().getDistortion();
+    Distortion& audio = mDistoFxUnit.getAudioChain().getDistortion();
+    for (int i = 0; i < kEngineCurvePoints; ++i) {
+        const double v = -mDistoCurveEditor->getCurveValue(i / static_cast<double>(kEngineCurvePoints));
+        display.setLutValue(i, v);
+        audio.setLutValue(i, v);
+    }
+    updateDistoCurveGuiData();
+    redraw(mDistoCurveEditor, false);
+    redraw(mDistoCurvePreview, false);
+}
+
+void ZorbVexor::updateDistoCurveValues(bool resetFocus)
+{
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    updateDistoCurveGuiData();
+    redraw(mDistoCurveEditor, resetFocus);
+    redraw(mDistoCurvePreview, resetFocus);
+}
+
+void ZorbVexor::applyUserDistoCurve()
+{
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    mDistoFxUnit.getDisplayChain().getDistortion().applyUserData();
+    mDistoFxUnit.getAudioChain().getDistortion().applyUserData();
+    updateDistoCurveDisplay();
+}
+
+int ZorbVexor::getDistortionType()
+{
+    return mDistoFxUnit.getDisplayChain().getDistortion().getType();
+}
+
+std::string ZorbVexor::GetLastSelectedDistoCurveFile()
+{
+    return mConfig.lastSelectedDistoCurveFile;
+}
+
+void ZorbVexor::ImportDistoCurve(const std::string& path)
+{
+    importDistoCurveFile(path, CheckCsvExtension, &Distortion::importLutData);
+}
+
+void ZorbVexor::ImportDistoCurveFromWAVE(const std::string& path)
+{
+    importDistoCurveFile(path, CheckWavExtension, &Distortion::importLutDataFromWAVE);
+}
+
+void ZorbVexor::ExportDistoCurve(const std::string& path)
+{
+    exportDistoCurveFile(path, CheckCsvExtension, &Distortion::exportToCsv);
+}
+
+void ZorbVexor::ExportDistoCurveToWave(const std::string& path)
+{
+    exportDistoCurveFile(path, CheckWavExtension, &Distortion::exportToWAVE);
+}
+
+void ZorbVexor::ExportDistoCurveToCode(const std::string& path)
+{
+    exportDistoCurveFile(path, CheckSourceCodeExtension, &Distortion::exportLutDataToCode);
+}
+
+// A passed check remembers the path whether or not the file work succeeded;
+// a failed one does nothing at all.
+void ZorbVexor::importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import)
+{
+    if (!check(path))
+        return;
+    {
+        // Both chains change between two blocks.
+        std::lock_guard<std::recursive_mutex> lock(GetMutex());
+        Distortion& display = mDistoFxUnit.getDisplayChain().getDistortion();
+        if ((display.*import)(path)) {
+            mDistoFxUnit.getAudioChain().getDistortion().copyLutData(&display);
+            updateDistoCurveDisplay();
+        }
+    }
+    PlugConfig::setText(mConfig.lastSelectedDistoCurveFile, path.c_str());
+}
+
+void ZorbVexor::exportDistoCurveFile(const std::string& path, PathCheck check, CurveExport exporter)
+{
+    if (!check(path))
+        return;
+    {
+        // A curve action may be applied by a block meanwhile.
+        std::lock_guard<std::recursive_mutex> lock(GetMutex());
+        (mDistoFxUnit.getDisplayChain().getDistortion().*exporter)(path);
+    }
+    PlugConfig::setText(mConfig.lastSelectedDistoCurveFile, path.c_str());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace Kraxwerke {
+
+// Opens a path for reading only when it names a regular file. A FIFO, device
+// or folder is refused at once: a plain fopen of a FIFO without a writer
+// would block the caller, which may hold the plug-in's mutex.
+// Null on refusal or failure; the caller closes the file.
+std::FILE* openRegularFile(const std::string& path);
+
+// True when the path names a regular file that can be opened for reading.
+bool isReadableRegularFile(const std::string& path);
+
+} // namespace Kraxwerke
