@@ -78,12 +78,14 @@ void Init(PlugFactory makePlug)
 void Cleanup()
 {
     StopAudioStream();
-    if (gMidiIn)
-        catchMidiError([] {
-            gMidiIn->cancelCallback();
-            gMidiIn->closePort();
-        });
+    // The gate, not cancelCallback, keeps the MIDI thread out of the plug-in
+    // from here on. Under JACK, cancelCallback clears the library's callback
+    // pointer while the JACK thread may be between its check and its call,
+    // which then jumps to address 0; the callback stays set until the input
+    // object is deleted, which stops that thread.
     CloseMidiGateAndWait();
+    if (gMidiIn)
+        catchMidiError([] { gMidiIn->closePort(); });
     if (gMidiOut)
         catchMidiError([] { gMidiOut->closePort(); });
     if (gDAC && gDAC->isStreamOpen())
