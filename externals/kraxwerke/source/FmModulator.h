@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspConstants.h"
 #include "Modulator.h"
 
 namespace Kraxwerke {
@@ -21,7 +22,7 @@ public:
     double getSmoothedAmount() const { return mSmoothedAmount; }
 
 private:
-    static constexpr double kAmountSmoothing = 0.9777;
+    static constexpr double kAmountSmoothing = kControlGlide;
 
     double mAmountSmoothA = kAmountSmoothing;
     double mAmountSmoothB = 1.0 - kAmountSmoothing;
