@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspConstants.h"
 #include "Note.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     static constexpr int kNumVoices = 64;
     static constexpr int kNumWheelSlots = 8;
     static constexpr int kPitchWheelEvent = 14;
-    static constexpr double kBendSmoothA = 0.9777;
+    static constexpr double kBendSmoothA = Kraxwerke::kControlGlide;
     static constexpr double kSemitone = 1.0594630943592953;
 
     VoiceManager();

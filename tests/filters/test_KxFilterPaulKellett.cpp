@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,7 +12,6 @@ using Kraxwerke::KxFilterPaulKellett;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kK44100 = 0.011273837071582027;
 
 struct Targets {
     double pole, tail, feedback;
@@ -23,6 +23,13 @@ Targets targetsFor(double cutoff, double resonance, double rate = 44100.0)
     f.setSampleRate(rate);
     f.process(0.0, cutoff, resonance);
     return {f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()};
+}
+
+// The share of a step a glide with this per-sample coefficient covers in
+// 2 ms at the rate: 1 − 1/e for a 2 ms time constant.
+double coveredIn2ms(double coefficient, double rate)
+{
+    return 1.0 - std::pow(1.0 - coefficient, 0.002 * rate);
 }
 
 void expectSameTargets(const Targets& a, const Targets& b)
@@ -72,18 +79,54 @@ TEST(KxFilterPaulKellett, ModeThreeIsSilentButItsPolesKeepRunning)
 TEST(KxFilterPaulKellett, SameSettingsKeepTheTargetsWhileTheGlideGoesOn)
 {
     KxFilterPaulKellett f;
-    EXPECT_EQ(f.getSmoothingCoefficient(), kK44100);
     f.process(0.1, 0.2, 0.7);
     const Targets t{f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()};
+    double before[3] = {};
     for (int i = 0; i < 3; ++i) {
         const double pole = f.getPole(), tail = f.getTail(), fb = f.getFeedback();
         f.process(0.1, 0.2, 0.7);
         expectSameTargets({f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()}, t);
-        EXPECT_EQ(f.getPole(), pole + (t.pole - pole) * kK44100);
-        EXPECT_EQ(f.getTail(), tail + (t.tail - tail) * kK44100);
-        EXPECT_EQ(f.getFeedback(), fb + (t.feedback - fb) * kK44100);
+        // All three close the same share of their remaining distance, the
+        // same share every sample.
+        const double left[3] = {(t.pole - f.getPole()) / (t.pole - pole), (t.tail - f.getTail()) / (t.tail - tail),
+                                (t.feedback - f.getFeedback()) / (t.feedback - fb)};
+        EXPECT_GT(left[0], 0.9);
+        EXPECT_LT(left[0], 1.0);
+        EXPECT_NEAR(left[1], left[0], 1e-9);
+        EXPECT_NEAR(left[2], left[0], 1e-9);
+        if (i > 0) {
+            EXPECT_NEAR(left[0], before[0], 1e-9);
+        }
+        std::copy(left, left + 3, before);
     }
     EXPECT_NE(f.getPole(), t.pole);
+}
+
+// A cutoff step covers 1 − 1/e of the way in 2 ms, at any rate: short of it
+// one sample before 2 ms, past it one sample after.
+TEST(KxFilterPaulKellett, CutoffGlideHasATwoMillisecondTimeConstant)
+{
+    const double share = 1.0 - std::exp(-1.0);
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
+        KxFilterPaulKellett f;
+        f.setSampleRate(rate);
+        f.process(0.0, 0.2, 0.0);
+        f.setSampleRate(rate); // ends the glide at cutoff 0.2
+        const double from = f.getPole();
+        const int before2ms = static_cast<int>(std::floor(0.002 * rate - 1e-9));
+        for (int i = 0; i < before2ms; ++i)
+            f.process(0.0, 0.6, 0.0);
+        const double to = f.getPoleTarget();
+        EXPECT_LT((f.getPole() - from) / (to - from), share) << rate;
+        f.process(0.0, 0.6, 0.0);
+        f.process(0.0, 0.6, 0.0);
+        EXPECT_GT((f.getPole() - from) / (to - from), share) << rate;
+        EXPECT_NEAR(coveredIn2ms(f.getSmoothingCoefficient(), rate), share, 1e-9) << rate;
+    }
+    // Before any rate is set the filter glides as at 44100 Hz.
+    KxFilterPaulKellett fresh, at44100;
+    at44100.setSampleRate(44100.0);
+    EXPECT_EQ(fresh.getSmoothingCoefficient(), at44100.getSmoothingCoefficient());
 }
 
 TEST(KxFilterPaulKellett, SampleRateChangeEndsTheGlideAndInvalidRatesAreIgnored)
@@ -91,7 +134,8 @@ TEST(KxFilterPaulKellett, SampleRateChangeEndsTheGlideAndInvalidRatesAreIgnored)
     KxFilterPaulKellett f;
     f.process(0.0, 0.3, 0.5);
     f.setSampleRate(48000.0);
-    EXPECT_EQ(f.getSmoothingCoefficient(), 1.0 - std::exp(-1.0 / (0.002 * 48000.0)));
+    const double coefficient = f.getSmoothingCoefficient();
+    EXPECT_NEAR(coveredIn2ms(coefficient, 48000.0), 1.0 - std::exp(-1.0), 1e-9);
     EXPECT_EQ(f.getPole(), f.getPoleTarget());
     EXPECT_EQ(f.getTail(), f.getTailTarget());
     EXPECT_EQ(f.getFeedback(), f.getFeedbackTarget());
@@ -102,7 +146,7 @@ TEST(KxFilterPaulKellett, SampleRateChangeEndsTheGlideAndInvalidRatesAreIgnored)
     for (double bad : {0.0, -1.0, kNaN}) {
         f.setSampleRate(bad);
         expectSameTargets({f.getPoleTarget(), f.getTailTarget(), f.getFeedbackTarget()}, before);
-        EXPECT_EQ(f.getSmoothingCoefficient(), 1.0 - std::exp(-1.0 / (0.002 * 48000.0)));
+        EXPECT_EQ(f.getSmoothingCoefficient(), coefficient);
     }
 }
 

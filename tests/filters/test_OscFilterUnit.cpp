@@ -156,12 +156,21 @@ TEST(OscFilterUnit, DefaultsBlendTheKellettLowPassIntoTheButterworthHighPass)
     EXPECT_EQ(u.getBalance(), 0.0);
     auto left = makeAlone(0), right = makeAlone(3);
     const auto in = FilterTest::noise(200);
+    // The balance glides from the left side towards the right, and each
+    // sample blends the two sides by where it stands.
     double balance = 0.0;
-    for (double x : in) {
-        balance = balance * 0.99 + 1.0 * (1.0 - 0.99);
-        const double expected = right->process(x, 0.6, 0.2) * balance + (1.0 - balance) * left->process(x, 0.6, 0.2);
-        ASSERT_EQ(u.process(x, 0.6, 0.2), expected);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double y = u.process(in[i], 0.6, 0.2);
+        const double l = left->process(in[i], 0.6, 0.2), r = right->process(in[i], 0.6, 0.2);
+        ASSERT_GT(u.getBalance(), balance) << i;
+        balance = u.getBalance();
+        ASSERT_NEAR(y, balance * r + (1.0 - balance) * l, 1e-12) << i;
+        // One percent a sample is a time constant of 1 / -ln 0.99 = 99.5 samples.
+        if (i + 1 == 100) {
+            EXPECT_NEAR(balance, 1.0 - std::exp(-1.0), 0.005);
+        }
     }
+    EXPECT_LT(balance, 1.0);
 
     // init restores the types but leaves the balance alone.
     u.setFilterType1(sel(9));

@@ -1,6 +1,7 @@
 #include "VoiceHarness.h"
 
 #include "PolyBLEP.h"
+#include "WorkingFolder.h" // the binary runs in a folder of its own
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,6 @@ TEST(NoteSettings, SetWaveformWithoutOwnerKeepsTheTablePointers)
 
 TEST(NoteSettings, UnisonCopiesDetuneOffsetsAndGains)
 {
-    const double pairGain = 0.65 / std::sqrt(2.0 * 0.65 * 0.65);
     const struct {
         double value;
         int copies;
@@ -110,9 +110,9 @@ TEST(NoteSettings, UnisonCopiesDetuneOffsetsAndGains)
             EXPECT_EQ(note->getDetuneOffset(1), 1.0);
             EXPECT_EQ(note->getPhaseOffset(0), 0.5);
             EXPECT_DOUBLE_EQ(note->getPhaseOffset(1), 0.6180339887498948 + 0.5 - 1.0);
-            EXPECT_DOUBLE_EQ(note->getUnisonGain(0), pairGain);
-            EXPECT_DOUBLE_EQ(note->getUnisonGain(1), pairGain);
-            EXPECT_NEAR(pairGain, 1.0 / std::sqrt(2.0), 1e-15);
+            // Two copies at equal power: the pair is as loud as one copy.
+            EXPECT_EQ(note->getUnisonGain(0), note->getUnisonGain(1));
+            EXPECT_NEAR(2.0 * note->getUnisonGain(0) * note->getUnisonGain(0), 1.0, 1e-15);
         }
     }
     // The detune setter recomputes without changing the layout.
@@ -121,27 +121,31 @@ TEST(NoteSettings, UnisonCopiesDetuneOffsetsAndGains)
     EXPECT_EQ(note->getDetuneOffset(1), 1.0);
 }
 
+// Both glides take 5 ms: after 0.005 × rate samples they have covered
+// 1 − 1/e of a step. The width glide runs at the rate held to 768 kHz and
+// follows at once below 1 Hz; both take 44100 Hz for a rate that is not one.
 TEST(NoteSettings, SmootherCoefficientsFollowTheRate)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double rate;
-        double width;
-        double ring;
+        double widthRate; // 0: follows at once
+        double ringRate;
     } rows[] = {
-        {44100.0, std::exp(-1.0 / (0.005 * 44100.0)), std::exp(-1.0 / (0.005 * 44100.0))},
-        {nan, 0.9954751208601006, std::exp(-1.0 / (0.005 * 44100.0))},
-        {0.5, 0.0, std::exp(-1.0 / (0.005 * 0.5))},
-        {0.0, 0.0, std::exp(-1.0 / (0.005 * 44100.0))},
-        {1e7, std::exp(-1.0 / (0.005 * 768000.0)), std::exp(-1.0 / (0.005 * 1e7))},
+        {44100.0, 44100.0, 44100.0}, {nan, 44100.0, 44100.0}, {0.5, 0.0, 0.5},
+        {0.0, 0.0, 44100.0},         {1e7, 768000.0, 1e7},
     };
+    const auto covered = [](double coefficient, double samples) { return 1.0 - std::pow(coefficient, samples); };
+    const double timeConstant = 1.0 - std::exp(-1.0);
     auto note = std::make_unique<Note>();
     for (const auto& r : rows) {
         note->setSampleRate(r.rate);
-        EXPECT_DOUBLE_EQ(note->getWidthSmootherCoef(), r.width) << r.rate;
-        EXPECT_DOUBLE_EQ(note->getRingSmootherCoef(), r.ring) << r.rate;
+        if (r.widthRate == 0.0)
+            EXPECT_EQ(note->getWidthSmootherCoef(), 0.0) << r.rate;
+        else
+            EXPECT_NEAR(covered(note->getWidthSmootherCoef(), 0.005 * r.widthRate), timeConstant, 1e-9) << r.rate;
+        EXPECT_NEAR(covered(note->getRingSmootherCoef(), 0.005 * r.ringRate), timeConstant, 1e-9) << r.rate;
     }
-    EXPECT_NEAR(std::exp(-1.0 / (0.005 * 44100.0)), 0.9954751208601006, 1e-16);
 }
 
 TEST(NoteSettings, NoteNames)

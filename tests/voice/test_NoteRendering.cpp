@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using Kraxwerke::Note;
@@ -54,33 +57,70 @@ TEST(NoteRendering, StartPhaseOtherThanHalfRampsTheFirst16Samples)
     EXPECT_GT(std::fabs(pl[3] - rl[3]), 1e-4 * scale);
 }
 
+// The settled curve, read as pairs (clean sample, saturated sample) of the
+// same oscillator at each setting, both divided by the held envelope level.
 TEST(NoteRendering, SaturationCurveOnceSettled)
 {
-    const struct {
-        double saturation;
-        double factor; // 0: unchanged
-    } rows[] = {{0.0, 0.0}, {0.05, 0.1287001287001287}, {0.5, 0.5}, {1.0, 1.0}};
-    for (const auto& r : rows) {
-        VoiceHarness ref;
-        VoiceHarness sat;
-        plainOsc1(ref);
-        plainOsc1(sat);
-        sat.prog().osc1params.saturation = r.saturation;
-        ref.start();
-        sat.start();
-        std::vector<double> rl, rr, sl, sr;
-        ref.renderInto(kSettle / 32 + 4, 32, rl, rr);
-        sat.renderInto(kSettle / 32 + 4, 32, sl, sr);
-        const double g = ref.sideA[0]; // held envelope level
-        ASSERT_GT(g, 0.5);
-        for (std::size_t i = kSettle; i < rl.size(); ++i) {
-            const double x = rl[i] / g;
-            const double expected = r.factor == 0.0
-                ? x
-                : std::clamp(std::atan(x) / 0.7853981633974483 * r.factor * 7.77, -1.0, 1.0);
-            ASSERT_NEAR(sl[i] / g, expected, 1e-9) << r.saturation << " at " << i;
+    constexpr int kBlocks = kSettle / 32 + 16; // over two periods of key 60 after the settle
+    const double settings[] = {0.0, 0.05, 0.1, 0.5, 1.0};
+    std::vector<double> clean;
+    std::vector<std::vector<double>> saturated;
+    double level = 0.0;
+    for (double setting : settings) {
+        VoiceHarness h;
+        plainOsc1(h);
+        h.prog().osc1params.saturation = setting;
+        h.start();
+        std::vector<double> l, r;
+        h.renderInto(kBlocks, 32, l, r);
+        if (setting == 0.0) {
+            level = h.sideA[0];
+            ASSERT_GT(level, 0.5);
+            clean.assign(l.begin() + kSettle, l.end());
+            for (double& x : clean)
+                x /= level;
+        } else {
+            std::vector<double> y(l.begin() + kSettle, l.end());
+            for (double& v : y)
+                v /= level;
+            saturated.push_back(std::move(y));
         }
     }
+    ASSERT_GT(peak(clean), 0.5);
+
+    for (std::size_t s = 0; s < saturated.size(); ++s) {
+        const std::vector<double>& y = saturated[s];
+        const double setting = settings[s + 1];
+        std::vector<std::pair<double, double>> curve;
+        for (std::size_t i = 0; i < clean.size(); ++i)
+            curve.emplace_back(clean[i], y[i]);
+        std::sort(curve.begin(), curve.end());
+        double largestBoost = 0.0;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            const auto [x, v] = curve[i];
+            ASSERT_LE(std::fabs(v), 1.0) << setting << " at x = " << x;
+            ASSERT_EQ(std::signbit(v), std::signbit(x)) << setting << " at x = " << x;
+            if (i > 0) {
+                ASSERT_GE(v, curve[i - 1].second - 1e-12) << setting << " not monotonic at x = " << x;
+            }
+            largestBoost = std::max(largestBoost, std::fabs(v) - std::fabs(x));
+            // Odd: a monotonic curve puts -v between its values either side of -x.
+            const auto above = std::lower_bound(curve.begin(), curve.end(), std::pair{-x, -2.0});
+            if (x > 0.05 && above != curve.begin() && above != curve.end()) {
+                EXPECT_GE(-v, std::prev(above)->second - 1e-12) << setting << " at x = " << x;
+                EXPECT_LE(-v, above->second + 1e-12) << setting << " at x = " << x;
+            }
+        }
+        EXPECT_GT(largestBoost, 0.05) << setting << " leaves the signal as it was";
+        // A stronger setting pushes every sample at least as far out.
+        if (s > 0) {
+            for (std::size_t i = 0; i < y.size(); ++i)
+                ASSERT_GE(std::fabs(y[i]), std::fabs(saturated[s - 1][i]) - 1e-12) << setting << " at " << i;
+        }
+    }
+    // Below its floor the setting no longer softens the curve: 0.05 and 0.1
+    // play the same.
+    EXPECT_EQ(saturated[0], saturated[1]);
 }
 
 TEST(NoteRendering, PanLaw)

@@ -68,7 +68,9 @@ TEST(VoiceEngine, KickSoundsWithAFallingPitchAndEnds)
     const double rate = 44100.0;
     double lastCrossing = -1.0;
     int checked = 0;
-    bool saw15ms = false, saw50ms = false, saw200ms = false;
+    bool saw200ms = false;
+    // The measured frequency nearest 15 ms and 50 ms: {time, frequency}.
+    double at15ms[2] = {1.0, 0.0}, at50ms[2] = {1.0, 0.0};
     for (std::size_t i = 441; i + 1 < k.left.size() && i < 0.35 * rate; ++i) {
         const double a = k.left[i], b = k.left[i + 1];
         if ((a < 0.0) == (b < 0.0) || a == b)
@@ -82,17 +84,25 @@ TEST(VoiceEngine, KickSoundsWithAFallingPitchAndEnds)
             if (t > 0.2) {
                 EXPECT_NEAR(f, 46.25, 0.03 * 46.25) << "t = " << t;
             }
-            saw15ms = saw15ms || std::fabs(t - 0.015) < 0.002;
-            saw50ms = saw50ms || std::fabs(t - 0.05) < 0.004;
+            for (double* near : {at15ms, at50ms}) {
+                const double target = near == at15ms ? 0.015 : 0.05;
+                if (std::fabs(t - target) < std::fabs(near[0] - target)) {
+                    near[0] = t;
+                    near[1] = f;
+                }
+            }
             saw200ms = saw200ms || t > 0.2;
             ++checked;
         }
         lastCrossing = crossing;
     }
     EXPECT_GT(checked, 20);
-    EXPECT_TRUE(saw15ms && saw50ms && saw200ms);
-    EXPECT_NEAR(expectedKickFreq(0.015), 167.0, 1.0);
-    EXPECT_NEAR(expectedKickFreq(0.05), 86.0, 1.0);
+    EXPECT_TRUE(saw200ms);
+    // The sweep's own landmarks, read from the render.
+    EXPECT_NEAR(at15ms[0], 0.015, 0.002);
+    EXPECT_NEAR(at15ms[1], 167.0, 0.05 * 167.0);
+    EXPECT_NEAR(at50ms[0], 0.05, 0.004);
+    EXPECT_NEAR(at50ms[1], 86.0, 0.05 * 86.0);
 
     ASSERT_GE(k.idleBlock, 0);
     EXPECT_LT((k.idleBlock + 1) * 32, static_cast<int>(0.5 * rate));

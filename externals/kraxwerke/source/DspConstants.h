@@ -15,6 +15,10 @@ inline constexpr double kQuarterPi = kPi / 4.0;
 // because std::log is not constexpr.
 inline constexpr double kLn1000 = 6.907755278982137;
 
+// Per-sample coefficient of the control glides (amounts, balance, volume and
+// pan): a time constant of 1 / -ln(0.9777) = 44.3 samples, 1 ms at 44100 Hz.
+inline constexpr double kControlGlide = 0.9777;
+
 static_assert(kTwoPi == 6.283185307179586 && kHalfPi == 1.5707963267948966 && kQuarterPi == 0.7853981633974483);
 
 } // namespace Kraxwerke

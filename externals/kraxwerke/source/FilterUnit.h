@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "DspConstants.h"
 #include "FilterSet.h"
 #include "FilterTypes.h"
 #include "OnePoleSmoother.h"
@@ -92,7 +93,7 @@ private:
     // The balance glide before init, and from init on (half way after 31
     // samples).
     static constexpr double kConstructionBalanceSmoothing = 0.99;
-    static constexpr double kBalanceSmoothing = 0.9777;
+    static constexpr double kBalanceSmoothing = kControlGlide;
     static constexpr int kInitialBlockSize = 1024;
     static constexpr int kInitialTransitionIndex = 2;
 

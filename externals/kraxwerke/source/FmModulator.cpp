@@ -19,8 +19,7 @@ void FmModulator::init()
 {
     mPhase = 0.0;
     mPhaseInc = 1.0 / mSampleRate;
-    mAmountSmoothA = kAmountSmoothing;
-    mAmountSmoothB = 1.0 - kAmountSmoothing;
+    mAmountGlide.setCoefficient(kControlGlide);
 }
 
 double FmModulator::modulate(double x) const
@@ -37,8 +36,7 @@ void FmModulator::modulate(double** channels, int frames)
         return;
     for (int i = 0; i < frames; ++i) {
         if (mAmount != 0.0) {
-            mSmoothedAmount = mSmoothedAmount * mAmountSmoothA + mAmount * mAmountSmoothB;
-            const double s = mSmoothedAmount;
+            const double s = mAmountGlide.next(mAmount);
             const double m = std::sin(mPhase);
             for (int c = 0; c < 2; ++c) {
                 const double x = channels[c][i];

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DspConstants.h"
 #include "Modulator.h"
+#include "OnePoleSmoother.h"
 
 namespace Kraxwerke {
 
@@ -18,14 +20,10 @@ public:
     // A stereo block in place, with the amount smoothed.
     void modulate(double** channels, int frames);
 
-    double getSmoothedAmount() const { return mSmoothedAmount; }
+    double getSmoothedAmount() const { return mAmountGlide.value; }
 
 private:
-    static constexpr double kAmountSmoothing = 0.9777;
-
-    double mAmountSmoothA = kAmountSmoothing;
-    double mAmountSmoothB = 1.0 - kAmountSmoothing;
-    double mSmoothedAmount = 0.0;
+    OnePoleSmoother mAmountGlide = OnePoleSmoother::withCoefficient(kControlGlide, 0.0);
 };
 
 } // namespace Kraxwerke

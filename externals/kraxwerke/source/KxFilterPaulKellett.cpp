@@ -8,10 +8,21 @@
 namespace Kraxwerke {
 
 namespace {
-constexpr double kReferenceRate = 44100.0;
 constexpr double kMaxCoefficient = 0.999999;
 constexpr double kMaxFeedback = 0.999;
 } // namespace
+
+double KxFilterPaulKellett::glideCoefficient(double rate)
+{
+    return 1.0 - std::exp(-1.0 / (kGlideSeconds * rate));
+}
+
+double KxFilterPaulKellett::limitCutoff(double cutoff)
+{
+    if (!std::isfinite(cutoff))
+        return kMinCutoff;
+    return std::clamp(cutoff, kMinCutoff, kMaxCutoff);
+}
 
 double KxFilterPaulKellett::limitResonance(double resonance)
 {
@@ -66,10 +77,7 @@ void KxFilterPaulKellett::processBlockFast(const double* input, const double* cu
 
 void KxFilterPaulKellett::computeTargets()
 {
-    double f = mLastCutoff;
-    if (!std::isfinite(f))
-        f = 0.01;
-    f = std::clamp(f, 0.01, 0.99);
+    const double f = limitCutoff(mLastCutoff);
     const double r = mLastResonance;
     // The targets depend on these three only; an envelope driving the cutoff
     // through the clamped range would otherwise recompute them per sample.
@@ -86,10 +94,7 @@ void KxFilterPaulKellett::computeTargets()
 
 KxFilterPaulKellett::Targets KxFilterPaulKellett::targetsOf(double cutoff) const
 {
-    double f = cutoff;
-    if (!std::isfinite(f))
-        f = 0.01;
-    f = std::clamp(f, 0.01, 0.99);
+    const double f = limitCutoff(cutoff);
     const double r = mLastResonance;
     const double w = mRateRatio;
     Targets t{};
@@ -167,7 +172,7 @@ void KxFilterPaulKellett::setSampleRate(double rate)
         return;
     mSampleRate = rate;
     mRateRatio = kReferenceRate / rate;
-    mSmoothing = 1.0 - std::exp(-1.0 / (0.002 * rate));
+    mSmoothing = glideCoefficient(rate);
     computeTargets();
     mPole = mPoleTarget;
     mTail = mTailTarget;

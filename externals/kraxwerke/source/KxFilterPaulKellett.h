@@ -37,20 +37,29 @@ public:
     double getSmoothingCoefficient() const { return mSmoothing; }
 
 private:
+    static constexpr double kReferenceRate = 44100.0;
+    // The cutoff coefficient's range; NaN counts as the lowest.
+    static constexpr double kMinCutoff = 0.01;
+    static constexpr double kMaxCutoff = 0.99;
+    static constexpr double kGlideSeconds = 0.002;
+
     struct Targets {
         double pole, tail, feedback;
     };
+    // The per-sample step of the 2 ms glide at a rate.
+    static double glideCoefficient(double rate);
+    static double limitCutoff(double cutoff);
     // The resonance held to 0..kMaxFeedback, NaN to 0.
     static double limitResonance(double resonance);
-    // The targets of a cutoff (held to 0.01..0.99, NaN as 0.01) at the
+    // The targets of a cutoff (held to kMinCutoff..kMaxCutoff) at the
     // stored resonance and rate.
     Targets targetsOf(double cutoff) const;
     void computeTargets();
 
     std::int32_t mMode = kFilterModeLowPass;
-    double mLastCutoff = 0.99;
+    double mLastCutoff = kMaxCutoff;
     double mLastResonance = 0.0;
-    double mSampleRate = 44100.0;
+    double mSampleRate = kReferenceRate;
     // 44100 / rate, kept: the target law runs per sample under an envelope.
     double mRateRatio = 1.0;
     double mPoleTarget = 0.99;
@@ -59,7 +68,7 @@ private:
     double mTail = 0.99;
     double mFeedbackTarget = 0.0;
     double mFeedback = 0.0;
-    double mSmoothing = 0.011273837071582027;
+    double mSmoothing = glideCoefficient(kReferenceRate);
     // The clamped cutoff, resonance and rate the targets were computed for.
     double mTargetsCutoff = -1.0;
     double mTargetsResonance = -1.0;

@@ -1,15 +1,14 @@
 #include "Modulator.h"
+#include "DspConstants.h"
 #include "OscillatorShared.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Time constant of the one-pole that rounds the edges of the stepped shapes.
 constexpr double kSmoothingSeconds = 0.0002;
 

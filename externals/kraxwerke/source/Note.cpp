@@ -1,6 +1,7 @@
 #include "Note.h"
 
 #include "ClickSamples.h"
+#include "DspConstants.h"
 #include "IMasterSynth.h"
 #include "KXSynthProgram.h"
 #include "LookUp.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
@@ -35,13 +35,11 @@ bool isSyncIndex(int index)
     return index >= 0 && index < kNumLfoTempoSyncs;
 }
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kSmoothing = 0.9777;
+constexpr double kSmoothing = kControlGlide;
 constexpr double kWidthSeconds = 0.005;
 constexpr double kMaxWidthRate = 768000.0;
 constexpr double kRingDefaultRate = 44100.0;
 constexpr double kFmDepth = 0.7135571323115437;
-constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kMinSaturation = 0.1287001287001287; // 1 / 7.77
 constexpr double kSaturationGain = 7.77;
 constexpr double kGoldenFraction = 0.6180339887498948;

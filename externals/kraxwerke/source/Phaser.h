@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "DspConstants.h"
 #include "KXSample.h"
 
 #include <array>
@@ -46,7 +47,7 @@ public:
 
 private:
     // Per sample at every rate.
-    static constexpr double kDepthSmoothing = 0.9777;
+    static constexpr double kDepthSmoothing = kControlGlide;
 
     bool isIdle() const { return mDepth == 0.0 && mSmoothedDepth == 0.0; }
     double channel(double input, int ch, double k);

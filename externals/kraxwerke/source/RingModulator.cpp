@@ -1,5 +1,6 @@
 #include "RingModulator.h"
 
+#include "DspConstants.h"
 #include "DspElliptic.h"
 #include "IKxFilter.h"
 
@@ -22,7 +23,7 @@ constexpr double kAntiAliasRolloff = -3.0;
 constexpr double kMaxCarrierShare = kAntiAliasCutoff;
 
 // The amount smoother's coefficient at 44100 Hz; scaled to keep its time.
-constexpr double kAmountSmoothing = 0.9777;
+constexpr double kAmountSmoothing = kControlGlide;
 constexpr double kReferenceRate = 44100.0;
 constexpr double kGlideSeconds = 0.002;
 // Smoothers land exactly on their target within this distance, so the unit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioProcessingUnit.h"
+#include "DspConstants.h"
 #include "LookUp.h"
 #include "OnePoleSmoother.h"
 
@@ -34,7 +35,7 @@ public:
 
     static constexpr uint16_t kCurvePoints = 512;
     static constexpr int kInitialBlockSize = 1024;
-    static constexpr double kInitSmoothing = 0.9777;
+    static constexpr double kInitSmoothing = kControlGlide;
 
     explicit Saturator(Types::eSaturatorType type);
 

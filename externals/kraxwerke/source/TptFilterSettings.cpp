@@ -1,13 +1,12 @@
 #include "TptFilterSettings.h"
+#include "DspConstants.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Kraxwerke {
 
 namespace {
-constexpr double kLn1000 = 6.907755278982137;
 
 double limitCutoff(double hz)
 {
@@ -102,14 +101,14 @@ std::int32_t TptFilterSettings::limitMode(eFilterMode mode)
 template <class Ops>
 double TptFilterSettings::warpedGain() const
 {
-    return Ops::tan(std::numbers::pi * getCutoffFrequency() / mSampleRate);
+    return Ops::tan(kPi * getCutoffFrequency() / mSampleRate);
 }
 
 template <class Ops>
 double TptFilterSettings::warpedGainOf(double cutoff) const
 {
     const double hz = std::min(cutoffHzOf<Ops>(limitUnit(cutoff)), 0.49 * mSampleRate);
-    return Ops::tan(std::numbers::pi * hz / mSampleRate);
+    return Ops::tan(kPi * hz / mSampleRate);
 }
 
 template void TptFilterSettings::applyNormalised<LibraryMathOps>(double, double);

@@ -1,6 +1,7 @@
 #include "PolyBLEP.h"
 
 #include "ApproxMath.h"
+#include "DspConstants.h"
 #include "OscillatorShared.h"
 
 #include <cmath>
@@ -10,8 +11,8 @@ namespace {
 // The constants as the shapes have always used them.
 constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kFourOverPi = 1.2732395447351628;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
+using Kraxwerke::kPi;
+using Kraxwerke::kTwoPi;
 
 // Residuals and the phase use y - trunc(y), not y - floor(y).
 using Kraxwerke::truncFrac;
