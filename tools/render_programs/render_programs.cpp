@@ -134,13 +134,16 @@ int main(int argc, char** argv)
     for (const Kraxwerke::PresetMenuGroup& group : groups) {
         // A fresh engine per group, as the sound tests play them.
         std::unique_ptr<VoiceEngineRig> rig;
+        std::unique_ptr<ProgramRender::EnginePlayer> player;
         for (int index = group.firstIndex; index < group.endIndex; ++index) {
             if (!options->only.empty() && options->only.count(index) == 0)
                 continue;
-            if (!rig)
+            if (!rig) {
                 rig = std::make_unique<VoiceEngineRig>(kRate, kBlock);
+                player = std::make_unique<ProgramRender::EnginePlayer>(*rig);
+            }
             const Kraxwerke::SynthProgram& program = programs[index];
-            const ProgramChecks::Report report = ProgramChecks::playAndCheck(*rig, index, program.getSynthProgram());
+            const ProgramChecks::Report report = ProgramChecks::playAndCheck(*player, index, program.getSynthProgram());
 
             const std::string number = threeDigits(index);
             const std::string stem = options->out + "/" + number + "-" + slug(program.getProgramName());
