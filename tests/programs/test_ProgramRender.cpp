@@ -14,7 +14,8 @@ TEST(ProgramRender, KeyHeldPastItsTakeIsReleasedAtItsEnd)
     organ.buildFactoryProgram(87);
     ProgramRender::applyProgramToEngine(organ.getSynthProgram(), rig.host, *rig.voices);
 
-    const SignalLevels::Stereo take = ProgramRender::playNote(rig, {60, 3.0, 0.5});
+    ProgramRender::EnginePlayer player(rig);
+    const SignalLevels::Stereo take = ProgramRender::playNote(player, {60, 3.0, 0.5});
 
     ASSERT_EQ(take.size(), 22050u);
     const double last50ms = SignalLevels::rms(take, take.size() - 2205, take.size());

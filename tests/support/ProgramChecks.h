@@ -119,30 +119,54 @@ inline bool hasTrait(int index, Check trait)
 }
 
 // Programs whose settings are fixed as they stand and that still miss a
-// check at the engine level, in any of its segments. Every other check runs
+// check at one level, in any of its segments. Every other check runs
 // on them, and the sound tests fail once a miss is gone so that it leaves
 // this list.
 struct KnownMiss {
+    ProgramRender::Level level;
     int index;
     Check check;
     const char* why;
 };
 
+// At the plug-in's output, after their distortion and the output limiter.
+inline constexpr const char* kSquaredKickStart =
+    "distortion and the output limiter hold the 10 to 22 ms window at the ceiling for most of its samples (23 to "
+    "483 of 512): a clipped, fast-falling square in which the early estimate finds no single period";
+
 inline constexpr KnownMiss kKnownMisses[] = {
     // Its fixed kick note sounds alike on every key; where its synced LFOs
     // meet decides the segment (3.185 in B and C, 3.011 in A today).
-    {24, Check::Bounded,
+    {ProgramRender::Level::Engine, 24, Check::Bounded,
      "the voices' sum of its three resonant layers, bass layer and full click peaks at 3.185; the program's -3 dB "
      "limiter acts after the voices and keeps its output far under the final clip"},
-    {91, Check::Audible,
+    {ProgramRender::Level::Engine, 91, Check::Audible,
      "a 0.5 s note at key 84 ends before its slow filter envelope has opened the 100 to 280 Hz low-passes to that "
      "key (peak 0.006; held 2.5 s it reaches 0.11)"},
+    {ProgramRender::Level::Plugin, 15, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 21, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 26, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 27, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 28, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 35, Check::KickPitch,
+     "as the other squared kicks, and its clipped tail gives the late estimate no single period either"},
+    {ProgramRender::Level::Plugin, 36, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 45, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 48, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 51, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 52, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 53, Check::KickPitch, kSquaredKickStart},
+    {ProgramRender::Level::Plugin, 89, Check::Audible,
+     "at key 84 its output after the effect chain peaks at 0.046, just under the floor; its loudest 50 ms RMS "
+     "(0.018) is above its own"},
+    {ProgramRender::Level::Plugin, 91, Check::Audible,
+     "as at the engine level: a 0.5 s note at key 84 ends before the slow filter envelope has opened (peak 0.0025)"},
 };
 
-inline bool knownMiss(int index, Check check)
+inline bool knownMiss(ProgramRender::Level level, int index, Check check)
 {
     for (const KnownMiss& m : kKnownMisses)
-        if (m.index == index && m.check == check)
+        if (m.level == level && m.index == index && m.check == check)
             return true;
     return false;
 }
@@ -173,6 +197,7 @@ struct SegmentLevels {
 };
 
 struct Report {
+    ProgramRender::Level level = ProgramRender::Level::Engine;
     int index = -1;
     ProgramRender::Takes takes;
     SegmentLevels levels[3];
@@ -198,7 +223,7 @@ namespace detail {
 
 inline void addOutcome(Report& r, Check c, int segment, bool passed, std::string measured)
 {
-    r.outcomes.push_back({c, segment, passed, knownMiss(r.index, c), std::move(measured)});
+    r.outcomes.push_back({c, segment, passed, knownMiss(r.level, r.index, c), std::move(measured)});
 }
 
 inline void checkSegment(Report& r, int s, double rate)
@@ -213,15 +238,13 @@ inline void checkSegment(Report& r, int s, double rate)
 }
 
 // Segment A again without the click, which has no pitch.
-inline void checkKick(Report& r, VoiceEngineRig& rig, const KXSynthProgram& record)
+inline void checkKick(Report& r, ProgramRender::Player& player, const KXSynthProgram& record)
 {
-    KXSynthProgram clickless = record;
-    clickless.bassLayerClick = 0.0;
-    ProgramRender::applyProgramToEngine(clickless, rig.host, *rig.voices);
+    player.removeClick();
     const std::vector<double> m = ProgramRender::mono(
-        ProgramRender::playNote(rig, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds)));
-    r.kickEarly = PitchEstimate::estimate(m, rig.sampleRate, PitchEstimate::kKickEarly);
-    r.kickLate = PitchEstimate::estimate(m, rig.sampleRate, PitchEstimate::kKickLate);
+        ProgramRender::playNote(player, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds)));
+    r.kickEarly = PitchEstimate::estimate(m, player.sampleRate(), PitchEstimate::kKickEarly);
+    r.kickLate = PitchEstimate::estimate(m, player.sampleRate(), PitchEstimate::kKickLate);
     std::string measured = "early " + hzText(r.kickEarly) + ", late " + hzText(r.kickLate);
     const int mode = Kraxwerke::Note::getNoteModeFromSel(record.kickTransposeMode);
     if (mode < Kraxwerke::kNoteModeKickE1 || mode > Kraxwerke::kNoteModeKickA1) {
@@ -304,26 +327,34 @@ inline void checkTrait(Report& r, const TraitRow& row, double rate)
 
 // Plays factory program `index` (its record given) and runs every check that
 // applies to it. A program without an expectation fails its first check.
-inline Report playAndCheck(VoiceEngineRig& rig, int index, const KXSynthProgram& record)
+inline Report playAndCheck(ProgramRender::Player& player, int index, const KXSynthProgram& record)
 {
+    const double rate = player.sampleRate();
     Report r;
+    r.level = player.level();
     r.index = index;
     const Expectation* e = expectation(index);
     if (e == nullptr) {
         detail::addOutcome(r, Check::Finite, 0, false, "no expectation for this program");
         return r;
     }
-    r.takes = ProgramRender::playProgram(rig, record, e->lowKey, e->highKey, e->middleHoldSeconds);
+    std::optional<ProgramRender::Takes> takes =
+        ProgramRender::playProgram(player, index, record, e->lowKey, e->highKey, e->middleHoldSeconds);
+    if (!takes) {
+        detail::addOutcome(r, Check::Finite, 0, false, "the program cannot be chosen");
+        return r;
+    }
+    r.takes = std::move(*takes);
     for (int s = 0; s < 3; ++s)
-        detail::checkSegment(r, s, rig.sampleRate);
+        detail::checkSegment(r, s, rate);
     if (e->unpitchedBecause == nullptr)
-        detail::checkInTune(r, record, rig.sampleRate);
+        detail::checkInTune(r, record, rate);
     for (const TraitRow& row : kTraits)
         if (index >= row.first && index <= row.last) {
             if (row.trait == Check::KickPitch)
-                detail::checkKick(r, rig, record);
+                detail::checkKick(r, player, record);
             else
-                detail::checkTrait(r, row, rig.sampleRate);
+                detail::checkTrait(r, row, rate);
         }
     return r;
 }

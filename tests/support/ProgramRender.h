@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,30 +73,82 @@ inline bool anyVoicePlays(const VoiceEngineRig& rig)
     return false;
 }
 
-// Unanalysed silence until the last voice has ended.
-inline void renderTail(VoiceEngineRig& rig)
+// Where a program is played: the voice engine alone, or the whole plug-in.
+enum class Level { Engine, Plugin };
+
+// What the takes are played on, so that one sequence and one set of checks
+// serve both levels.
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual Level level() const = 0;
+    virtual double sampleRate() const = 0;
+    virtual std::size_t blockSize() const = 0;
+    // Makes factory program `index` (its record given) the sound; false when
+    // the program cannot be chosen.
+    virtual bool choose(int index, const Kraxwerke::KXSynthProgram& record) = 0;
+    // Takes the bass layer's click out of the chosen sound.
+    virtual void removeClick() = 0;
+    virtual void noteOn(int key, int velocity) = 0;
+    virtual void noteOff(int key) = 0;
+    // n samples of output, appended to `into` when given.
+    virtual void render(std::size_t n, SignalLevels::Stereo* into) = 0;
+    // Whether the last note still sounds.
+    virtual bool stillSounds() = 0;
+};
+
+class EnginePlayer final : public Player {
+public:
+    explicit EnginePlayer(VoiceEngineRig& rig) : mRig(rig) {}
+    Level level() const override { return Level::Engine; }
+    double sampleRate() const override { return mRig.sampleRate; }
+    std::size_t blockSize() const override { return mRig.left.size(); }
+    bool choose(int, const Kraxwerke::KXSynthProgram& record) override
+    {
+        applyProgramToEngine(record, mRig.host, *mRig.voices);
+        return true;
+    }
+    void removeClick() override
+    {
+        Kraxwerke::KXSynthProgram clickless = mRig.host.program;
+        clickless.bassLayerClick = 0.0;
+        applyProgramToEngine(clickless, mRig.host, *mRig.voices);
+    }
+    void noteOn(int key, int velocity) override { mRig.noteOn(key, velocity); }
+    void noteOff(int key) override { mRig.noteOff(key); }
+    void render(std::size_t n, SignalLevels::Stereo* into) override { ProgramRender::render(mRig, n, into); }
+    bool stillSounds() override { return anyVoicePlays(mRig); }
+
+private:
+    VoiceEngineRig& mRig;
+};
+
+// Unanalysed silence until the last note has ended.
+inline void renderTail(Player& player)
 {
-    const auto limit = static_cast<std::size_t>(kMaxTailSeconds * rig.sampleRate);
-    const std::size_t block = rig.left.size();
-    for (std::size_t done = 0; done < limit && anyVoicePlays(rig); done += block)
-        render(rig, block, nullptr);
+    const auto limit = static_cast<std::size_t>(kMaxTailSeconds * player.sampleRate());
+    const std::size_t block = player.blockSize();
+    for (std::size_t done = 0; done < limit && player.stillSounds(); done += block)
+        player.render(block, nullptr);
 }
 
 // The key is released within the take, at its end at the latest (a drum
 // held as long as it is rendered), so no note outlives its segment.
-inline SignalLevels::Stereo playNote(VoiceEngineRig& rig, const Note& note)
+inline SignalLevels::Stereo playNote(Player& player, const Note& note)
 {
-    const auto samples = [&](double seconds) { return static_cast<std::size_t>(seconds * rig.sampleRate + 0.5); };
+    const auto samples = [&](double seconds) {
+        return static_cast<std::size_t>(seconds * player.sampleRate() + 0.5);
+    };
     const std::size_t length = samples(note.lengthSeconds);
     const std::size_t hold = std::min(samples(note.holdSeconds), length);
     SignalLevels::Stereo take;
     take.left.reserve(length);
     take.right.reserve(length);
-    rig.noteOn(note.key, kVelocity);
-    render(rig, hold, &take);
-    rig.noteOff(note.key);
-    render(rig, length - hold, &take);
-    renderTail(rig);
+    player.noteOn(note.key, kVelocity);
+    player.render(hold, &take);
+    player.noteOff(note.key);
+    player.render(length - hold, &take);
+    renderTail(player);
     return take;
 }
 
@@ -104,16 +157,18 @@ inline Note middleNote(double holdSeconds)
     return {kMiddleKey, holdSeconds, kMiddleLengthSeconds};
 }
 
-// Applies the record, lets a second of silence pass, then plays A, B and C.
-inline Takes playProgram(VoiceEngineRig& rig, const Kraxwerke::KXSynthProgram& record, int lowKey, int highKey,
-                         double middleHoldSeconds)
+// Chooses the program, lets a second of silence pass, then plays A, B and C;
+// no takes when the program cannot be chosen.
+inline std::optional<Takes> playProgram(Player& player, int index, const Kraxwerke::KXSynthProgram& record,
+                                        int lowKey, int highKey, double middleHoldSeconds)
 {
-    applyProgramToEngine(record, rig.host, *rig.voices);
-    render(rig, static_cast<std::size_t>(kLeadInSeconds * rig.sampleRate), nullptr);
+    if (!player.choose(index, record))
+        return std::nullopt;
+    player.render(static_cast<std::size_t>(kLeadInSeconds * player.sampleRate()), nullptr);
     Takes takes;
-    takes.segment[0] = playNote(rig, middleNote(middleHoldSeconds));
-    takes.segment[1] = playNote(rig, {lowKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
-    takes.segment[2] = playNote(rig, {highKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
+    takes.segment[0] = playNote(player, middleNote(middleHoldSeconds));
+    takes.segment[1] = playNote(player, {lowKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
+    takes.segment[2] = playNote(player, {highKey, kEdgeHoldSeconds, kEdgeLengthSeconds});
     return takes;
 }
 

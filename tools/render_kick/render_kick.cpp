@@ -19,9 +19,10 @@ int main(int argc, char** argv)
     VoiceEngineRig rig(44100.0, 32);
     Kraxwerke::SynthProgram kick;
     kick.buildFactoryProgram(0);
-    ProgramRender::applyProgramToEngine(kick.getSynthProgram(), rig.host, *rig.voices);
+    ProgramRender::EnginePlayer player(rig);
+    player.choose(0, kick.getSynthProgram());
     const SignalLevels::Stereo take =
-        ProgramRender::playNote(rig, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds));
+        ProgramRender::playNote(player, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds));
     if (!ProgramRender::writeWave(path, rig.sampleRate, {&take})) {
         std::cerr << "zv_render_kick: cannot write " << path << "\n";
         return 1;

@@ -1,9 +1,11 @@
 // Renders factory programs for a listening review: per program a WAVE file
 // of the three check segments, a spectrogram (and a 0-1 kHz one for the kicks
 // and basses), and one summary.csv with the levels, pitches and check
-// results of the sound tests.
+// results of the sound tests. Programs play through the whole plug-in, or
+// through the voice engine alone with --voices-only.
 //   zv_render_programs [--out DIR] [--only i,j,...] [--voices-only]
 #include "FactoryProgramData.h"
+#include "PluginPlayer.h"
 #include "PresetMenuGroup.h"
 #include "ProgramChecks.h"
 #include "ReviewSummary.h"
@@ -29,6 +31,7 @@ constexpr const char* kUsage = "usage: zv_render_programs [--out DIR] [--only i,
 struct Options {
     std::string out = "program-review";
     std::set<int> only; // empty: every program
+    bool voicesOnly = false;
 };
 
 std::optional<std::set<int>> parseIndices(const std::string& list)
@@ -62,8 +65,7 @@ std::optional<Options> parseOptions(int argc, char** argv)
                 return std::nullopt;
             o.only = *indices;
         } else if (arg == "--voices-only") {
-            // The plug-in level is not built yet; every render goes through
-            // the voice engine.
+            o.voicesOnly = true;
         } else {
             return std::nullopt;
         }
@@ -132,15 +134,20 @@ int main(int argc, char** argv)
     int failures = 0;
     bool filesOk = true;
     for (const Kraxwerke::PresetMenuGroup& group : groups) {
-        // A fresh engine per group, as the sound tests play them.
+        // A fresh engine or plug-in per group, as the sound tests play them.
         std::unique_ptr<VoiceEngineRig> rig;
+        std::unique_ptr<ProgramRender::Player> player;
         for (int index = group.firstIndex; index < group.endIndex; ++index) {
             if (!options->only.empty() && options->only.count(index) == 0)
                 continue;
-            if (!rig)
+            if (!player && options->voicesOnly) {
                 rig = std::make_unique<VoiceEngineRig>(kRate, kBlock);
+                player = std::make_unique<ProgramRender::EnginePlayer>(*rig);
+            } else if (!player) {
+                player = std::make_unique<PluginPlayer>(kRate, kBlock);
+            }
             const Kraxwerke::SynthProgram& program = programs[index];
-            const ProgramChecks::Report report = ProgramChecks::playAndCheck(*rig, index, program.getSynthProgram());
+            const ProgramChecks::Report report = ProgramChecks::playAndCheck(*player, index, program.getSynthProgram());
 
             const std::string number = threeDigits(index);
             const std::string stem = options->out + "/" + number + "-" + slug(program.getProgramName());
@@ -166,7 +173,8 @@ int main(int argc, char** argv)
                           << ", segment " << ProgramChecks::kSegmentNames[o.segment] << ", "
                           << ProgramChecks::info(o.check).name << ": " << o.measured << "\n";
             }
-            rows.push_back(makeRow(report, program.getProgramName(), group.name, "engine"));
+            rows.push_back(makeRow(report, program.getProgramName(), group.name,
+                                   report.level == ProgramRender::Level::Plugin ? "plugin" : "engine"));
         }
     }
 

@@ -63,14 +63,22 @@ bool isPng(const std::string& path)
     return bytes.size() > signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
-double soxMaximumAmplitude(const TempDir& dir, const std::string& wav)
+// The largest magnitude, of either sign: a clipped output need not be
+// symmetric.
+double soxPeakMagnitude(const TempDir& dir, const std::string& wav)
 {
     const std::string out = dir.file("stat.txt");
     if (!SoxTools::run("sox " + quote(wav) + " -n stat 2>&1 | cat >" + quote(out)))
         return -1.0;
     const std::string text = readText(out);
-    const std::size_t at = text.find("Maximum amplitude:");
-    return at == std::string::npos ? -1.0 : std::stod(text.substr(at + 18));
+    double peak = -1.0;
+    for (const std::string label : {"Maximum amplitude:", "Minimum amplitude:"}) {
+        const std::size_t at = text.find(label);
+        if (at == std::string::npos)
+            return -1.0;
+        peak = std::max(peak, std::fabs(std::stod(text.substr(at + label.size()))));
+    }
+    return peak;
 }
 
 struct Expected {
@@ -102,11 +110,11 @@ TEST(ProgramRender, Smoke)
 
         ASSERT_EQ(rows.count(e.index), 1u);
         const auto& row = rows.at(e.index);
-        EXPECT_EQ(row.at("level"), "engine");
+        EXPECT_EQ(row.at("level"), "plugin");
         double loudest = 0.0;
         for (const char* column : {"a_peak_dbfs", "b_peak_dbfs", "c_peak_dbfs"})
             loudest = std::max(loudest, std::pow(10.0, std::stod(row.at(column)) / 20.0));
-        EXPECT_NEAR(soxMaximumAmplitude(dir, stem + ".wav"), 0.25 * loudest, 1e-5);
+        EXPECT_NEAR(soxPeakMagnitude(dir, stem + ".wav"), 0.25 * loudest, 1e-5);
     }
 }
 
