@@ -16,6 +16,8 @@ constexpr int64_t kSilentBuffers = 51;
 // before the recorder sees the connection, or the first cycles after it
 // without the stream. Measured on a loaded machine: 49 to 53 periods.
 constexpr int64_t kConnectionSlack = 2;
+// Cycles to wait after connecting the sender before its first message.
+constexpr int64_t kGraphSettlePeriods = 3;
 constexpr double kShellScale = 0.25;
 // The plug-in's release bound (1e-4 within 2 s of a note-off) after the
 // shell's scaling.
@@ -108,6 +110,11 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
     // stream has played its silent buffers.
     JackTest::MidiSender sender;
     ASSERT_TRUE(JackTest::waitFor([&] { return sender.connectTo("To ZorbVexor"); }, 60s)) << app->out();
+    // The server takes a new connection into its graph at a later cycle; a
+    // message sent before that is dropped at the sender's port (measured: one
+    // note in ten or more lost when sent at once).
+    const int64_t connectedAt = recorder.frame();
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= connectedAt + kGraphSettlePeriods * kPeriod; }, 10s));
     sender.send({0x90, kNote, kVelocity});
     const int64_t sentA = recorder.frame();
     ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 30s)) << app->out();
