@@ -1,0 +1,101 @@
+#include "SallenKeyLanes.h"
+
+#include <iterator>
+
+namespace Kraxwerke::SallenKeyLanes {
+
+namespace {
+
+[[gnu::always_inline]] inline void tickLanes(SallenKeyLaneBlock& block, int frames)
+{
+    SallenKeyState<Lanes> s = block.state;
+    const Lanes k = block.feedback;
+    for (int i = 0; i < frames; ++i) {
+        const Lanes g = block.gain[i];
+        const Lanes m = (1.0 - g) * k * g;
+        const Lanes v = SallenKeyCore::sanitizeInput(block.input[i]);
+        block.output[i] = SallenKeyCore::lowPass<true>(s, v, g, k, m).y1;
+    }
+    block.state = s;
+}
+
+// The state of one filter to and from its lane.
+constexpr double SallenKeyState<double>::* kFields[] = {
+    &SallenKeyState<double>::s0,        &SallenKeyState<double>::s1,       &SallenKeyState<double>::s2,
+    &SallenKeyState<double>::lastDrive, &SallenKeyState<double>::lastRoot, &SallenKeyState<double>::lastSlope,
+};
+constexpr Lanes SallenKeyState<Lanes>::* kLaneFields[] = {
+    &SallenKeyState<Lanes>::s0,        &SallenKeyState<Lanes>::s1,       &SallenKeyState<Lanes>::s2,
+    &SallenKeyState<Lanes>::lastDrive, &SallenKeyState<Lanes>::lastRoot, &SallenKeyState<Lanes>::lastSlope,
+};
+
+} // namespace
+
+void kernelBaseline(SallenKeyLaneBlock& block, int frames)
+{
+    tickLanes(block, frames);
+}
+
+__attribute__((target("avx2"))) void kernelAvx2(SallenKeyLaneBlock& block, int frames)
+{
+    tickLanes(block, frames);
+}
+
+bool cpuHasAvx2()
+{
+    // Also before the library's own start-up code has run.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+namespace {
+const Kernel gChosen = cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+} // namespace
+
+Kernel kernel()
+{
+    return gChosen;
+}
+
+void run(const SallenKeyJob* jobs, int count)
+{
+    const Kernel tick = kernel();
+    SallenKeyLaneBlock block;
+    for (int first = 0; first < count;) {
+        const int frames = jobs[first].frames;
+        int lanes = 1;
+        while (lanes < kLanes && first + lanes < count && jobs[first + lanes].frames == frames)
+            ++lanes;
+        // Unused lanes run silence from a cleared state.
+        block.state = {};
+        block.feedback = Lanes{};
+        for (int i = 0; i < frames; ++i)
+            block.gain[i] = block.input[i] = Lanes{};
+        for (int l = 0; l < lanes; ++l) {
+            const SallenKeyJob& job = jobs[first + l];
+            double gain[SallenKeyLaneBlock::kMaxChunk];
+            job.filter->chunkLaws(job.cutoff, job.resonance, gain, frames);
+            const SallenKeyState<double>& state = job.filter->state();
+            for (std::size_t f = 0; f < std::size(kFields); ++f)
+                (block.state.*kLaneFields[f])[l] = state.*kFields[f];
+            block.feedback[l] = job.filter->feedback();
+            for (int i = 0; i < frames; ++i) {
+                block.gain[i][l] = gain[i];
+                block.input[i][l] = job.input[i];
+            }
+        }
+        tick(block, frames);
+        for (int l = 0; l < lanes; ++l) {
+            const SallenKeyJob& job = jobs[first + l];
+            SallenKeyState<double>& state = job.filter->state();
+            for (std::size_t f = 0; f < std::size(kFields); ++f)
+                state.*kFields[f] = (block.state.*kLaneFields[f])[l];
+            job.filter->endChunk();
+            for (int i = 0; i < frames; ++i)
+                job.output[i] = block.output[i][l];
+        }
+        first += lanes;
+    }
+}
+
+} // namespace Kraxwerke::SallenKeyLanes
