@@ -78,8 +78,10 @@ constexpr Side kSides[] = {
     {.resonance = 0.5, .cutoffFrom = 1.0, .cutoffTo = 0.0, .inputGain = 1.0},
     {.resonance = 0.3, .cutoffFrom = 0.1, .cutoffTo = 0.1, .inputGain = 0.01},
     {.resonance = 0.8, .cutoffFrom = 0.4, .cutoffTo = 0.7, .inputGain = 20.0},
-    {.resonance = 0.7, .cutoffFrom = 0.9, .cutoffTo = 0.3, .inputGain = 2.0},
+    // The other side of the pair above: the same cutoffs, another input.
+    {.resonance = 0.8, .cutoffFrom = 0.4, .cutoffTo = 0.7, .inputGain = 2.0},
 };
+constexpr int kPairedSide = 5;
 constexpr int kNumSides = static_cast<int>(std::size(kSides));
 
 } // namespace
@@ -107,8 +109,8 @@ TEST(VoiceClones, BaselineAndAvx2KernelsGiveTheSameBits)
 }
 
 // Each filter run in lanes beside others gives the bits of its own
-// processBlockFast: over chunks, with a last group of fewer than four, and
-// when jobs of different lengths break a group.
+// processBlockFast: over chunks, with a last group of fewer than four, when
+// jobs of different lengths break a group, and when two sides share laws.
 TEST(VoiceClones, LanesGiveTheBitsOfEachFilterOnItsOwn)
 {
     constexpr int kFrames[] = {64, 64, 37, 5};
@@ -137,6 +139,8 @@ TEST(VoiceClones, LanesGiveTheBitsOfEachFilterOnItsOwn)
             alone[j]->processBlockFast(input[j].data(), cutoff[j].data(), s.resonance, expected[j].data(), frames);
             jobs[j] = {inLanes[j].get(), input[j].data(), cutoff[j].data(), s.resonance, actual[j].data(), frames};
         }
+        // As a pair's two sides, the paired side reads its neighbour's cutoffs.
+        jobs[kPairedSide].cutoff = jobs[kPairedSide - 1].cutoff;
         SallenKeyLanes::run(jobs, kNumSides);
         for (int j = 0; j < kNumSides; ++j)
             EXPECT_TRUE(sameBits(expected[j], actual[j])) << "round " << round << " filter " << j;

@@ -98,6 +98,14 @@ void NonlinearSallenKey::chunkLaws(const double* cutoff, double resonance, doubl
     mDirty = true;
 }
 
+void NonlinearSallenKey::chunkLawsOf(const NonlinearSallenKey& other)
+{
+    static_cast<TptFilterSettings&>(*this) = other;
+    mG = other.mG;
+    mK = other.mK;
+    mM = other.mM;
+}
+
 template <bool kPredicted>
 double NonlinearSallenKey::processSample(double x)
 {

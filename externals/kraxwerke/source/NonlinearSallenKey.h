@@ -26,6 +26,10 @@ public:
     // state, then endChunk. Only the low-pass runs this way.
     static constexpr int kMaxChunk = 64;
     void chunkLaws(const double* cutoff, double resonance, double* gain, int frames);
+    // chunkLaws for the same cutoffs and resonance as other's last: the
+    // same gains, which the caller takes from other; this takes its settings.
+    void chunkLawsOf(const NonlinearSallenKey& other);
+    bool sharesLawsWith(const NonlinearSallenKey& other) const { return mSampleRate == other.mSampleRate; }
     void endChunk() { mDirty = true; }
     bool isLowPass() const { return mMode == kFilterModeLowPass; }
     double feedback() const { return mK; }

@@ -66,23 +66,35 @@ void run(const SallenKeyJob* jobs, int count)
         int lanes = 1;
         while (lanes < kLanes && first + lanes < count && jobs[first + lanes].frames == frames)
             ++lanes;
-        // Unused lanes run silence from a cleared state.
-        block.state = {};
-        block.feedback = Lanes{};
-        for (int i = 0; i < frames; ++i)
-            block.gain[i] = block.input[i] = Lanes{};
         for (int l = 0; l < lanes; ++l) {
             const SallenKeyJob& job = jobs[first + l];
-            double gain[SallenKeyLaneBlock::kMaxChunk];
-            job.filter->chunkLaws(job.cutoff, job.resonance, gain, frames);
+            // The two sides of one filter pair follow the same cutoffs.
+            const SallenKeyJob* before = l > 0 ? &jobs[first + l - 1] : nullptr;
+            if (before && before->cutoff == job.cutoff && before->resonance == job.resonance
+                && job.filter->sharesLawsWith(*before->filter)) {
+                job.filter->chunkLawsOf(*before->filter);
+                for (int i = 0; i < frames; ++i)
+                    block.gain[i][l] = block.gain[i][l - 1];
+            } else {
+                double gain[SallenKeyLaneBlock::kMaxChunk];
+                job.filter->chunkLaws(job.cutoff, job.resonance, gain, frames);
+                for (int i = 0; i < frames; ++i)
+                    block.gain[i][l] = gain[i];
+            }
             const SallenKeyState<double>& state = job.filter->state();
             for (std::size_t f = 0; f < std::size(kFields); ++f)
                 (block.state.*kLaneFields[f])[l] = state.*kFields[f];
             block.feedback[l] = job.filter->feedback();
-            for (int i = 0; i < frames; ++i) {
-                block.gain[i][l] = gain[i];
+            for (int i = 0; i < frames; ++i)
                 block.input[i][l] = job.input[i];
-            }
+        }
+        // Unused lanes run silence from a cleared state.
+        for (int l = lanes; l < kLanes; ++l) {
+            for (std::size_t f = 0; f < std::size(kFields); ++f)
+                (block.state.*kLaneFields[f])[l] = 0.0;
+            block.feedback[l] = 0.0;
+            for (int i = 0; i < frames; ++i)
+                block.gain[i][l] = block.input[i][l] = 0.0;
         }
         tick(block, frames);
         for (int l = 0; l < lanes; ++l) {
