@@ -1,7 +1,5 @@
 #include "SallenKeyLanes.h"
 
-#include <iterator>
-
 namespace Kraxwerke::SallenKeyLanes {
 
 namespace {
@@ -19,14 +17,20 @@ namespace {
     block.state = s;
 }
 
-// The state of one filter to and from its lane.
-constexpr double SallenKeyState<double>::* kFields[] = {
-    &SallenKeyState<double>::s0,        &SallenKeyState<double>::s1,       &SallenKeyState<double>::s2,
-    &SallenKeyState<double>::lastDrive, &SallenKeyState<double>::lastRoot, &SallenKeyState<double>::lastSlope,
+// The state of one filter and its lane, field by field.
+using One = SallenKeyState<double>;
+using Four = SallenKeyState<Lanes>;
+struct StateField {
+    double One::* one;
+    Lanes Four::* lanes;
 };
-constexpr Lanes SallenKeyState<Lanes>::* kLaneFields[] = {
-    &SallenKeyState<Lanes>::s0,        &SallenKeyState<Lanes>::s1,       &SallenKeyState<Lanes>::s2,
-    &SallenKeyState<Lanes>::lastDrive, &SallenKeyState<Lanes>::lastRoot, &SallenKeyState<Lanes>::lastSlope,
+constexpr StateField kStateFields[] = {
+    {&One::s0, &Four::s0},
+    {&One::s1, &Four::s1},
+    {&One::s2, &Four::s2},
+    {&One::lastDrive, &Four::lastDrive},
+    {&One::lastRoot, &Four::lastRoot},
+    {&One::lastSlope, &Four::lastSlope},
 };
 
 } // namespace
@@ -43,18 +47,15 @@ __attribute__((target("avx2"))) void kernelAvx2(SallenKeyLaneBlock& block, int f
 
 bool cpuHasAvx2()
 {
-    // Also before the library's own start-up code has run.
+    // Needed when called before the library's own start-up code has run.
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 
-namespace {
-const Kernel gChosen = cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
-} // namespace
-
 Kernel kernel()
 {
-    return gChosen;
+    static const Kernel chosen = cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+    return chosen;
 }
 
 void run(const SallenKeyJob* jobs, int count)
@@ -82,16 +83,16 @@ void run(const SallenKeyJob* jobs, int count)
                     block.gain[i][l] = gain[i];
             }
             const SallenKeyState<double>& state = job.filter->state();
-            for (std::size_t f = 0; f < std::size(kFields); ++f)
-                (block.state.*kLaneFields[f])[l] = state.*kFields[f];
+            for (const StateField& f : kStateFields)
+                (block.state.*f.lanes)[l] = state.*f.one;
             block.feedback[l] = job.filter->feedback();
             for (int i = 0; i < frames; ++i)
                 block.input[i][l] = job.input[i];
         }
         // Unused lanes run silence from a cleared state.
         for (int l = lanes; l < kLanes; ++l) {
-            for (std::size_t f = 0; f < std::size(kFields); ++f)
-                (block.state.*kLaneFields[f])[l] = 0.0;
+            for (const StateField& f : kStateFields)
+                (block.state.*f.lanes)[l] = 0.0;
             block.feedback[l] = 0.0;
             for (int i = 0; i < frames; ++i)
                 block.gain[i][l] = block.input[i][l] = 0.0;
@@ -100,8 +101,8 @@ void run(const SallenKeyJob* jobs, int count)
         for (int l = 0; l < lanes; ++l) {
             const SallenKeyJob& job = jobs[first + l];
             SallenKeyState<double>& state = job.filter->state();
-            for (std::size_t f = 0; f < std::size(kFields); ++f)
-                state.*kFields[f] = (block.state.*kLaneFields[f])[l];
+            for (const StateField& f : kStateFields)
+                state.*f.one = (block.state.*f.lanes)[l];
             job.filter->endChunk();
             for (int i = 0; i < frames; ++i)
                 job.output[i] = block.output[i][l];
