@@ -5,6 +5,7 @@
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Kraxwerke::Note;
@@ -138,13 +139,52 @@ void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, d
 {
     // Every voice writes whole scope frames, so the last one to play is the
     // one the scope shows; only it is given the frames.
-    int last = -1;
+    int playing[kNumVoices];
+    int count = 0;
     for (int i = 0; i < kNumVoices; ++i)
         if (mVoices[i].isPlaying())
-            last = i;
-    for (int i = 0; i <= last; ++i)
-        if (mVoices[i].isPlaying())
+            playing[count++] = i;
+    const int last = count > 0 ? playing[count - 1] : -1;
+    if (mPath == Kraxwerke::VoicePath::kExact) {
+        for (int k = 0; k < count; ++k) {
+            const int i = playing[k];
             mVoices[i].process(outputs, bassLayer, sideA, sideB, i == last ? scope : nullptr, frames, mPath);
+        }
+        return;
+    }
+    // Each voice adds to the buses in the same order as one by one.
+    for (int first = 0; first < count; first += kGroupVoices)
+        processGroup(playing + first, std::min(kGroupVoices, count - first), last, outputs, bassLayer, sideA,
+                     sideB, scope, frames);
+}
+
+void VoiceManager::processGroup(const int* voices, int count, int scopeVoice, double** outputs, double* bassLayer,
+                                double* sideA, double* sideB, Kraxwerke::Types::KxSignalSet* scope, int frames)
+{
+    bool renders[kGroupVoices] = {};
+    int frameCount = 0;
+    for (int g = 0; g < count; ++g) {
+        Kraxwerke::Note::BlockWork& work = mGroupWork[g];
+        renders[g] = mVoices[voices[g]].beginBlock(work, voices[g] == scopeVoice ? scope : nullptr, frames);
+        if (renders[g])
+            frameCount = std::max(frameCount, work.frames);
+    }
+    for (int start = 0; start < frameCount; start += Kraxwerke::Note::kChunk) {
+        int chunk[kGroupVoices] = {};
+        int jobs = 0;
+        for (int g = 0; g < count; ++g) {
+            chunk[g] = renders[g] ? std::min(Kraxwerke::Note::kChunk, mGroupWork[g].frames - start) : 0;
+            if (chunk[g] > 0)
+                jobs += mVoices[voices[g]].prepareChunk(mGroupWork[g], start, chunk[g], mGroupJobs + jobs);
+        }
+        Kraxwerke::SallenKeyLanes::run(mGroupJobs, jobs);
+        for (int g = 0; g < count; ++g)
+            if (chunk[g] > 0)
+                mVoices[voices[g]].finishChunk(mGroupWork[g], outputs, bassLayer, sideA, sideB, start, chunk[g]);
+    }
+    for (int g = 0; g < count; ++g)
+        if (renders[g])
+            mVoices[voices[g]].endBlock(mGroupWork[g]);
 }
 
 void VoiceManager::setMasterSynth(Kraxwerke::IMasterSynth* owner)

@@ -117,8 +117,16 @@ private:
             f(v);
     }
 
+    // The fast path's voices in groups: each voice's chunk is prepared, the
+    // group's Sallen-Key low-pass sides run side by side, each voice mixes.
+    static constexpr int kGroupVoices = Kraxwerke::kLanes;
+    void processGroup(const int* voices, int count, int scopeVoice, double** outputs, double* bassLayer,
+                      double* sideA, double* sideB, Kraxwerke::Types::KxSignalSet* scope, int frames);
+
     // An array member: built in index order, destroyed in reverse.
     Kraxwerke::Note mVoices[kNumVoices];
+    Kraxwerke::Note::BlockWork mGroupWork[kGroupVoices];
+    Kraxwerke::SallenKeyJob mGroupJobs[kGroupVoices * Kraxwerke::Note::kMaxChunkJobs];
     Kraxwerke::IMasterSynth* mOwner = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
     double mBendTarget = 1.0;

@@ -211,6 +211,37 @@ void noiseSetUp(VoiceEngineRig& rig)
     pushRecordToVoices(rig.host, *rig.voices);
 }
 
+// Voices whose Sallen-Key sides, run four at a time, part ways: seven
+// voices (a group of four and one of three) started at uneven times and
+// velocities, so their filter envelopes and cutoffs differ, with a high
+// resonance; two are released early, one restarts.
+void divergingSetUp(VoiceEngineRig& rig)
+{
+    applyAllOnSettings(rig.host, *rig.voices);
+    for (int k = 0; k < 3; ++k)
+        oscs(rig.host.program, k)->filterResonance = 0.85;
+    pushRecordToVoices(rig.host, *rig.voices);
+}
+
+bool diverging(VoiceEngineRig& rig, int b)
+{
+    struct Start {
+        int block;
+        int key;
+        int velocity;
+    };
+    constexpr Start kStarts[] = {{0, 30, 127}, {3, 37, 40},  {7, 45, 90},  {12, 33, 64},
+                                 {20, 52, 110}, {33, 41, 20}, {50, 58, 75}, {900, 37, 100}};
+    for (const Start& s : kStarts)
+        if (b == s.block)
+            rig.noteOn(s.key, s.velocity);
+    if (b == 400) {
+        rig.noteOff(37);
+        rig.noteOff(52);
+    }
+    return false;
+}
+
 } // namespace
 
 class VoiceNullTest : public ::testing::TestWithParam<int> {};
@@ -229,6 +260,7 @@ const Load kLoads[] = {
                          })},
     {.name = "noise", .setUp = noiseSetUp, .script = staggered(4)},
     {.name = "sweep", .setUp = sweepSetUp, .script = staggered(4, sweep)},
+    {.name = "diverging", .setUp = divergingSetUp, .script = diverging},
 };
 
 TEST_P(VoiceNullTest, FastPathMatchesTheExactOne)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -76,14 +78,15 @@ constexpr ExpTable kExpTable = makeExpTable();
 // sum of c[N - 1 - i] x^i (the coefficients highest power first) by
 // Estrin's scheme: pairs, then pairs of pairs, so the chain of dependent
 // operations grows with log N rather than N.
-template <std::size_t N>
-inline double poly(const double (&c)[N], double x)
+// T: double, or Lanes for the same sum in every lane.
+template <class T, std::size_t N>
+[[gnu::always_inline]] inline T poly(const double (&c)[N], T x)
 {
-    double a[N];
+    T a[N];
     for (std::size_t i = 0; i < N; ++i)
-        a[i] = c[N - 1 - i];
+        a[i] = splat<T>(c[N - 1 - i]);
     std::size_t n = N;
-    double p = x;
+    T p = x;
     while (n > 1) {
         for (std::size_t i = 0; i < n / 2; ++i)
             a[i] = a[2 * i] + a[2 * i + 1] * p;
@@ -170,6 +173,31 @@ inline double exp(double x)
     if (k < -1022)
         return p * detail::pow2(k + 600) * detail::pow2(-600);
     return p * detail::pow2(k);
+}
+
+// exp in each lane, the same bits as exp above, for |x| < 708 (where 2^k
+// needs no second step); the caller keeps its arguments in that range.
+template <class T>
+    requires kIsLanes<T>
+[[gnu::always_inline]] inline T expLanes(T x)
+{
+    constexpr double kScale = detail::kExpTableSize * detail::kLog2E;
+    constexpr double kStepHi = detail::kLn2Hi / detail::kExpTableSize;
+    constexpr double kStepLo = detail::kLn2Lo / detail::kExpTableSize;
+    const T s = x * kScale;
+    // roundHalfAway, lane by lane.
+    const LaneInts n = __builtin_convertvector(s < 0.0 ? s - 0.5 : s + 0.5, LaneInts);
+    const T nd = __builtin_convertvector(n, T);
+    const T r = (x - nd * kStepHi) - nd * kStepLo;
+    const LaneInts j = n & (detail::kExpTableSize - 1);
+    const LaneInts k = (n - j) / detail::kExpTableSize;
+    T twoToJ;
+    for (int i = 0; i < kLanes; ++i)
+        twoToJ[i] = detail::kExpTable.twoToJ[j[i]];
+    const T p = twoToJ * detail::poly(detail::kExpTerms, r);
+    // pow2(k) lane by lane.
+    const LaneMask exponent = (__builtin_convertvector(k, LaneMask) + 1023) << 52;
+    return p * reinterpret_cast<T>(exponent);
 }
 
 // Radians. Beyond 1e6 rad, where a reduction this short would lose digits,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SallenKeyCore.h"
 #include "TptFilterSettings.h"
 
 namespace Kraxwerke {
@@ -18,6 +19,22 @@ public:
     // processFast with the coefficient law followed at anchors.
     void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
                           int frames) override;
+
+    // processBlockFast in steps, for running several filters side by side
+    // (SallenKeyLanes.h): the laws of a chunk of at most kMaxChunk samples
+    // (each sample's integrator gain into gain[]), then the ticks on the
+    // state, then endChunk. Only the low-pass runs this way.
+    static constexpr int kMaxChunk = 64;
+    void chunkLaws(const double* cutoff, double resonance, double* gain, int frames);
+    // chunkLaws for the same cutoffs and resonance as other's last: the
+    // same gains, which the caller takes from other; this takes its settings.
+    void chunkLawsOf(const NonlinearSallenKey& other);
+    bool sharesLawsWith(const NonlinearSallenKey& other) const { return mSampleRate == other.mSampleRate; }
+    void endChunk() { mDirty = true; }
+    bool isLowPass() const { return mMode == kFilterModeLowPass; }
+    double feedback() const { return mK; }
+    SallenKeyState<double>& state() { return mState; }
+
     void setSampleRate(double rate) override { applySampleRate(rate); }
     // The high-pass feeds its poles different signals, so switching to or
     // from it clears them.
@@ -46,13 +63,7 @@ private:
     double mG = 0.0;
     double mK = 0.0;
     double mM = 0.0;
-    double mS0 = 0.0;
-    double mS1 = 0.0;
-    double mS2 = 0.0;
-    // The last solve of processFast: its drive, root and slope dy/d(drive).
-    double mLastDrive = 0.0;
-    double mLastRoot = 0.0;
-    double mLastSlope = 0.0;
+    SallenKeyState<double> mState;
 };
 
 } // namespace Kraxwerke

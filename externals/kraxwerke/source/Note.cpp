@@ -47,6 +47,11 @@ constexpr double kGoldenFraction = 0.6180339887498948;
 // Fixed kick frequencies of note modes 3..9.
 constexpr double kFixedFreq[7] = {41.2034, 43.65, 46.25, 49.0, 51.91, 55.0, 65.4};
 
+std::array<const KXSynthProgram::OscProgram*, Note::kNumOscs> oscPrograms(const KXSynthProgram& p)
+{
+    return {&p.osc1params, &p.osc2params, &p.osc3params};
+}
+
 constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 // Clock and a process-wide counter: voices built in the same tick still get
@@ -754,138 +759,190 @@ template <bool kFast>
 void Note::processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
                      int frames)
 {
-    if (!mProgram)
+    BlockWork work;
+    if (!beginBlockOn<kFast>(work, scope, frames))
         return;
-    if (mStartOffset > 0)
-        mStartOffset = 0;
-    mWritePos = 0;
-    const int n = std::min(frames, static_cast<int>(mCapacity));
-    const KXSynthProgram& prog = *mProgram;
-    const KXSynthProgram::OscProgram* params[kNumOscs] = {&prog.osc1params, &prog.osc2params, &prog.osc3params};
-    // An LFO whose every depth is 0 (the record cannot change inside a
-    // block) only advances, after the block; its value stays 0 here, and
-    // every use multiplies it by one of those depths.
-    bool lfoIdle[kNumOscs] = {};
-    if constexpr (kFast) {
-        for (int k = 0; k < kNumOscs; ++k) {
-            const KXSynthProgram::OscProgram& p = *params[k];
-            lfoIdle[k] = !scope && p.lfoToVolume == 0.0 && p.lfoToFreq == 0.0 && p.lfoToFilter == 0.0
-                      && p.lfoToPan == 0.0 && p.lfoWaveWidth == 0.0;
-        }
-    }
     // The record cannot change inside a block (it is written under the
     // plug-in's mutex, which the audio block holds), so the block runs in
     // chunks of passes: the control values of every sample first, then each
     // oscillator's filter over the chunk, then the mix. Every value goes
     // through the same arithmetic in the same order as sample by sample.
-    constexpr int kChunk = OscFilterUnit::kMaxBlock;
-    double lfoRaw[kNumOscs] = {0.0, 0.0, 0.0};
-    for (int start = 0; start < n; start += kChunk) {
-        const int m = std::min(kChunk, n - start);
-        double volumeEnv[kChunk];
-        double filterEnv[kChunk];
-        double ramp[kChunk];
-        for (int i = 0; i < m; ++i) {
-            ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-            volumeEnv[i] =
-                mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
-            filterEnv[i] =
-                mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
-            mVolumeEnv.step();
-            if (mVolumeEnv.isIdle()) {
-                if (!mFilterEnv.isIdle()) {
-                    mFilterEnv.setStage(ADSR::kStageRelease);
-                    mFilterEnv.step();
-                }
-            } else {
+    for (int start = 0; start < work.frames; start += kChunk) {
+        const int m = std::min(kChunk, work.frames - start);
+        prepareChunkOn<kFast>(work, start, m, nullptr);
+        finishChunkOn<kFast>(work, outputs, bassLayer, sideA, sideB, start, m);
+    }
+    endBlock(work);
+}
+
+bool Note::beginBlock(BlockWork& work, Types::KxSignalSet* scope, int frames)
+{
+    return beginBlockOn<true>(work, scope, frames);
+}
+
+int Note::prepareChunk(BlockWork& work, int start, int frames, SallenKeyJob* jobs)
+{
+    return prepareChunkOn<true>(work, start, frames, jobs);
+}
+
+void Note::finishChunk(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
+                       int frames)
+{
+    finishChunkOn<true>(work, outputs, bassLayer, sideA, sideB, start, frames);
+}
+
+template <bool kFast>
+bool Note::beginBlockOn(BlockWork& work, Types::KxSignalSet* scope, int frames)
+{
+    if (!mProgram)
+        return false;
+    if (mStartOffset > 0)
+        mStartOffset = 0;
+    mWritePos = 0;
+    work.scope = scope;
+    work.frames = std::min(frames, static_cast<int>(mCapacity));
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
+    // An LFO whose every depth is 0 (the record cannot change inside a
+    // block) only advances, after the block; its value stays 0 here, and
+    // every use multiplies it by one of those depths.
+    for (int k = 0; k < kNumOscs; ++k) {
+        const KXSynthProgram::OscProgram& p = *params[k];
+        work.lfoIdle[k] = kFast && !scope && p.lfoToVolume == 0.0 && p.lfoToFreq == 0.0 && p.lfoToFilter == 0.0
+                       && p.lfoToPan == 0.0 && p.lfoWaveWidth == 0.0;
+        work.lfoRaw[k] = 0.0;
+    }
+    return true;
+}
+
+template <bool kFast>
+int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
+{
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
+    double* volumeEnv = work.volumeEnv;
+    double* filterEnv = work.filterEnv;
+    double ramp[kChunk];
+    for (int i = 0; i < m; ++i) {
+        ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
+        volumeEnv[i] = mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
+        filterEnv[i] = mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
+        mVolumeEnv.step();
+        if (mVolumeEnv.isIdle()) {
+            if (!mFilterEnv.isIdle()) {
+                mFilterEnv.setStage(ADSR::kStageRelease);
                 mFilterEnv.step();
             }
-        }
-        if (m > 0)
-            mVolumeEnvValue = volumeEnv[m - 1];
-
-        double raws[kNumOscs][kChunk];
-        double gain[kNumOscs][kChunk];
-        double pans[kNumOscs][kChunk];
-        double filtered[kNumOscs][kChunk];
-        for (int k = 0; k < kNumOscs; ++k) {
-            const KXSynthProgram::OscProgram& p = *params[k];
-            if (!(p.onOff > 0.5)) {
-                for (int i = 0; i < m; ++i)
-                    raws[k][i] = lfoRaw[k];
-                continue;
-            }
-            Modulator& lfo = mLfo[k];
-            double in[kChunk];
-            double cutoff[kChunk];
-            for (int i = 0; i < m; ++i) {
-                const std::size_t pos = static_cast<std::size_t>(start + i);
-                const double raw = lfoIdle[k] ? 0.0 : lfo.step<MathOps<kFast>>();
-                raws[k][i] = raw;
-                const double lfoSmoothed = lfoIdle[k] ? 0.0 : lfo.getSmoothedValue();
-                const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
-                const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
-                const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
-                if (!mPanStarted[k]) {
-                    mPanStarted[k] = true;
-                    mPanSmooth[k].value = panTarget;
-                }
-                pans[k][i] = mPanSmooth[k].nextFlushed(panTarget);
-                gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
-                double x = mBuffers[k][pos];
-                if (saturation > 0.0)
-                    x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
-                                   -1.0, 1.0);
-                const double f = filterEnv[i];
-                cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
-                in[i] = x + p.lfoToVolume * lfoSmoothed * x;
-            }
-            if (m > 0)
-                lfoRaw[k] = raws[k][m - 1];
-            OscFilterUnit& unit = mFilterUnit[k];
-            unit.setFilterMix(p.filterBalance);
-            unit.processBlock<kFast>(in, cutoff, p.filterResonance, filtered[k], m);
-        }
-
-        for (int i = 0; i < m; ++i) {
-            const std::size_t pos = static_cast<std::size_t>(start + i);
-            double left = 0.0;
-            double right = 0.0;
-            for (int k = 0; k < kNumOscs; ++k) {
-                if (!(params[k]->onOff > 0.5))
-                    continue;
-                const double y = gain[k][i] * filtered[k][i];
-                mBuffers[k][pos] = y;
-                const double pan = pans[k][i];
-                if (pan >= 0.5) {
-                    right += y;
-                    left += (1.0 - 2.0 * (pan - 0.5)) * y;
-                } else {
-                    right += 2.0 * pan * y;
-                    left += y;
-                }
-            }
-            const int o = start + i;
-            const double v = volumeEnv[i];
-            const double g = v * mVelocityFactor;
-            const double click = mBuffers[kBufClick][pos];
-            outputs[0][o] += click * g + left * g;
-            outputs[1][o] += right * g + click * g;
-            bassLayer[o] += mBuffers[kBufSub][pos] * g;
-            if (scope) {
-                for (int k = 0; k < kNumOscs; ++k)
-                    scope[o].values[k] = raws[k][i];
-            }
-            if (sideA)
-                sideA[o] += v;
-            if (sideB)
-                sideB[o] += filterEnv[i];
+        } else {
+            mFilterEnv.step();
         }
     }
+    if (m > 0)
+        mVolumeEnvValue = volumeEnv[m - 1];
+
+    int deferred = 0;
+    for (int k = 0; k < kNumOscs; ++k) {
+        const KXSynthProgram::OscProgram& p = *params[k];
+        double* raws = work.raws[k];
+        if (!(p.onOff > 0.5)) {
+            for (int i = 0; i < m; ++i)
+                raws[i] = work.lfoRaw[k];
+            continue;
+        }
+        const bool lfoIdle = work.lfoIdle[k];
+        Modulator& lfo = mLfo[k];
+        double* in = work.in[k];
+        double* cutoff = work.cutoff[k];
+        for (int i = 0; i < m; ++i) {
+            const std::size_t pos = static_cast<std::size_t>(start + i);
+            const double raw = lfoIdle ? 0.0 : lfo.step<MathOps<kFast>>();
+            raws[i] = raw;
+            const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
+            const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
+            const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
+            const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
+            if (!mPanStarted[k]) {
+                mPanStarted[k] = true;
+                mPanSmooth[k].value = panTarget;
+            }
+            work.pans[k][i] = mPanSmooth[k].nextFlushed(panTarget);
+            work.gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
+            double x = mBuffers[k][pos];
+            if (saturation > 0.0)
+                x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
+                               -1.0, 1.0);
+            const double f = filterEnv[i];
+            cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
+            in[i] = x + p.lfoToVolume * lfoSmoothed * x;
+        }
+        if (m > 0)
+            work.lfoRaw[k] = raws[m - 1];
+        OscFilterUnit& unit = mFilterUnit[k];
+        unit.setFilterMix(p.filterBalance);
+        if constexpr (kFast)
+            deferred += unit.beginChunk(work.filters[k], in, cutoff, p.filterResonance, m, jobs ? jobs + deferred : nullptr);
+        else
+            unit.processBlock<false>(in, cutoff, p.filterResonance, work.filtered[k], m);
+    }
+    return deferred;
+}
+
+template <bool kFast>
+void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB,
+                         int start, int m)
+{
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
+    bool on[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        on[k] = params[k]->onOff > 0.5;
+        if (kFast && on[k])
+            OscFilterUnit::finishChunk(work.filters[k], work.filtered[k]);
+    }
+    for (int i = 0; i < m; ++i) {
+        const std::size_t pos = static_cast<std::size_t>(start + i);
+        double left = 0.0;
+        double right = 0.0;
+        for (int k = 0; k < kNumOscs; ++k) {
+            if (!on[k])
+                continue;
+            const double y = work.gain[k][i] * work.filtered[k][i];
+            mBuffers[k][pos] = y;
+            const double pan = work.pans[k][i];
+            if (pan >= 0.5) {
+                right += y;
+                left += (1.0 - 2.0 * (pan - 0.5)) * y;
+            } else {
+                right += 2.0 * pan * y;
+                left += y;
+            }
+        }
+        const int o = start + i;
+        const double v = work.volumeEnv[i];
+        const double g = v * mVelocityFactor;
+        const double click = mBuffers[kBufClick][pos];
+        outputs[0][o] += click * g + left * g;
+        outputs[1][o] += right * g + click * g;
+        bassLayer[o] += mBuffers[kBufSub][pos] * g;
+        if (work.scope) {
+            for (int k = 0; k < kNumOscs; ++k)
+                work.scope[o].values[k] = work.raws[k][i];
+        }
+        if (sideA)
+            sideA[o] += v;
+        if (sideB)
+            sideB[o] += work.filterEnv[i];
+    }
+}
+
+void Note::endBlock(const BlockWork& work)
+{
     mWritePos = 0;
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)
-        if (lfoIdle[k] && params[k]->onOff > 0.5)
-            mLfo[k].skip(n);
+        if (work.lfoIdle[k] && params[k]->onOff > 0.5)
+            mLfo[k].skip(work.frames);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)

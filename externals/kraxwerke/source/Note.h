@@ -159,6 +159,36 @@ public:
     // advances its phase on the fast path.
     void process(double** outputs, double* bassLayer, double* sideA, double* sideB,
                  Types::KxSignalSet* scope, int frames, VoicePath path = VoicePath::kFast);
+    // The fast process in steps, so that the owner can run the Sallen-Key
+    // low-pass sides of several voices side by side (SallenKeyLanes.h):
+    // beginBlock (false when the voice renders nothing), then per chunk of
+    // at most kChunk samples prepareChunk (control values, filter inputs,
+    // every other filter side; it hands the Sallen-Key sides to jobs and
+    // returns their count, at most kMaxChunkJobs), the jobs run, and
+    // finishChunk mixes; then endBlock. The work holds what passes between
+    // the steps.
+    static constexpr int kChunk = OscFilterUnit::kMaxBlock;
+    static constexpr int kMaxChunkJobs = 2 * kNumOscs;
+    struct BlockWork {
+        Types::KxSignalSet* scope = nullptr;
+        int frames = 0;
+        bool lfoIdle[kNumOscs] = {};
+        double lfoRaw[kNumOscs] = {};
+        double volumeEnv[kChunk];
+        double filterEnv[kChunk];
+        double raws[kNumOscs][kChunk];
+        double gain[kNumOscs][kChunk];
+        double pans[kNumOscs][kChunk];
+        double in[kNumOscs][kChunk];
+        double cutoff[kNumOscs][kChunk];
+        double filtered[kNumOscs][kChunk];
+        OscFilterUnit::Chunk filters[kNumOscs];
+    };
+    bool beginBlock(BlockWork& work, Types::KxSignalSet* scope, int frames);
+    int prepareChunk(BlockWork& work, int start, int frames, SallenKeyJob* jobs);
+    void finishChunk(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
+                     int frames);
+    void endBlock(const BlockWork& work);
     void initSampleCounters();
     void synthesizeClick(int slot);
 
@@ -225,6 +255,13 @@ private:
     template <bool kFast>
     void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
                    int frames);
+    template <bool kFast>
+    bool beginBlockOn(BlockWork& work, Types::KxSignalSet* scope, int frames);
+    template <bool kFast>
+    int prepareChunkOn(BlockWork& work, int start, int frames, SallenKeyJob* jobs);
+    template <bool kFast>
+    void finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
+                       int frames);
     // Oscillator osc's increments from the factors of the last updatePhase.
     void setIncrements(int osc);
     template <bool kFast>

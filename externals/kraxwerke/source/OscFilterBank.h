@@ -49,6 +49,7 @@ public:
     IKxFilter* getFilter(double selector);
     IKxFilter* getDefaultFilterLeft() { return &mPaulKellettLP; }
     IKxFilter* getDefaultFilterRight() { return &mButterworthHP; }
+    NonlinearSallenKey& sallenKeyLowPass() { return mSallenKeyLP; }
 
     static constexpr double getFilterTypeSel(Types::eOscFilterType type) { return static_cast<double>(type) / 11.0; }
     // floor(11 * selector + 0.5), or -1 when that is not a type (also for

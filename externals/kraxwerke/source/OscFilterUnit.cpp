@@ -57,19 +57,27 @@ void OscFilterUnit::setFilterType2(double selector)
 void OscFilterUnit::processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
                                      int frames)
 {
-    double balance[kMaxBlock];
+    Chunk chunk;
+    beginChunk(chunk, input, cutoff, resonance, frames, nullptr);
+    finishChunk(chunk, output);
+}
+
+int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* cutoff, double resonance, int frames,
+                              SallenKeyJob* jobs)
+{
+    chunk.frames = frames;
     bool leftWeighs = false;
     bool rightWeighs = false;
     for (int i = 0; i < frames; ++i) {
         const double b = mBalance.nextFlushed(mBalanceTarget);
-        balance[i] = b;
+        chunk.balance[i] = b;
         leftWeighs = leftWeighs || b != 1.0;
         rightWeighs = rightWeighs || b != 0.0;
     }
-    double left[kMaxBlock];
-    double right[kMaxBlock];
-    for (auto [filter, skipped, weighs, out] : {std::tuple{mLeftFilter, &mLeftSkipped, leftWeighs, left},
-                                                std::tuple{mRightFilter, &mRightSkipped, rightWeighs, right}}) {
+    int deferred = 0;
+    const auto sides = {std::tuple{mLeftFilter, &mLeftBank, &mLeftSkipped, leftWeighs, chunk.left},
+                        std::tuple{mRightFilter, &mRightBank, &mRightSkipped, rightWeighs, chunk.right}};
+    for (auto [filter, bank, skipped, weighs, out] : sides) {
         if (!weighs) {
             *skipped = true;
             continue;
@@ -78,11 +86,20 @@ void OscFilterUnit::processBlockFast(const double* input, const double* cutoff, 
             filter->reset();
             *skipped = false;
         }
-        filter->processBlockFast(input, cutoff, resonance, out, frames);
+        NonlinearSallenKey& sallenKey = bank->sallenKeyLowPass();
+        if (jobs && filter == &sallenKey && sallenKey.isLowPass())
+            jobs[deferred++] = {&sallenKey, input, cutoff, resonance, out, frames};
+        else
+            filter->processBlockFast(input, cutoff, resonance, out, frames);
     }
-    for (int i = 0; i < frames; ++i) {
-        const double b = balance[i];
-        output[i] = b == 0.0 ? left[i] : (b == 1.0 ? right[i] : right[i] * b + (1.0 - b) * left[i]);
+    return deferred;
+}
+
+void OscFilterUnit::finishChunk(const Chunk& chunk, double* output)
+{
+    for (int i = 0; i < chunk.frames; ++i) {
+        const double b = chunk.balance[i];
+        output[i] = b == 0.0 ? chunk.left[i] : (b == 1.0 ? chunk.right[i] : chunk.right[i] * b + (1.0 - b) * chunk.left[i]);
     }
 }
 

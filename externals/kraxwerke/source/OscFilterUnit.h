@@ -3,6 +3,7 @@
 #include "AudioProcessingUnit.h"
 #include "OnePoleSmoother.h"
 #include "OscFilterBank.h"
+#include "SallenKeyLanes.h"
 
 #include <string>
 
@@ -50,6 +51,7 @@ public:
     // balance glide, so the cleared state's transient is heard only at that
     // small weight.
     static constexpr int kMaxBlock = 64;
+    static_assert(kMaxBlock <= NonlinearSallenKey::kMaxChunk);
     template <bool kFast>
     void processBlock(const double* input, const double* cutoff, double resonance, double* output, int frames)
     {
@@ -60,6 +62,22 @@ public:
             processBlockFast(input, cutoff, resonance, output, frames);
         }
     }
+
+    // The fast block in two steps, so that a caller can run the Sallen-Key
+    // low-pass sides of several units side by side (SallenKeyLanes.h):
+    // beginChunk runs the balance and every other side that weighs, and
+    // hands each Sallen-Key low-pass side that weighs to jobs (up to two,
+    // their count returned); with jobs null it runs them too. Once the jobs
+    // have run, finishChunk blends the sides.
+    struct Chunk {
+        int frames = 0;
+        double balance[kMaxBlock];
+        double left[kMaxBlock];
+        double right[kMaxBlock];
+    };
+    int beginChunk(Chunk& chunk, const double* input, const double* cutoff, double resonance, int frames,
+                   SallenKeyJob* jobs);
+    static void finishChunk(const Chunk& chunk, double* output);
 
     double getBalance() const { return mBalance.value; }
 

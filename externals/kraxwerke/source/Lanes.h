@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+namespace Kraxwerke {
+
+// Four values of one quantity side by side (GCC vector extensions), so that
+// the same filter runs for four voices at once: one register with AVX2, a
+// pair of them with SSE2. Each lane goes through exactly the operations a
+// plain double would, so a lane gives the same bits as the scalar code.
+//
+// The helpers below are templates that also take a plain double, so one
+// body serves both: conditions become selects (c ? a : b), and a function
+// that takes Lanes by value is only ever instantiated where vector code is
+// compiled (elsewhere GCC would warn about the ABI of such a parameter).
+inline constexpr int kLanes = 4;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+using LaneMask = decltype(Lanes{} < Lanes{});
+using LaneInts = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+
+template <class T>
+inline constexpr bool kIsLanes = std::is_same_v<T, Lanes>;
+
+// The mask type of T's comparisons: bool for a double.
+template <class T>
+using MaskOf = decltype(T{} < T{});
+
+// v in every lane (v - 0 is v exactly, also for -0 and NaN).
+template <class T>
+[[gnu::always_inline]] inline T splat(double v)
+{
+    if constexpr (kIsLanes<T>)
+        return v - T{};
+    else
+        return v;
+}
+
+template <class M>
+[[gnu::always_inline]] inline bool anyLane(M m)
+{
+    if constexpr (std::is_same_v<M, bool>) {
+        return m;
+    } else {
+        bool any = false;
+        for (int i = 0; i < kLanes; ++i)
+            any = any || m[i] != 0;
+        return any;
+    }
+}
+
+// The lanes where m is false.
+template <class M>
+[[gnu::always_inline]] inline M notLane(M m)
+{
+    if constexpr (std::is_same_v<M, bool>)
+        return !m;
+    else
+        return m == 0;
+}
+
+inline constexpr std::int64_t kSignBit = INT64_MIN;
+
+template <class T>
+[[gnu::always_inline]] inline T absOf(T x)
+{
+    if constexpr (kIsLanes<T>)
+        return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(x) & ~kSignBit);
+    else
+        return std::fabs(x);
+}
+
+// |magnitude| with the sign of sign.
+template <class T>
+[[gnu::always_inline]] inline T copySignOf(T magnitude, T sign)
+{
+    if constexpr (kIsLanes<T>)
+        return reinterpret_cast<Lanes>((reinterpret_cast<LaneMask>(magnitude) & ~kSignBit)
+                                       | (reinterpret_cast<LaneMask>(sign) & kSignBit));
+    else
+        return std::copysign(magnitude, sign);
+}
+
+} // namespace Kraxwerke

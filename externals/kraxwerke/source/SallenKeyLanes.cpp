@@ -1,0 +1,114 @@
+#include "SallenKeyLanes.h"
+
+namespace Kraxwerke::SallenKeyLanes {
+
+namespace {
+
+[[gnu::always_inline]] inline void tickLanes(SallenKeyLaneBlock& block, int frames)
+{
+    SallenKeyState<Lanes> s = block.state;
+    const Lanes k = block.feedback;
+    for (int i = 0; i < frames; ++i) {
+        const Lanes g = block.gain[i];
+        const Lanes m = (1.0 - g) * k * g;
+        const Lanes v = SallenKeyCore::sanitizeInput(block.input[i]);
+        block.output[i] = SallenKeyCore::lowPass<true>(s, v, g, k, m).y1;
+    }
+    block.state = s;
+}
+
+// The state of one filter and its lane, field by field.
+using One = SallenKeyState<double>;
+using Four = SallenKeyState<Lanes>;
+struct StateField {
+    double One::* one;
+    Lanes Four::* lanes;
+};
+constexpr StateField kStateFields[] = {
+    {&One::s0, &Four::s0},
+    {&One::s1, &Four::s1},
+    {&One::s2, &Four::s2},
+    {&One::lastDrive, &Four::lastDrive},
+    {&One::lastRoot, &Four::lastRoot},
+    {&One::lastSlope, &Four::lastSlope},
+};
+
+} // namespace
+
+void kernelBaseline(SallenKeyLaneBlock& block, int frames)
+{
+    tickLanes(block, frames);
+}
+
+__attribute__((target("avx2"))) void kernelAvx2(SallenKeyLaneBlock& block, int frames)
+{
+    tickLanes(block, frames);
+}
+
+bool cpuHasAvx2()
+{
+    // Needed when called before the library's own start-up code has run.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+Kernel kernel()
+{
+    static const Kernel chosen = cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+    return chosen;
+}
+
+void run(const SallenKeyJob* jobs, int count)
+{
+    const Kernel tick = kernel();
+    SallenKeyLaneBlock block;
+    for (int first = 0; first < count;) {
+        const int frames = jobs[first].frames;
+        int lanes = 1;
+        while (lanes < kLanes && first + lanes < count && jobs[first + lanes].frames == frames)
+            ++lanes;
+        for (int l = 0; l < lanes; ++l) {
+            const SallenKeyJob& job = jobs[first + l];
+            // The two sides of one filter pair follow the same cutoffs.
+            const SallenKeyJob* before = l > 0 ? &jobs[first + l - 1] : nullptr;
+            if (before && before->cutoff == job.cutoff && before->resonance == job.resonance
+                && job.filter->sharesLawsWith(*before->filter)) {
+                job.filter->chunkLawsOf(*before->filter);
+                for (int i = 0; i < frames; ++i)
+                    block.gain[i][l] = block.gain[i][l - 1];
+            } else {
+                double gain[SallenKeyLaneBlock::kMaxChunk];
+                job.filter->chunkLaws(job.cutoff, job.resonance, gain, frames);
+                for (int i = 0; i < frames; ++i)
+                    block.gain[i][l] = gain[i];
+            }
+            const SallenKeyState<double>& state = job.filter->state();
+            for (const StateField& f : kStateFields)
+                (block.state.*f.lanes)[l] = state.*f.one;
+            block.feedback[l] = job.filter->feedback();
+            for (int i = 0; i < frames; ++i)
+                block.input[i][l] = job.input[i];
+        }
+        // Unused lanes run silence from a cleared state.
+        for (int l = lanes; l < kLanes; ++l) {
+            for (const StateField& f : kStateFields)
+                (block.state.*f.lanes)[l] = 0.0;
+            block.feedback[l] = 0.0;
+            for (int i = 0; i < frames; ++i)
+                block.gain[i][l] = block.input[i][l] = 0.0;
+        }
+        tick(block, frames);
+        for (int l = 0; l < lanes; ++l) {
+            const SallenKeyJob& job = jobs[first + l];
+            SallenKeyState<double>& state = job.filter->state();
+            for (const StateField& f : kStateFields)
+                state.*f.one = (block.state.*f.lanes)[l];
+            job.filter->endChunk();
+            for (int i = 0; i < frames; ++i)
+                job.output[i] = block.output[i][l];
+        }
+        first += lanes;
+    }
+}
+
+} // namespace Kraxwerke::SallenKeyLanes
