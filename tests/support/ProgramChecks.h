@@ -330,7 +330,8 @@ inline void checkKick(Report& r, ProgramRender::Player& player, const KXSynthPro
         return;
     }
     const double note = kKickNoteHz[mode - Kraxwerke::kNoteModeKickE1];
-    addOutcome(r, Check::KickPitch, 0, landsOnKickNote(r.kickEarly, r.kickLate, note), measured + " against " + std::to_string(note) + " Hz");
+    addOutcome(r, Check::KickPitch, 0, landsOnKickNote(r.kickEarly, r.kickLate, note),
+               measured + " against " + std::to_string(note) + " Hz");
 }
 
 inline void checkInTune(Report& r, const KXSynthProgram& record, double rate)
