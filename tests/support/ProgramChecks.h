@@ -6,6 +6,9 @@
 #include "ProgramRender.h"
 #include "SignalLevels.h"
 
+#include "Dsp.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -129,11 +132,6 @@ struct KnownMiss {
     const char* why;
 };
 
-// At the plug-in's output, after their distortion and the output limiter.
-inline constexpr const char* kSquaredKickStart =
-    "distortion and the output limiter hold the 10 to 22 ms window at the ceiling for most of its samples (23 to "
-    "483 of 512): a clipped, fast-falling square in which the early estimate finds no single period";
-
 inline constexpr KnownMiss kKnownMisses[] = {
     // Its fixed kick note sounds alike on every key; where its synced LFOs
     // meet decides the segment (3.185 in B and C, 3.011 in A today).
@@ -143,22 +141,6 @@ inline constexpr KnownMiss kKnownMisses[] = {
     {ProgramRender::Level::Engine, 91, Check::Audible,
      "a 0.5 s note at key 84 ends before its slow filter envelope has opened the 100 to 280 Hz low-passes to that "
      "key (peak 0.006; held 2.5 s it reaches 0.11)"},
-    {ProgramRender::Level::Plugin, 15, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 21, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 26, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 27, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 28, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 35, Check::KickPitch,
-     "as the other squared kicks, and its clipped tail gives the late estimate no single period either"},
-    {ProgramRender::Level::Plugin, 36, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 45, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 48, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 51, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 52, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 53, Check::KickPitch, kSquaredKickStart},
-    {ProgramRender::Level::Plugin, 89, Check::Audible,
-     "at key 84 its output after the effect chain peaks at 0.046, just under the floor; its loudest 50 ms RMS "
-     "(0.018) is above its own"},
     {ProgramRender::Level::Plugin, 91, Check::Audible,
      "as at the engine level: a 0.5 s note at key 84 ends before the slow filter envelope has opened (peak 0.0025)"},
 };
@@ -219,6 +201,102 @@ inline bool nearOctaveOf(double f, double base, int lowK, int highK)
     return false;
 }
 
+// A kick's pitch in its early or late window, also where its distortion and
+// the output limiter have squared it. A square whose period grows by 10 to
+// 30 % from one cycle to the next leaves the difference function no dip:
+// its edges no longer meet. When the estimator finds no period, it runs
+// again on the signal low-passed at kClippedKickLowPassHz, which rounds the
+// square back towards its fundamental. The late window's frame spans four
+// periods of the landed tail, so that answer stands. In the early window it
+// reads half the frame, over which the sweep changes half as much; a frame
+// that short can show a dip in low-passed noise too, so the answer must also
+// show in the zero crossings of the samples it read: low-passed at twice the
+// answer, the signal crosses upwards at least kMinKickPeriods + 1 times, each
+// period as long as the one before or longer (a falling or steady pitch,
+// within the ratios below), at a mean rate within the pitch tolerance.
+enum class KickWindow { Early, Late };
+
+inline constexpr double kClippedKickLowPassHz = 300.0;
+inline constexpr int kClippedKickEarlyFrame = PitchEstimate::kKickEarly.frame / 2;
+inline constexpr double kCrossingLowPassFactor = 2.0;
+inline constexpr int kMinKickPeriods = 3;
+inline constexpr double kMinPeriodRatio = 0.97;
+inline constexpr double kMaxPeriodRatio = 1.6;
+
+namespace detail {
+
+inline std::vector<double> lowPassed(std::vector<double> x, double rate, double hz)
+{
+    Dsp::FilterDesign<Dsp::RBJ::Design::LowPass, 1> f;
+    f.setParamById(Dsp::idSampleRate, rate);
+    f.setParamById(Dsp::idFrequency, hz);
+    f.setParamById(Dsp::idQ, SignalLevels::kButterworthQ);
+    double* channel[1] = {x.data()};
+    f.process(static_cast<int>(x.size()), channel);
+    return x;
+}
+
+// The mean rate of the periods that start in the frame, from the upward zero
+// crossings of all the samples the estimator reads; nothing unless they run
+// as a falling or steady pitch.
+inline std::optional<double> crossingRate(const std::vector<double>& x, double rate, const PitchEstimate::Window& w)
+{
+    const auto start = static_cast<std::size_t>(w.startSeconds * rate + 0.5);
+    const std::size_t frameEnd = start + static_cast<std::size_t>(w.frame);
+    const std::size_t end = std::min(x.size(), frameEnd + static_cast<std::size_t>(rate / w.minHz) + 1);
+    std::vector<double> up;
+    for (std::size_t i = start + 1; i < end; ++i)
+        if (x[i - 1] < 0.0 && x[i] >= 0.0)
+            up.push_back(static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]));
+    if (up.size() < static_cast<std::size_t>(kMinKickPeriods) + 1)
+        return std::nullopt;
+    double length = 0.0;
+    int periods = 0;
+    for (std::size_t k = 1; k < up.size(); ++k) {
+        const double period = up[k] - up[k - 1];
+        if (k > 1) {
+            const double growth = period / (up[k - 1] - up[k - 2]);
+            if (growth < kMinPeriodRatio || growth > kMaxPeriodRatio)
+                return std::nullopt;
+        }
+        if (up[k - 1] < static_cast<double>(frameEnd)) {
+            length += period;
+            ++periods;
+        }
+    }
+    if (periods == 0)
+        return std::nullopt;
+    return rate * periods / length;
+}
+
+} // namespace detail
+
+inline std::optional<double> kickPitch(const std::vector<double>& mono, double rate, KickWindow which)
+{
+    const bool early = which == KickWindow::Early;
+    PitchEstimate::Window w = early ? PitchEstimate::kKickEarly : PitchEstimate::kKickLate;
+    if (const std::optional<double> f = PitchEstimate::estimate(mono, rate, w))
+        return f;
+    if (early)
+        w.frame = kClippedKickEarlyFrame;
+    const std::optional<double> rounded =
+        PitchEstimate::estimate(detail::lowPassed(mono, rate, kClippedKickLowPassHz), rate, w);
+    if (!rounded || !early)
+        return rounded;
+    const std::optional<double> crossings =
+        detail::crossingRate(detail::lowPassed(mono, rate, kCrossingLowPassFactor * *rounded), rate, w);
+    if (!crossings || std::fabs(*crossings / *rounded - 1.0) > kPitchTolerance)
+        return std::nullopt;
+    return rounded;
+}
+
+// Whether a kick with these early and late pitches falls and lands on its
+// note (in Hz) or an octave of it.
+inline bool landsOnKickNote(const std::optional<double>& early, const std::optional<double>& late, double noteHz)
+{
+    return early && late && *early >= kMinKickFall * *late && nearOctaveOf(*late, noteHz, -1, 2);
+}
+
 namespace detail {
 
 inline void addOutcome(Report& r, Check c, int segment, bool passed, std::string measured)
@@ -243,8 +321,8 @@ inline void checkKick(Report& r, ProgramRender::Player& player, const KXSynthPro
     player.removeClick();
     const std::vector<double> m = ProgramRender::mono(
         ProgramRender::playNote(player, ProgramRender::middleNote(ProgramRender::kMiddleHoldSeconds)));
-    r.kickEarly = PitchEstimate::estimate(m, player.sampleRate(), PitchEstimate::kKickEarly);
-    r.kickLate = PitchEstimate::estimate(m, player.sampleRate(), PitchEstimate::kKickLate);
+    r.kickEarly = kickPitch(m, player.sampleRate(), KickWindow::Early);
+    r.kickLate = kickPitch(m, player.sampleRate(), KickWindow::Late);
     std::string measured = "early " + hzText(r.kickEarly) + ", late " + hzText(r.kickLate);
     const int mode = Kraxwerke::Note::getNoteModeFromSel(record.kickTransposeMode);
     if (mode < Kraxwerke::kNoteModeKickE1 || mode > Kraxwerke::kNoteModeKickA1) {
@@ -252,9 +330,8 @@ inline void checkKick(Report& r, ProgramRender::Player& player, const KXSynthPro
         return;
     }
     const double note = kKickNoteHz[mode - Kraxwerke::kNoteModeKickE1];
-    const bool passed = r.kickEarly && r.kickLate && *r.kickEarly >= kMinKickFall * *r.kickLate
-                        && nearOctaveOf(*r.kickLate, note, -1, 2);
-    addOutcome(r, Check::KickPitch, 0, passed, measured + " against " + std::to_string(note) + " Hz");
+    addOutcome(r, Check::KickPitch, 0, landsOnKickNote(r.kickEarly, r.kickLate, note),
+               measured + " against " + std::to_string(note) + " Hz");
 }
 
 inline void checkInTune(Report& r, const KXSynthProgram& record, double rate)

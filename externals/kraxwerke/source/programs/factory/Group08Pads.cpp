@@ -81,7 +81,7 @@ constexpr FactoryProgram kPrograms[] = {
         { "adsrShape", 0.55 },
         { "unisonVoices", 1.0 },
         { "unisonDetune", 0.08 },
-        { "filterCutoff", 6000.0 },
+        { "filterCutoff", 12000.0 },
         { "modulationOnOff", 1.0 },
         { "phaser.depth", 0.2 },
         { "phaser.feedback", 0.2 },
