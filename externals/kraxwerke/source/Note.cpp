@@ -127,6 +127,9 @@ double PinkNoise::tick(KxRandom& random)
 
 double Note::StartedSmoother::next(double target)
 {
+    // Settled: the usual case, and the same as the snap below.
+    if (started && glide.value == target)
+        return target;
     if (!started || std::fabs(glide.value - target) < 1e-8) {
         started = true;
         return glide.value = target;
