@@ -1,4 +1,5 @@
 #include "VoiceEngineRig.h"
+#include "WaveformTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,26 @@ bool diverging(VoiceEngineRig& rig, int b)
     return false;
 }
 
+// Settings the voices read at a change rather than per sample: waveforms
+// swap between a wavetable and a PolyBLEP shape (and back), an oscillator
+// goes off and on, the pitch sweep and the click position move.
+bool switches(VoiceEngineRig& rig, int b)
+{
+    if (b % 7 != 6)
+        return false;
+    KXSynthProgram& p = rig.host.program;
+    const int step = b / 7;
+    const int k = step % 3;
+    using namespace Kraxwerke::Types;
+    const int shapes[3] = {kWaveScape, kWaveSine, kWavePulse}; // a table, two PolyBLEP shapes
+    oscs(p, k)->waveform = shapes[step % 3] / static_cast<double>(Kraxwerke::Waveforms::kLastIndex);
+    rig.voices->setWaveform(k + 1, oscs(p, k)->waveform);
+    p.osc3params.onOff = step % 4 == 1 ? 0.0 : 1.0;
+    rig.host.pitchEnvelope.setPitchAmount(0.1 + 0.05 * (step % 5));
+    p.bassLayerClick = 0.1 * (step % 8);
+    return false;
+}
+
 } // namespace
 
 class VoiceNullTest : public ::testing::TestWithParam<int> {};
@@ -261,6 +282,9 @@ const Load kLoads[] = {
     {.name = "noise", .setUp = noiseSetUp, .script = staggered(4)},
     {.name = "sweep", .setUp = sweepSetUp, .script = staggered(4, sweep)},
     {.name = "diverging", .setUp = divergingSetUp, .script = diverging},
+    {.name = "switches",
+     .setUp = [](VoiceEngineRig& rig) { applyAllOnSettings(rig.host, *rig.voices); },
+     .script = staggered(4, switches)},
 };
 
 TEST_P(VoiceNullTest, FastPathMatchesTheExactOne)

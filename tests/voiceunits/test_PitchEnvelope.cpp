@@ -104,8 +104,9 @@ TEST(PitchEnvelope, Display)
     EXPECT_EQ(untouched, 3.0);
 }
 
-// Voices started together ask for the same time one after another; a setter
-// between two such asks must still be heard at once.
+// Voices ask at whole samples since their start, in turn; a factor once
+// kept must give way to a setter between two asks at once. Only the envelope
+// given a rate keeps factors, so the fresh one computes every answer.
 TEST(PitchEnvelope, EverySetterReachesTheNextFactorAtTheSameTime)
 {
     using Setter = void (*)(PitchEnvelope&);
@@ -114,19 +115,48 @@ TEST(PitchEnvelope, EverySetterReachesTheNextFactorAtTheSameTime)
         [](PitchEnvelope& e) { e.setPitchPower(0.2); },  [](PitchEnvelope& e) { e.setPitchDown(0.3); },
         [](PitchEnvelope& e) { e.setBypass(true); },
     };
-    const double t = 0.0301;
+    constexpr double kRate = 44100.0;
+    const double t = 1327.0 / kRate;
+    const double other = 17.0 / kRate + t;
     for (std::size_t k = 0; k < std::size(setters); ++k) {
         PitchEnvelope cached, fresh;
+        cached.setSampleRate(kRate);
         for (PitchEnvelope* e : {&cached, &fresh}) {
             e->setPitchAmount(0.2);
             e->setPitchDuration(0.25);
             e->setPitchPower(0.75);
         }
         const double before = cached.getPitchFactor(t);
+        EXPECT_EQ(before, fresh.getPitchFactor(t));
+        EXPECT_EQ(cached.getPitchFactor(other), fresh.getPitchFactor(other));
         EXPECT_EQ(cached.getPitchFactor(t), before);
         setters[k](cached);
         setters[k](fresh);
         EXPECT_NE(cached.getPitchFactor(t), before) << "setter " << k;
         EXPECT_EQ(cached.getPitchFactor(t), fresh.getPitchFactor(t)) << "setter " << k;
     }
+}
+
+// Every sample of a sweep, asked by voices at different times and again on
+// a second pass, gives the factor an envelope without kept values computes;
+// so does a time off the grid and one past the longest sweep.
+TEST(PitchEnvelope, KeptFactorsEqualComputedOnes)
+{
+    constexpr double kRate = 48000.0;
+    PitchEnvelope kept, reference;
+    kept.setSampleRate(kRate);
+    for (PitchEnvelope* e : {&kept, &reference}) {
+        e->setPitchAmount(0.3);
+        e->setPitchDuration(1.0);
+        e->setPitchPower(0.6);
+        e->setPitchDown(0.1);
+    }
+    const int end = static_cast<int>(2.1 * kRate);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = pass; n < end; n += 7) {
+            const double t = n / kRate;
+            ASSERT_EQ(kept.getPitchFactor(t), reference.getPitchFactor(t)) << "n " << n;
+        }
+    for (double t : {0.4000001, 2.5, -1.0})
+        EXPECT_EQ(kept.getPitchFactor(t), reference.getPitchFactor(t)) << "t " << t;
 }

@@ -168,10 +168,8 @@ bool Modulator::isRunning() const
 void Modulator::skip(int n)
 {
     if (n > 1 && isRunning() && (mShape == kModSine || mShape == kModTriangle)) {
-        for (int i = 1; i < n; ++i) {
-            mPhase += mPhaseInc;
-            mPhase -= std::trunc(mPhase);
-        }
+        for (int i = 1; i < n; ++i)
+            mPhase = truncFrac(mPhase + mPhaseInc);
         n = 1;
     }
     for (int i = 0; i < n; ++i)
@@ -193,7 +191,7 @@ double Modulator::step()
         mSmoothed.value = raw;
     mPhase += mPhaseInc;
     if (mShape == kModSine || mShape == kModTriangle) {
-        mPhase -= std::trunc(mPhase);
+        mPhase = truncFrac(mPhase);
         return raw;
     }
     // The margin keeps a phase a rounding error short of 1 from lasting a

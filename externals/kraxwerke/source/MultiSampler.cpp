@@ -14,23 +14,38 @@ void MultiSampler::addData(const double* source, int32_t count, double rate)
 {
     auto sampler = std::make_unique<Sampler>();
     sampler->setData(source, count, rate);
-    mLongest = std::max(mLongest, sampler->getLength());
     mSamplers.push_back(std::move(sampler));
+    choosePair();
+}
+
+void MultiSampler::setPosition(double position)
+{
+    // Written so that NaN always counts as a change.
+    if (position == mPosition)
+        return;
+    mPosition = position;
+    choosePair();
+}
+
+void MultiSampler::choosePair()
+{
+    const double q = mPosition >= 0.0 ? std::min(mPosition, 1.0) : 0.0;
+    const int last = getSamplerCount() - 1;
+    const double p = q * last;
+    const int i = std::min(static_cast<int>(p), last);
+    mFirst = mSamplers[static_cast<size_t>(i)].get();
+    mSecond = mSamplers[static_cast<size_t>(std::min(i + 1, last))].get();
+    mSecondWeight = p - i;
+    mPairEnd = q == 0.0 ? 0.0 : std::max(mFirst->getLength(), mSecond->getLength());
 }
 
 double MultiSampler::getSample(double t) const
 {
-    const double q = mPosition >= 0.0 ? std::min(mPosition, 1.0) : 0.0;
     // A click ends long before its note: skip the two reads after it.
-    if (q == 0.0 || !(t < mLongest))
+    if (!(t < mPairEnd))
         return 0.0;
-    const int last = getSamplerCount() - 1;
-    const double p = q * last;
-    const int i = std::min(static_cast<int>(p), last);
-    const double f = p - i;
-    const double a = mSamplers[static_cast<size_t>(i)]->getSample(t);
-    const double b = mSamplers[static_cast<size_t>(std::min(i + 1, last))]->getSample(t);
-    return (1.0 - f) * a + f * b;
+    const double f = mSecondWeight;
+    return (1.0 - f) * mFirst->getSample(t) + f * mSecond->getSample(t);
 }
 
 } // namespace Kraxwerke

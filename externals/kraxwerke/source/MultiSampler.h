@@ -19,7 +19,9 @@ public:
 
     void addData(const double* source, int32_t count, double rate);
 
-    void setPosition(double position) { mPosition = position; }
+    // The pair of samplers and their weights follow the position here, once
+    // per change, not per sample.
+    void setPosition(double position);
     double getPosition() const { return mPosition; }
 
     // The crossfaded value t seconds from the start. A position above 1
@@ -30,10 +32,17 @@ public:
     const Sampler& getSampler(int index) const { return *mSamplers[static_cast<size_t>(index)]; }
 
 private:
+    void choosePair();
+
     std::vector<std::unique_ptr<Sampler>> mSamplers;
-    // The longest sampler's length: past it every read is silent.
-    double mLongest = 0.0;
     double mPosition = 0.0;
+    // The two samplers the position lies between, the second's weight, and
+    // the longer one's length: past it every read is silent (0 for a
+    // silent position).
+    const Sampler* mFirst = nullptr;
+    const Sampler* mSecond = nullptr;
+    double mSecondWeight = 0.0;
+    double mPairEnd = 0.0;
 };
 
 } // namespace Kraxwerke

@@ -30,6 +30,15 @@ constexpr SyncEntry kSyncTable[kNumLfoTempoSyncs] = {
     {1.0, "1.0x"},  {2.0, "2.0x"},     {4.0, "4.0x"},   {8.0, "8.0x"},  {16.0, "16.0x"},
 };
 
+// p - floor(p), without the rounding while p stays in its cycle (+ 0.0
+// turns -0 into +0 as the subtraction does).
+double floorFrac(double p)
+{
+    if (p >= 0.0 && p < 1.0)
+        return p + 0.0;
+    return p - std::floor(p);
+}
+
 bool isSyncIndex(int index)
 {
     return index >= 0 && index < kNumLfoTempoSyncs;
@@ -123,6 +132,9 @@ double PinkNoise::tick(KxRandom& random)
 
 double Note::StartedSmoother::next(double target)
 {
+    // Settled: the usual case, and the same as the snap below.
+    if (started && glide.value == target)
+        return target;
     if (!started || std::fabs(glide.value - target) < 1e-8) {
         started = true;
         return glide.value = target;
@@ -383,6 +395,9 @@ void Note::setWaveform(int osc, double value)
         if (mWaveformProvider)
             mWaveTableOsc[k * kMaxUnison + u].mWaveTable = &mWaveformProvider->getWaveTable(index);
     }
+    // The fast path keeps only the increments of the generator in use.
+    if (mUsesPolyBlep[k] != (shape != nullptr))
+        mIncStale[k] = true;
     mUsesPolyBlep[k] = shape != nullptr;
     mPulse[k] = shape != nullptr && shape->shape == PolyBLEP::RECT;
     mBaseWidth[k] = width;
@@ -628,7 +643,7 @@ void Note::synthesizeOn()
     if constexpr (kFast) {
         for (int k = 0; k < kNumOscs; ++k) {
             if (mOscActive[k] && mIncStale[k]) {
-                setIncrements(k);
+                setIncrements(k, true);
                 mIncStale[k] = false;
             }
         }
@@ -674,13 +689,17 @@ void Note::updatePhase(double pitchFactor)
     updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate);
 }
 
-void Note::setIncrements(int k)
+void Note::setIncrements(int k, bool inUseOnly)
 {
+    const bool blep = !inUseOnly || mUsesPolyBlep[k];
+    const bool table = !inUseOnly || !mUsesPolyBlep[k];
     for (int c = 0; c < mUnisonVoices; ++c) {
         const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * mIncLfo[k] * mIncPitch * mIncDetune[c];
         const int idx = k * kMaxUnison + c;
-        mPolyBlep[idx].setFrequency(f);
-        mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+        if (blep)
+            mPolyBlep[idx].setFrequency(f);
+        if (table)
+            mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
     }
 }
 
@@ -694,6 +713,11 @@ void Note::updatePhaseOn(double pitchFactor, double t)
 
     double lfoFactor[kNumOscs];
     for (int k = 0; k < kNumOscs; ++k) {
+        // With no depth the factor is 1 whatever the LFO's (finite) value.
+        if (kFast && params[k]->lfoToFreq == 0.0) {
+            lfoFactor[k] = 1.0;
+            continue;
+        }
         const double v = mLfo[k].getCurrentValue() * params[k]->lfoToFreq;
         lfoFactor[k] = v < 0.0 ? 1.0 / (1.0 - v * kFineTuneDelta) : 1.0 + v * kFineTuneDelta;
     }
@@ -724,8 +748,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
 
     const bool subToFm = prog.bassLayerToFm != 0.0;
     const double subInc = mNormFreq * (subToFm ? g : pitchFactor * transpose * bend);
-    mSubPhase += subInc;
-    mSubPhase -= std::floor(mSubPhase);
+    mSubPhase = floorFrac(mSubPhase + subInc);
     WaveTableOsc& sub = mWaveTableOsc[kNumOscs * kMaxUnison];
     sub.mPhaseInc = (subToFm ? g : b) * mCarrierFreq / sub.getSampleRate();
 
@@ -741,7 +764,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
             mIncStale[k] = true;
             continue;
         }
-        setIncrements(k);
+        setIncrements(k, kFast);
         mIncStale[k] = false;
     }
 }

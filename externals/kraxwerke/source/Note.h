@@ -262,8 +262,10 @@ private:
     template <bool kFast>
     void finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
                        int frames);
-    // Oscillator osc's increments from the factors of the last updatePhase.
-    void setIncrements(int osc);
+    // Oscillator osc's increments from the factors of the last updatePhase:
+    // of its PolyBLEP copies and its wavetable copies, or only of those its
+    // waveform plays.
+    void setIncrements(int osc, bool inUseOnly);
     template <bool kFast>
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
     template <bool kFast>
@@ -286,6 +288,8 @@ private:
     double mIncDetune[kMaxUnison] = {1.0, 1.0};
     double mIncLfo[kNumOscs] = {1.0, 1.0, 1.0};
     bool mOscActive[kNumOscs] = {};
+    // Set where the fast path left increments unset: of an oscillator that
+    // was off, or of the generator a waveform change brings into use.
     bool mIncStale[kNumOscs] = {};
     // Sub-oscillator phase and the envelopes.
     double mSubPhase = 0.0;

@@ -9,6 +9,10 @@ namespace Kraxwerke {
 // of y, so it is exact and cheap for the running phase.
 inline double truncFrac(double y)
 {
+    // A running phase wraps once in many samples: the rest skip the
+    // rounding, with the same bits (+ 0.0 turns -0 into +0 as y - trunc(y)).
+    if (std::fabs(y) < 1.0)
+        return y + 0.0;
     return y - std::trunc(y);
 }
 

@@ -11,6 +11,18 @@ void PitchEnvelope::setPitchPower(double power)
     invalidate();
 }
 
+void PitchEnvelope::setSampleRate(double rate)
+{
+    mSampleRate = rate;
+    invalidate();
+    // The fall lasts at most the longest duration; at an unusable rate the
+    // factors are computed every time.
+    constexpr double kMaxKeptRate = 768000.0;
+    mKept.clear();
+    if (rate > 0.0 && rate <= kMaxKeptRate)
+        mKept.resize(static_cast<std::size_t>((mAttack + kMaxPitchDuration) * rate) + 2);
+}
+
 double PitchEnvelope::sweepFactor(double t) const
 {
     const double end = mAttack + mDuration;
@@ -30,11 +42,21 @@ double PitchEnvelope::getPitchFactor(double t) const
 {
     if (mBypass)
         return 1.0;
-    if (!(t == mCachedTime)) {
-        mCachedFactor = sweepFactor(t);
-        mCachedTime = t;
+    // Only the fall's power is worth keeping; the rise and the drift after
+    // the end are a few operations.
+    if (!(t >= mAttack && t < mAttack + mDuration))
+        return sweepFactor(t);
+    const double index = t * mSampleRate + 0.5;
+    const std::size_t n = index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0;
+    // A time off the sample grid (another rate's) is computed, not kept.
+    if (n == 0 || !(t == static_cast<double>(n) / mSampleRate))
+        return sweepFactor(t);
+    Kept& kept = mKept[n];
+    if (kept.generation != mGeneration) {
+        kept.factor = sweepFactor(t);
+        kept.generation = mGeneration;
     }
-    return mCachedFactor;
+    return kept.factor;
 }
 
 void PitchEnvelope::updateGUIData(double* points, int n) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <limits>
+#include <cstdint>
+#include <vector>
 
 namespace Kraxwerke {
 
@@ -8,6 +9,9 @@ namespace Kraxwerke {
 // factor, a power-shaped fall back to 1 and an optional downward drift. One
 // instance is shared by all voices; each voice asks for the factor at its own
 // time since note start.
+// Every voice asks at whole samples since its start, so each factor of the
+// fall is computed once and kept by sample index for every voice that comes
+// after it, started together or not (audio thread only).
 class PitchEnvelope {
 public:
     static constexpr double kMaxPitchAmount = 20.0;
@@ -30,7 +34,8 @@ public:
     double getPitchPower() const { return mPower; }
     void setPitchDown(double down) { mDown = down; invalidate(); }
     double getPitchDown() const { return mDown; }
-    void setSampleRate(double rate) { mSampleRate = rate; invalidate(); }
+    // Main thread only: sizes the kept factors for the longest sweep.
+    void setSampleRate(double rate);
     double getSampleRate() const { return mSampleRate; }
 
     // The frequency factor t seconds after note start; 1 when bypassed.
@@ -41,8 +46,15 @@ public:
     void updateGUIData(double* points, int n) const;
 
 private:
+    // A factor of the fall, valid while its generation is the envelope's.
+    struct Kept {
+        double factor = 0.0;
+        uint64_t generation = 0;
+    };
+
     double sweepFactor(double t) const;
-    void invalidate() { mCachedTime = std::numeric_limits<double>::quiet_NaN(); }
+    // Every setter retires the kept factors at once.
+    void invalidate() { ++mGeneration; }
 
     double mSampleRate = 44100.0;
     bool mBypass = false;
@@ -54,10 +66,9 @@ private:
     double mPowerScale = 20.0;
     double mMaxDuration = kMaxPitchDuration;
     double mDown = 0.0;
-    // Voices started together ask for the same time in turn: the last
-    // answer is kept (audio thread only; every setter clears it).
-    mutable double mCachedTime = std::numeric_limits<double>::quiet_NaN();
-    mutable double mCachedFactor = 1.0;
+    // Indexed by whole samples since note start; empty until a rate is set.
+    mutable std::vector<Kept> mKept;
+    uint64_t mGeneration = 1;
 };
 
 } // namespace Kraxwerke

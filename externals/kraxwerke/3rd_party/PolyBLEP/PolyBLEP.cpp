@@ -219,11 +219,6 @@ void PolyBLEP::setSampleRate(double sampleRate)
     mSampleRate = sampleRate;
 }
 
-void PolyBLEP::setFrequency(double frequency)
-{
-    mDt = frequency / mSampleRate;
-}
-
 void PolyBLEP::sync(double x)
 {
     mT = Kraxwerke::wrapPhase(x);

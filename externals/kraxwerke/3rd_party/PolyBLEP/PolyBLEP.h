@@ -28,7 +28,8 @@ public:
 
     // Keeps the frequency: the increment is rescaled to the new rate.
     void setSampleRate(double sampleRate);
-    void setFrequency(double frequency);
+    // Inline: a voice sets it every sample.
+    void setFrequency(double frequency) { mDt = frequency / mSampleRate; }
     void setdt(double dt) { mDt = dt; }
     double getFreqInHz() const { return mDt * mSampleRate; }
     void setWaveform(Waveform waveform) { mWaveform = waveform; }
