@@ -16,10 +16,14 @@ constexpr int64_t kPeriod = 512;
 // The shell runs the plug-in in blocks of this many frames.
 constexpr int64_t kBlock = 32;
 constexpr int64_t kSilentBuffers = 51;
-// Without real-time scheduling the server may run the stream a few cycles
-// before the recorder sees the connection, or the first cycles after it
-// without the stream. Measured on a loaded machine: 49 to 53 periods.
-constexpr int64_t kConnectionSlack = 2;
+// The recorder sees the stream's first connection; the program's main
+// thread, which is not real-time, makes the other three before the stream
+// runs. So on a loaded machine the first sound comes up to a few cycles later
+// than 51 periods after the connection (measured under twice as many busy
+// processes as cores: up to 54), and without real-time scheduling for the
+// server the recorder may see the connection late (measured: 49).
+constexpr int64_t kStartLateSlack = 4;
+constexpr int64_t kStartEarlySlack = 2;
 // Cycles to wait after connecting the sender before its first message.
 constexpr int64_t kGraphSettlePeriods = 3;
 constexpr double kShellScale = 0.25;
@@ -205,10 +209,10 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
     ASSERT_GE(int64_t(recording.size()), c + seconds(7.0));
 
     // Phase A: silent up to the first sound, which comes within the 52nd
-    // buffer; the buffer may start up to the slack later.
+    // buffer.
     const int64_t firstA = firstAbove(recording, c, 0.0);
-    ASSERT_GE(firstA, c + (kSilentBuffers - kConnectionSlack) * kPeriod);
-    EXPECT_LT(firstA, c + (kSilentBuffers + kConnectionSlack + 1) * kPeriod);
+    ASSERT_GE(firstA, c + (kSilentBuffers - kStartEarlySlack) * kPeriod);
+    EXPECT_LT(firstA, c + (kSilentBuffers + kStartLateSlack + 1) * kPeriod);
 
     // Silence between the phases, and at the end.
     EXPECT_LT(peakOf(recording, c + seconds(3.0), sentB), kSilence);
