@@ -17,11 +17,12 @@ constexpr int64_t kPeriod = 512;
 constexpr int64_t kBlock = 32;
 constexpr int64_t kSilentBuffers = 51;
 // The recorder sees the stream's first connection; the program's main
-// thread, which is not real-time, makes the other three before the stream
-// runs. So on a loaded machine the first sound comes up to a few cycles later
-// than 51 periods after the connection (measured under twice as many busy
-// processes as cores: up to 54), and without real-time scheduling for the
-// server the recorder may see the connection late (measured: 49).
+// thread makes the other three before the stream runs. So on a loaded
+// machine the first sound comes a few cycles later than 51 periods after the
+// connection (measured with three times as many busy processes as cores: up
+// to 52 with the synchronous server of scripts/with-jackd.sh, up to 56 with
+// an asynchronous one), and the recorder may see the connection late
+// (measured: 49).
 constexpr int64_t kStartLateSlack = 4;
 constexpr int64_t kStartEarlySlack = 2;
 // Cycles to wait after connecting the sender before its first message.
