@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with a private JACK server (dummy back end, 44100 Hz, periods
-# of 512 frames) and stops the server afterwards. The command finds the server
-# through JACK_DEFAULT_SERVER. Its log goes to $JACKD_LOG_DIR (default: the
-# current folder). Returns the command's status.
+# of 512 frames, synchronous) and stops the server afterwards. The command
+# finds the server through JACK_DEFAULT_SERVER. Its log goes to
+# $JACKD_LOG_DIR (default: the current folder). Returns the command's status.
 #   scripts/with-jackd.sh ctest --test-dir build
 set -uo pipefail
 
@@ -19,7 +19,11 @@ log="$log_dir/jackd-$name.log"
 export JACK_DEFAULT_SERVER="$name"
 export JACK_NO_START_SERVER=1
 
-jackd --no-realtime -n "$name" -d dummy -r 44100 -p 512 >"$log" 2>&1 &
+# In synchronous mode the server waits for its clients before the next
+# cycle: the dummy back end has no hardware deadline, so a client that is
+# late on a busy machine (none runs real-time here) delays the cycle instead
+# of losing its audio and MIDI for it.
+jackd --no-realtime --sync -n "$name" -d dummy -r 44100 -p 512 >"$log" 2>&1 &
 server=$!
 
 stop_server() {

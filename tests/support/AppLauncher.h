@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,6 +94,17 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
+    }
+
+    // The processor time all the program's threads have used so far; empty
+    // once it has ended.
+    std::optional<double> cpuSeconds()
+    {
+        clockid_t clock{};
+        timespec used{};
+        if (!running() || clock_getcpuclockid(mPid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+            return std::nullopt;
+        return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
     }
 
     void signal(int number)
