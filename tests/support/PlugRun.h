@@ -1,25 +1,35 @@
 #pragma once
 
+// Drives a plug-in object as the application's audio callback does: MIDI
+// messages through its MIDI entry, blocks through its block entry.
+
 #include "CleanOutput.h"
 #include "WorkingFolder.h" // the binary runs in a folder of its own
 #include "ZorbVexorTestAccess.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-// Renders blocks through the application's block entry and keeps the output.
+// One MIDI message, at offset frames into the next block.
+inline void sendMidi(ZorbVexor& plug, int status, int data1, int data2, int offset = 0)
+{
+    IMidiMsg msg(offset, static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2));
+    plug.ProcessMidiMsg(&msg);
+}
+
+// Renders blocks and keeps the last one's output. Its buffers are sized
+// once, so rendering allocates nothing.
 class PlugRun {
 public:
     PlugRun(ZorbVexor& plug, int blockSize) : mPlug(plug), left(blockSize), right(blockSize) {}
 
-    void send(uint8_t status, uint8_t data1, uint8_t data2, int offset = 0)
-    {
-        IMidiMsg msg(offset, status, data1, data2);
-        mPlug.ProcessMidiMsg(&msg);
-    }
-    void noteOn(int key, int velocity = 127) { send(0x90, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)); }
-    void noteOff(int key) { send(0x80, static_cast<uint8_t>(key), 0); }
+    void send(int status, int data1, int data2, int offset = 0) { sendMidi(mPlug, status, data1, data2, offset); }
+    void noteOn(int key, int velocity = 127) { send(0x90, key, velocity); }
+    void noteOff(int key) { send(0x80, key, 0); }
 
     // One block of n samples (at most the block size); the last block's
     // output is in left and right.
@@ -61,3 +71,24 @@ public:
     std::vector<double> right;
     int last = 0;
 };
+
+struct Rendered {
+    std::vector<double> left;
+    std::vector<double> right;
+};
+
+// Renders frames samples in blocks of the given size; the whole stereo
+// output.
+inline Rendered renderFrames(ZorbVexor& plug, int frames, int blockSize)
+{
+    PlugRun run(plug, blockSize);
+    Rendered out;
+    out.left.reserve(static_cast<std::size_t>(frames));
+    out.right.reserve(static_cast<std::size_t>(frames));
+    for (int start = 0; start < frames; start += blockSize) {
+        run.block(std::min(blockSize, frames - start));
+        out.left.insert(out.left.end(), run.left.begin(), run.left.begin() + run.last);
+        out.right.insert(out.right.end(), run.right.begin(), run.right.begin() + run.last);
+    }
+    return out;
+}
