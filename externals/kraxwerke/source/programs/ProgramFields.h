@@ -139,7 +139,7 @@ inline constexpr FieldRow kRecordFields[] = {
     {Synth::kLimiterLevel, "limiterLevel", offsetof(Record, limiterLevel), 0.7943282347242815}, // -2 dB
 };
 
-
+// The record's three oscillator blocks, each holding the rows of kOscFields.
 struct OscBlock {
     const char* name;
     std::size_t offset;
