@@ -19,8 +19,8 @@ constexpr std::size_t kNoField = ~std::size_t{0};
 constexpr std::array<std::size_t, Synth::kNumUsedParams> kOffsetByTag = [] {
     std::array<std::size_t, Synth::kNumUsedParams> offsets{};
     offsets.fill(kNoField);
-    forEachField([&](int tag, const OscBlock* block, const FieldRow& row) {
-        offsets[static_cast<std::size_t>(tag)] = (block != nullptr ? block->offset : 0) + row.offset;
+    forEachField([&](int tag, const OscBlock& block, const FieldRow& row) {
+        offsets[static_cast<std::size_t>(tag)] = block.offset + row.offset;
     });
     return offsets;
 }();

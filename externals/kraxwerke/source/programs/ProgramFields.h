@@ -155,16 +155,19 @@ inline constexpr int kOscTags = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
 static_assert(std::size(kOscFields) == kOscTags);
 static_assert(kNumOscBlocks * kOscTags + std::size(kRecordFields) == Synth::kNumUsedParams);
 
+// The rows of kRecordFields sit in the record itself, under no block name.
+inline constexpr OscBlock kWholeRecord = {"", 0};
+
 // Calls visit(tag, block, row) for every tagged field; block is the
-// oscillator block the row is repeated in, or null outside the oscillators.
+// oscillator block the row is repeated in, or kWholeRecord.
 template <class Visit>
 constexpr void forEachField(Visit visit)
 {
     for (int block = 0; block < kNumOscBlocks; ++block)
         for (const FieldRow& row : kOscFields)
-            visit(block * kOscTags + row.tag, &kOscBlocks[block], row);
+            visit(block * kOscTags + row.tag, kOscBlocks[block], row);
     for (const FieldRow& row : kRecordFields)
-        visit(row.tag, static_cast<const OscBlock*>(nullptr), row);
+        visit(row.tag, kWholeRecord, row);
 }
 
 namespace Detail {
@@ -180,8 +183,9 @@ constexpr std::size_t textLength(const char* text)
 // Every code name, each ended by a zero, and where each tag's name starts.
 inline constexpr std::size_t kCodeNameBytes = [] {
     std::size_t bytes = 0;
-    forEachField([&](int, const OscBlock* block, const FieldRow& row) {
-        bytes += (block != nullptr ? textLength(block->name) + 1 : 0) + textLength(row.name) + 1;
+    forEachField([&](int, const OscBlock& block, const FieldRow& row) {
+        const std::size_t prefix = textLength(block.name);
+        bytes += (prefix > 0 ? prefix + 1 : 0) + textLength(row.name) + 1;
     });
     return bytes;
 }();
@@ -198,10 +202,10 @@ inline constexpr CodeNameText kCodeNameText = [] {
         while (*s != '\0')
             text.chars[at++] = *s++;
     };
-    forEachField([&](int tag, const OscBlock* block, const FieldRow& row) {
+    forEachField([&](int tag, const OscBlock& block, const FieldRow& row) {
         text.start[static_cast<std::size_t>(tag)] = at;
-        if (block != nullptr) {
-            append(block->name);
+        if (block.name[0] != '\0') {
+            append(block.name);
             text.chars[at++] = '.';
         }
         append(row.name);
