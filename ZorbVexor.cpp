@@ -1,5 +1,6 @@
 #include "ZorbVexor.h"
 
+#include "DspConstants.h"
 #include "ParamDefs.h"
 #include "SynthProgram.h"
 #include "ZorbVexorControls.h"
@@ -13,8 +14,8 @@ using namespace Kraxwerke;
 
 namespace {
 
-// One-pole coefficients of the block's smoothers.
-constexpr double kLevelSmoothing = 0.9777; // bass layer, balance, volume
+// One-pole coefficient of the effect-bypass smoother; bass layer, balance
+// and volume glide with the control glide.
 constexpr double kBypassSmoothing = 0.988;
 // The VU meters rise fast and fall slowly.
 constexpr double kMeterAttackSeconds = 0.01;
@@ -87,9 +88,9 @@ void ZorbVexor::init()
     // The threshold first: init leaves the output saturator's own.
     mOutputSaturator.setDryWetThreshold(Saturator::kFastDryWetThreshold);
     mOutputSaturator.init(mDistoFxUnit.getDataProvider());
-    mBassLayerSmoother.setCoefficient(kLevelSmoothing);
-    mBalanceSmoother.setCoefficient(kLevelSmoothing);
-    mVolumeSmoother.setCoefficient(kLevelSmoothing);
+    mBassLayerSmoother.setCoefficient(kControlGlide);
+    mBalanceSmoother.setCoefficient(kControlGlide);
+    mVolumeSmoother.setCoefficient(kControlGlide);
     mBypassSmoother.setCoefficient(kBypassSmoothing);
     mDumpExpandGuiData.fill(0.0);
     mMeterFollower.setTimes(kMeterAttackSeconds, kMeterReleaseSeconds);

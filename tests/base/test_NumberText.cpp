@@ -116,9 +116,6 @@ TEST(NumberText, MatchesCLibraryInCLocale)
 TEST(NumberText, IgnoresProcessLocale)
 {
     CommaLocale comma;
-    ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
-    char probe[32];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale switch did not take effect";
+    ASSERT_TRUE(comma.ok) << CommaLocale::kNotInEffect;
     checkTables();
 }

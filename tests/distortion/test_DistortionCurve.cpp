@@ -719,10 +719,7 @@ TEST_F(DistortionCurveFiles, TextIgnoresTheLocale)
 
     {
         CommaLocale comma;
-        ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 is missing: make test sets it up";
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-        ASSERT_STREQ(probe, "0,5"); // the switch took effect
+        ASSERT_TRUE(comma.ok) << CommaLocale::kNotInEffect;
 
         EXPECT_EQ(id->getLutDataString(), identityText);
         EXPECT_EQ(d->getLutDataString(), reference);

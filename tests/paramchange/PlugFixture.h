@@ -1,10 +1,11 @@
 #pragma once
 
-// Plug-in objects, stand-in editor controls and small renders for the tests
-// of parameter changes, sync actions and MIDI entry.
+// Plug-in objects and stand-in editor controls for the tests of parameter
+// changes, sync actions and MIDI entry; PlugRun.h plays them.
 
 #include "IGraphics.h"
 #include "ParameterTags.h"
+#include "PlugRun.h"
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -113,29 +114,6 @@ inline void preset(ZorbVexor& plug, int tag, double value)
 {
     plug.GetParam(tag)->SetNormalized(value);
     Access::edit(plug, [&](Kraxwerke::KXSynthProgram& record) { *record.getParamField(tag) = value; });
-}
-
-inline void sendMidi(ZorbVexor& plug, int status, int data1, int data2)
-{
-    IMidiMsg msg(0, static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2));
-    plug.ProcessMidiMsg(&msg);
-}
-
-// Renders frames samples in blocks of the given size; the stereo output.
-struct Rendered {
-    std::vector<double> left;
-    std::vector<double> right;
-};
-inline Rendered renderFrames(ZorbVexor& plug, int frames, int block)
-{
-    Rendered out{std::vector<double>(static_cast<std::size_t>(frames)),
-                 std::vector<double>(static_cast<std::size_t>(frames))};
-    for (int start = 0; start < frames; start += block) {
-        const int n = std::min(block, frames - start);
-        double* channels[2] = {out.left.data() + start, out.right.data() + start};
-        plug.LockMutexAndProcessDoubleReplacing(nullptr, channels, n);
-    }
-    return out;
 }
 
 // Seeded normalised values for every tag.

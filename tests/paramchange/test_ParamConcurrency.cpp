@@ -25,13 +25,11 @@ class AudioThread {
 public:
     explicit AudioThread(ZorbVexor& plug)
         : mThread([this, &plug] {
-              double left[kBlock];
-              double right[kBlock];
-              double* out[2] = {left, right};
+              PlugRun run(plug, kBlock);
               AllocCounter::Scope allocations;
               while (!mStop.load(std::memory_order_acquire)) {
-                  plug.LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
-                  if (!isCleanOutput(left, right, kBlock))
+                  run.block();
+                  if (!isCleanOutput(run.left.data(), run.right.data(), kBlock))
                       mDirtyBlocks.fetch_add(1, std::memory_order_relaxed);
                   mBlocks.fetch_add(1, std::memory_order_relaxed);
                   // A callback's pause between buffers, so the main thread

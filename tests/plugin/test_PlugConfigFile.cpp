@@ -43,7 +43,7 @@ TEST(PlugConfig, SaveAppendsTheSectionInAnyLocale)
     EXPECT_EQ(readText(path), std::string("x\n") + kDefaultSection);
 
     CommaLocale comma;
-    ASSERT_TRUE(comma.ok);
+    ASSERT_TRUE(comma.ok) << CommaLocale::kNotInEffect;
     PlugConfig halves;
     halves.scopeZoom = 0.5;
     const std::string fresh = dir.file("fresh.kx");

@@ -4,7 +4,7 @@
 
 #include "FactoryProgramData.h"
 #include "KXSynthProgram.h"
-#include "ParameterTags.h"
+#include "ProgramFields.h"
 #include "SynthProgram.h"
 #include "WorkingFolder.h" // the binary runs in a folder of its own
 

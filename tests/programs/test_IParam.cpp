@@ -226,10 +226,7 @@ TEST(IParam, DisplayIsCutToTheBuffer)
 TEST(IParam, DisplayIgnoresProcessLocale)
 {
     CommaLocale comma;
-    ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 missing; run scripts/setup-debian.sh";
-    char probe[32];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5") << "the locale switch did not take effect";
+    ASSERT_TRUE(comma.ok) << CommaLocale::kNotInEffect;
     IParam p;
     p.InitDouble("P", 0.0, 0.0, 1.0, 0.001);
     EXPECT_EQ(display(p, 0.5), "0.500");

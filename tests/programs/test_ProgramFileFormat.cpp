@@ -121,10 +121,7 @@ TEST(ProgramFileFormat, TextIgnoresTheLocale)
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     CommaLocale comma;
-    ASSERT_TRUE(comma.ok) << "de_DE.UTF-8 is missing: make test sets it up";
-    char probe[16];
-    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-    ASSERT_STREQ(probe, "0,5"); // the switch took effect
+    ASSERT_TRUE(comma.ok) << CommaLocale::kNotInEffect;
 
     ASSERT_TRUE(SynthProgram().saveProgram(dir.file("p.kx"), "CURVE", "WAVE"));
     EXPECT_EQ(readText(dir.file("p.kx")), golden);

@@ -1,4 +1,4 @@
-#include "WorkingFolder.h" // the binary runs in a folder of its own
+#include "PlugRun.h"
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <cmath>
 #include <memory>
 #include <thread>
-#include <vector>
 
 using namespace Kraxwerke;
 using Access = ZorbVexorTestAccess;
@@ -40,11 +39,8 @@ TEST(OnActivateOrdering, DeactivationWaitsForTheRunningBlock)
     info.mHeadless = true;
     SlowBlockPlug plug(info);
     Access::start(plug, 44100.0, kBlock);
-    std::vector<double> left(kBlock), right(kBlock);
-    std::thread audio([&] {
-        double* out[2] = {left.data(), right.data()};
-        plug.LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
-    });
+    PlugRun run(plug, kBlock);
+    std::thread audio([&] { run.block(); });
     while (!plug.inBlock.load())
         std::this_thread::yield();
     plug.OnActivate(false);
@@ -61,14 +57,11 @@ TEST(PluginDisplayConcurrency, DisplayDataIsSharedSafelyWhileBlocksRun)
     std::atomic<bool> stop{false};
 
     std::thread audio([&] {
-        std::vector<double> left(kBlock), right(kBlock);
-        double* out[2] = {left.data(), right.data()};
+        PlugRun run(*plug, kBlock);
         for (int b = 0; b < 400; ++b) {
-            if (b % 50 == 0) {
-                IMidiMsg on(0, 0x90, static_cast<uint8_t>(40 + b / 50), 120);
-                plug->ProcessMidiMsg(&on);
-            }
-            plug->LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
+            if (b % 50 == 0)
+                run.noteOn(40 + b / 50, 120);
+            run.block();
         }
         stop.store(true);
     });

@@ -121,13 +121,12 @@ double ADSR::step()
         mOutput = mOutput * mDecayCoef + mDecayBase;
         if (mOutput <= mSustain) {
             mOutput = mSustain;
-            mSmoothedSustain = mSustain;
+            mSustainGlide.value = mSustain;
             mStage = kStageSustain;
         }
         break;
     case kStageSustain:
-        mSmoothedSustain = mSmoothedSustain * mSustainSmoothA + mSustain * mSustainSmoothB;
-        mOutput = mSmoothedSustain;
+        mOutput = mSustainGlide.next(mSustain);
         // A zero sustain ends the envelope without a note off.
         if (mSustain == 0.0)
             mStage = kStageRelease;

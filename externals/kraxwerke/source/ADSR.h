@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OnePoleSmoother.h"
+
 #include <string>
 
 namespace Kraxwerke {
@@ -34,6 +36,9 @@ public:
     static constexpr double kMinSustain = 0.0;
     static constexpr double kMinRelease = 1e-4;
     static constexpr double kMinDuration = 0.001;
+    // Per-sample glide of the sustain level toward a new setting: a time
+    // constant of 1 / -ln(0.99) = 99.5 samples, 2.3 ms at 44100 Hz.
+    static constexpr double kSustainGlide = 0.99;
 
     explicit ADSR(std::string name);
 
@@ -103,9 +108,7 @@ private:
     double mDuration = kDefaultDuration;
     double mShape = kDefaultShape;
     std::string mName;
-    double mSustainSmoothA = 0.99;
-    double mSustainSmoothB = 1.0 - 0.99;
-    double mSmoothedSustain = 0.0;
+    OnePoleSmoother mSustainGlide = OnePoleSmoother::withCoefficient(kSustainGlide, 0.0);
     // The lengths follow from these, so a new rate or duration keeps times.
     double mAttackFraction = 0.0;
     double mDecayFraction = 0.0;

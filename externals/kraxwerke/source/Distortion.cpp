@@ -1,18 +1,14 @@
 #include "Distortion.h"
 
 #include "DistoCurveActions.h"
-#include "NumberText.h"
-#include "RegularFile.h"
+#include "DspConstants.h"
 #include "SelectorIndex.h"
-#include "TextFile.h"
-#include "WaveFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 namespace Kraxwerke {
 
@@ -20,50 +16,63 @@ namespace {
 
 using P = DistortionDataProvider;
 
-// Catalogue curve of each type; type 0 builds its own identity.
-constexpr DistoData P::*kTypeCurves[Distortion::kNumTypes] = {
-    &P::Linear,
-    &P::Compressor,
-    &P::SoftKneeCompressor,
-    &P::Limiter,
-    &P::SoftLimiter,
-    &P::WarmSaturation,
-    &P::ClassicSaturation,
-    &P::HardOverload,
-    &P::SigmoidDrive1,
-    &P::SigmoidDrive2,
-    &P::SigmoidDrive3,
-    &P::TyphoonFuzz,
-    &P::TarvelDrive,
-    &P::RAVLOKDrive1,
-    &P::RAVLOKDrive2,
-    &P::SoftTube,
-    &P::Tube,
-    &P::Transistor,
-    &P::FullClip,
-    &P::FuzzDrive1,
-    &P::HardcoreFuzz1,
-    &P::HardcoreFuzz2,
-    &P::HardcoreFuzz3,
-    &P::HardcoreFuzz4,
-    &P::Industrial1,
-    &P::Kraxwerke1,
-    &P::Kraxwerke2,
-    &P::Kraxwerke3,
-    &P::Kraxwerke4,
-    &P::GrimmtockDrive1,
-    &P::GrimmtockDrive2,
-    &P::GrimmtockDrive3,
-    &P::InvertDrive,
-    &P::Biggies1,
-    &P::Biggies2,
-    &P::ViciousViper,
-    &P::AssKicking,
-    &P::TigersBlood,
-    &P::MadCat,
-    &P::CustomCurve27,
-    &P::CustomCurve09,
-    &P::CustomCurve26,
+// Share of the drive gain each type keeps in the driven modes: the
+// dynamics types (compressors, soft limiter) reach 8 times, the limiter and
+// the saturations 12.43, every other type the full 16.
+constexpr double kFullDrive = 1.0;
+constexpr double kSaturationDrive = 0.777;
+constexpr double kDynamicsDrive = 0.5;
+
+struct TypeRow {
+    DistoData P::*curve;
+    double driveScale;
+};
+
+// Catalogue curve of each type (type 0 builds its own identity) and its
+// share of the drive.
+constexpr TypeRow kTypeCurves[Distortion::kNumTypes] = {
+    {&P::Linear, kFullDrive},
+    {&P::Compressor, kDynamicsDrive},
+    {&P::SoftKneeCompressor, kDynamicsDrive},
+    {&P::Limiter, kSaturationDrive},
+    {&P::SoftLimiter, kDynamicsDrive},
+    {&P::WarmSaturation, kSaturationDrive},
+    {&P::ClassicSaturation, kSaturationDrive},
+    {&P::HardOverload, kSaturationDrive},
+    {&P::SigmoidDrive1, kFullDrive},
+    {&P::SigmoidDrive2, kFullDrive},
+    {&P::SigmoidDrive3, kFullDrive},
+    {&P::TyphoonFuzz, kFullDrive},
+    {&P::TarvelDrive, kFullDrive},
+    {&P::RAVLOKDrive1, kFullDrive},
+    {&P::RAVLOKDrive2, kFullDrive},
+    {&P::SoftTube, kFullDrive},
+    {&P::Tube, kFullDrive},
+    {&P::Transistor, kFullDrive},
+    {&P::FullClip, kFullDrive},
+    {&P::FuzzDrive1, kFullDrive},
+    {&P::HardcoreFuzz1, kFullDrive},
+    {&P::HardcoreFuzz2, kFullDrive},
+    {&P::HardcoreFuzz3, kFullDrive},
+    {&P::HardcoreFuzz4, kFullDrive},
+    {&P::Industrial1, kFullDrive},
+    {&P::Kraxwerke1, kFullDrive},
+    {&P::Kraxwerke2, kFullDrive},
+    {&P::Kraxwerke3, kFullDrive},
+    {&P::Kraxwerke4, kFullDrive},
+    {&P::GrimmtockDrive1, kFullDrive},
+    {&P::GrimmtockDrive2, kFullDrive},
+    {&P::GrimmtockDrive3, kFullDrive},
+    {&P::InvertDrive, kFullDrive},
+    {&P::Biggies1, kFullDrive},
+    {&P::Biggies2, kFullDrive},
+    {&P::ViciousViper, kFullDrive},
+    {&P::AssKicking, kFullDrive},
+    {&P::TigersBlood, kFullDrive},
+    {&P::MadCat, kFullDrive},
+    {&P::CustomCurve27, kFullDrive},
+    {&P::CustomCurve09, kFullDrive},
+    {&P::CustomCurve26, kFullDrive},
 };
 
 // Names a program file may hold, in the order they are tried. Older names
@@ -92,8 +101,6 @@ constexpr NamedType kTypesByName[] = {
     {"Thrashcore/RAVLOK", 41}, {"RAVLOK Thrashcore", 41},
 };
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
 // Longer than every type name, so copying a name never allocates.
 constexpr std::size_t kNameCapacity = 32;
 
@@ -122,67 +129,6 @@ unsigned clockSeed()
     return static_cast<unsigned>(ticks) ^ static_cast<unsigned>(ticks >> 32) ^ (++counter * 2654435761u);
 }
 
-// Curve-text fields: everything up to the next "," or the end, read as
-// atof would (without the locale). `next` gives one character, or -1 at the
-// end. Stops after `wanted` values or when no character is left; returns the
-// number of values appended.
-template <class Next>
-int readCurveFields(Next next, int wanted, std::vector<double>& values)
-{
-    std::string field;
-    int count = 0;
-    while (count < wanted) {
-        field.clear();
-        int c = next();
-        if (c < 0)
-            break;
-        while (c >= 0 && c != ',') {
-            field.push_back(static_cast<char>(c));
-            c = next();
-        }
-        values.push_back(NumberText::parse(field.c_str()));
-        ++count;
-        if (c < 0)
-            break;
-    }
-    return count;
-}
-
-// Copies n parsed values into the curve, each made finite and held.
-void storeCleaned(double* curve, const std::vector<double>& values, int n)
-{
-    for (int k = 0; k < n; ++k)
-        curve[k] = cleanCurveValue(values[static_cast<std::size_t>(k)]);
-}
-
-// Writes text and reports whether all of it reached the file.
-void appendFixed(std::string& out, double value, int decimals)
-{
-    char buf[400];
-    const int len = NumberText::formatFixed(buf, sizeof buf, value, decimals);
-    if (len > 0)
-        out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(len), sizeof buf - 1));
-}
-
-void appendG(std::string& out, double value, int precision)
-{
-    char buf[64];
-    const int len = NumberText::formatG(buf, sizeof buf, value, precision);
-    if (len > 0)
-        out.append(buf, std::min<std::size_t>(static_cast<std::size_t>(len), sizeof buf - 1));
-}
-
-std::string identifierFrom(const char* name)
-{
-    std::string id = name;
-    for (char& c : id) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!ok)
-            c = '_';
-    }
-    return id;
-}
-
 } // namespace
 
 Distortion::Distortion(DistortionDataProvider& provider)
@@ -199,7 +145,7 @@ void Distortion::init()
 {
     mTypeCurves[0]->setIdentity();
     for (int type = 1; type < kNumTypes; ++type) {
-        const DistoData& source = mProvider.*kTypeCurves[type];
+        const DistoData& source = mProvider.*kTypeCurves[type].curve;
         LookUp& curve = *mTypeCurves[static_cast<std::size_t>(type)];
         if (source.data == nullptr || curve.getPointCount() != kCurvePoints || source.length < kCurvePoints)
             continue;
@@ -208,8 +154,7 @@ void Distortion::init()
     }
     mUserCurve.setIdentity();
     mCurrent = mTypeCurves[0].get();
-    mSmoothA = 0.9777;
-    mSmoothB = 1.0 - 0.9777;
+    mAmountGlide.setCoefficient(kControlGlide);
     mTypesMapped = true;
     for (int type = 0; type < kNumTypes; ++type) {
         LookUp& curve = *mTypeCurves[static_cast<std::size_t>(type)];
@@ -353,29 +298,18 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
 
     const bool driven = mDistoMode == 1 || mDistoMode == 2;
     const bool folded = mDistoMode == 2;
-    double typeFactor = 1.0;
-    if (mType == 3 || mType == 5 || mType == 6 || mType == 7)
-        typeFactor = 0.777;
-    else if (mType == 1 || mType == 2 || mType == 4)
-        typeFactor = 0.5;
+    // Type 42 names no type and shapes with type 0's curve at full drive.
+    const double driveScale = mType < kNumTypes ? kTypeCurves[mType].driveScale : kFullDrive;
 
     // Held in locals: the stores to the sample buffers would otherwise make
     // the compiler reload the members on every sample.
-    const double smoothA = mSmoothA;
     const double drive = mDriveFactor;
-    const double target = mSmoothB * mAmount;
-    double smoothed = mSmoothedAmount;
+    const double amount = mAmount;
+    OnePoleSmoother glide = mAmountGlide;
     for (int i = 0; i < count; ++i) {
-        smoothed = smoothA * smoothed + target;
+        const double smoothed = glide.next(amount);
         const double e = modulation ? smoothed * modulation[i] : smoothed;
-        double g;
-        if (driven) {
-            g = drive * e + 1.0;
-            if (typeFactor != 1.0)
-                g *= typeFactor;
-        } else {
-            g = sMaxShapeFactor * e;
-        }
+        const double g = driven ? (drive * e + 1.0) * driveScale : sMaxShapeFactor * e;
         double wL = std::clamp(g * wetL[i], -1.0, 1.0);
         double wR = std::clamp(g * wetR[i], -1.0, 1.0);
         if (folded) {
@@ -386,7 +320,7 @@ void Distortion::shapeChunk(double* left, double* right, const double* modulatio
         left[i] = wL * m + left[i] * (1.0 - m);
         right[i] = wR * m + right[i] * (1.0 - m);
     }
-    mSmoothedAmount = smoothed;
+    mAmountGlide = glide;
 }
 
 void Distortion::updateGUIData(double* curvePoints, uint16_t curveCount, double* wavePoints, uint16_t waveCount)
@@ -423,7 +357,7 @@ const double* Distortion::getData(int type) const
 {
     if (type < 1 || type >= kNumTypes)
         return mProvider.Linear.data.get();
-    return (mProvider.*kTypeCurves[type]).data.get();
+    return (mProvider.*kTypeCurves[type].curve).data.get();
 }
 
 std::vector<double> Distortion::getDataVector(int type) const
@@ -543,201 +477,6 @@ void Distortion::dataAction(Types::eDistoCurveAction action)
     case Types::kDistoCurveReset: mCurrent->setIdentity(); break;
     default: break;
     }
-}
-
-std::string Distortion::getLutDataString() const
-{
-    std::string text;
-    if (mCurrent == nullptr)
-        return text;
-    const int n = mCurrent->getPointCount();
-    text.reserve(static_cast<std::size_t>(n) * 14);
-    for (int k = 0; k < n; ++k) {
-        if (k > 0)
-            text.push_back(',');
-        appendFixed(text, mCurrent->primary()[k], 10);
-    }
-    return text;
-}
-
-bool Distortion::setLutDataString(const std::string& text)
-{
-    if (mCurrent == nullptr)
-        return false;
-    const int n = mCurrent->getPointCount();
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(n));
-    std::size_t pos = 0;
-    auto next = [&]() -> int { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; };
-    if (readCurveFields(next, n, values) != n)
-        return false;
-    storeCleaned(mCurrent->primary(), values, n);
-    return true;
-}
-
-bool Distortion::exportToCsv(const std::string& path) const
-{
-    if (mCurrent == nullptr)
-        return false;
-    return writeTextFile(path, getLutDataString());
-}
-
-bool Distortion::importLutData(const std::string& path)
-{
-    if (mCurrent == nullptr)
-        return false;
-    std::FILE* f = openRegularFile(path);
-    if (f == nullptr)
-        return false;
-    // Streamed through a small buffer, and given up after a bounded number
-    // of bytes, so a huge or endless file neither fills memory nor hangs.
-    const int n = mCurrent->getPointCount();
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(n));
-    std::vector<unsigned char> buffer(1 << 16);
-    std::size_t filled = std::fread(buffer.data(), 1, buffer.size(), f);
-    // Spreadsheets often start a UTF-8 file with a byte-order mark, which
-    // would otherwise read as a first value of 0.
-    constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-    std::size_t pos = filled >= 3 && std::equal(std::begin(kByteOrderMark), std::end(kByteOrderMark), buffer.begin()) ? 3 : 0;
-    long consumed = 0;
-    bool cutOff = false;
-    auto next = [&]() -> int {
-        if (pos == filled) {
-            filled = std::fread(buffer.data(), 1, buffer.size(), f);
-            pos = 0;
-            if (filled == 0)
-                return -1;
-        }
-        if (consumed >= kMaxCurveTextBytes) {
-            cutOff = true;
-            return -1;
-        }
-        ++consumed;
-        return buffer[pos++];
-    };
-    const int got = readCurveFields(next, n, values);
-    std::fclose(f);
-    // A field cut off by the byte limit is no value.
-    if (got != n || cutOff)
-        return false;
-    storeCleaned(mCurrent->primary(), values, n);
-    return true;
-}
-
-bool Distortion::exportToWAVE(const std::string& path) const
-{
-    if (mCurrent == nullptr)
-        return false;
-    WaveFile file(path);
-    file.setData(mCurrent->primary(), mCurrent->getPointCount());
-    return file.saveData();
-}
-
-bool Distortion::importLutDataFromWAVE(const std::string& path)
-{
-    if (mCurrent == nullptr)
-        return false;
-    // Refused before the reader opens it, which would block on a FIFO.
-    if (!isReadableRegularFile(path))
-        return false;
-    WaveFile file(path);
-    if (!file.loadData() || file.getSamples().empty())
-        return false;
-    const std::vector<KxWaveFrame>& frames = file.getSamples();
-    const std::size_t count = frames.size();
-    // Bad frames become 0 before the peak is taken: one infinity would
-    // otherwise flatten the whole curve.
-    std::vector<double> clean(count);
-    for (std::size_t k = 0; k < count; ++k)
-        clean[k] = finiteOrZero(frames[k].left);
-    file.setData(clean.data(), static_cast<int>(count));
-    file.normalize();
-
-    const int n = mCurrent->getPointCount();
-    std::vector<double> curve(static_cast<std::size_t>(n), 0.0);
-    for (std::size_t k = 0; k < count; ++k)
-        clean[k] = file.getSamples()[k].left;
-    // A transfer curve is not periodic: point i reads the file at i of
-    // n - 1 steps from its first frame to its last, linearly, so both ends
-    // stay where they are. A file of exactly n frames is copied as it is.
-    // Longer files are read without a low-pass: a curve has little above
-    // its point spacing, and a filter would pull its ends inward.
-    for (int i = 0; i < n; ++i) {
-        const double at = count > 1 ? static_cast<double>(i) * static_cast<double>(count - 1) / (n - 1) : 0.0;
-        const std::size_t k = std::min(static_cast<std::size_t>(at), count - 1);
-        const double frac = at - static_cast<double>(k);
-        const double next = k + 1 < count ? clean[k + 1] : clean[k];
-        curve[static_cast<std::size_t>(i)] = frac == 0.0 ? clean[k] : clean[k] + (next - clean[k]) * frac;
-    }
-    for (double& v : curve)
-        v = cleanCurveValue(v);
-    CurveActions::normalize(curve.data(), n);
-    std::copy(curve.begin(), curve.end(), mCurrent->primary());
-    return true;
-}
-
-bool Distortion::exportLutDataToCode(const std::string& path) const
-{
-    if (mCurrent == nullptr)
-        return false;
-    const int n = mCurrent->getPointCount();
-    std::string text;
-    text.reserve(static_cast<std::size_t>(n) * 20 + 200);
-    text += "// KraxWerke distortion-curve data: ";
-    text += mCurrent->name;
-    text += "\ndouble curve_data[] = { \n  /* negative part */\n  ";
-    for (int k = 0; k < n; ++k) {
-        appendFixed(text, mCurrent->primary()[k], 15);
-        if (k < n - 1)
-            text += ",";
-        if (k > 0 && (k + 1) % 8 == 0)
-            text += "\n  ";
-        if (k == 255)
-            text += "/* positive part */\n  ";
-    }
-    text += "}; \n";
-    return writeTextFile(path, text);
-}
-
-bool Distortion::writeToHeaderFile(const std::string& path) const
-{
-    if (!mTypesMapped)
-        return false;
-    std::string text = "#pragma once\n\nnamespace Kraxwerke\n{\n";
-    for (int type = 0; type < kNumTypes; ++type) {
-        const LookUp& curve = *mTypeCurves[static_cast<std::size_t>(type)];
-        const int n = curve.getPointCount();
-        text += "  //";
-        text += Types::kDistortionTypeNames[type];
-        text += "\n  double g";
-        text += identifierFrom(Types::kDistortionTypeNames[type]);
-        text += "_data[] = {\n    ";
-        for (int k = 0; k < n; ++k) {
-            appendG(text, curve.primary()[k], 12);
-            text += k < n - 1 ? ", " : "\n";
-            if (k > 0 && k % 8 == 0)
-                text += "\n    ";
-        }
-        text += "    };\n";
-    }
-    text += "} // namespace Kraxwerke\n";
-    return writeTextFile(path, text);
-}
-
-bool Distortion::saveDistortionData(const std::string& path) const
-{
-    if (mCurrent == nullptr)
-        return false;
-    const LookUp& curve = *mTypeCurves[Types::kDistoInvertAndDrive];
-    std::string text;
-    text.reserve(10000 * 14);
-    for (int i = 0; i < 10000; ++i) {
-        const double x = 2.0 * i / 10000.0 - 1.0;
-        appendG(text, lookUpCurve(curve.primary(), curve.getPointCount(), curve.getLastIndex(), curve.interpolation, x), 6);
-        text += ";\n";
-    }
-    return writeTextFile(path, text);
 }
 
 } // namespace Kraxwerke

@@ -4,6 +4,7 @@
 #include "DistortionTypes.h"
 #include "KxRandom.h"
 #include "LookUp.h"
+#include "OnePoleSmoother.h"
 
 #include <array>
 #include <cstdint>
@@ -62,7 +63,7 @@ public:
     static float getNextDistortionType(float x);
     static double getNextInterpolation(double x);
 
-    double getSmoothedAmount() const { return mSmoothedAmount; }
+    double getSmoothedAmount() const { return mAmountGlide.value; }
     // The selected type's curve; null until init.
     const LookUp* getCurrentCurve() const { return mCurrent; }
 
@@ -141,9 +142,9 @@ private:
     LookUp mUserCurve{kCurvePoints};
     // Stands for the type map: until init no type has a curve of its own.
     bool mTypesMapped = false;
-    double mSmoothA = 0.99;
-    double mSmoothB = 0.01;
-    double mSmoothedAmount = 0.0;
+    // The amount's glide: a = 0.99, b = 0.01 until init gives it the
+    // control glide.
+    OnePoleSmoother mAmountGlide{.a = 0.99, .oneMinusA = 0.01};
     std::vector<double> mWetLeft;
     std::vector<double> mWetRight;
     // The display's test sine, shaped in pieces of this size.

@@ -116,11 +116,11 @@ Types::KXSample Phaser::process(Types::KXSample in)
     const double wetL = channel(in.left, 0, k);
     const double wetR = channel(in.right, 1, k);
 
-    mSmoothedDepth = mDepthB * mDepth + mDepthA * mSmoothedDepth;
-    if (mDepth == 0.0 && mSmoothedDepth < kDepthFloor)
-        mSmoothedDepth = 0.0;
+    mDepthGlide.next(mDepth);
+    if (mDepth == 0.0 && mDepthGlide.value < kDepthFloor)
+        mDepthGlide.value = 0.0;
 
-    const double gain = mSmoothedDepth * mFade;
+    const double gain = mDepthGlide.value * mFade;
     const Types::KXSample out{in.left + wetL * gain, in.right + wetR * gain};
     advanceFade();
 

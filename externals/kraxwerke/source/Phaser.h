@@ -3,6 +3,7 @@
 #include "AudioProcessingUnit.h"
 #include "DspConstants.h"
 #include "KXSample.h"
+#include "OnePoleSmoother.h"
 
 #include <array>
 
@@ -39,7 +40,7 @@ public:
     double getRate() const { return mRate; }
     double getPhaseStep() const { return mPhaseStep; }
     double getLfoPhase() const { return mPhase; }
-    double getSmoothedDepth() const { return mSmoothedDepth; }
+    double getSmoothedDepth() const { return mDepthGlide.value; }
     double getNormalisedMin() const { return mNormMin; }
     double getNormalisedMax() const { return mNormMax; }
     double getStageState(int channel, int stage) const { return mStages[channel * kNumStages + stage]; }
@@ -49,7 +50,7 @@ private:
     // Per sample at every rate.
     static constexpr double kDepthSmoothing = kControlGlide;
 
-    bool isIdle() const { return mDepth == 0.0 && mSmoothedDepth == 0.0; }
+    bool isIdle() const { return mDepth == 0.0 && mDepthGlide.value == 0.0; }
     double channel(double input, int ch, double k);
     template <typename Sample>
     void processBlock(Sample** inOut, int count);
@@ -64,9 +65,7 @@ private:
     double mPhase = 0.0;
     double mPhaseStep = 0.0;
     double mDepth = 0.0;
-    double mDepthA = kDepthSmoothing;
-    double mDepthB = 1.0 - kDepthSmoothing;
-    double mSmoothedDepth = 0.0;
+    OnePoleSmoother mDepthGlide = OnePoleSmoother::withCoefficient(kDepthSmoothing, 0.0);
     std::array<double, 2> mFeedbackMemory{};
 };
 

@@ -76,7 +76,7 @@ void RingModulator::init()
 
     mWeights = {1.0, 0.0, 0.0, 0.0, 0.0};
     clearFilters();
-    mCarrierHz = getTargetFrequencyHz();
+    mCarrierGlide.value = getTargetFrequencyHz();
     setSampleRate(mSampleRate);
 }
 
@@ -85,17 +85,16 @@ void RingModulator::setSampleRate(double rate)
     if (!(rate >= kMinRate && rate <= kMaxRate))
         return;
     AudioProcessingUnit::setSampleRate(rate);
-    mAmountA = std::pow(kAmountSmoothing, kReferenceRate / rate);
-    mAmountB = 1.0 - mAmountA;
-    mGlideA = std::exp(-1.0 / (kGlideSeconds * rate));
-    mGlideB = 1.0 - mGlideA;
-    mWeightGlide = mGlideA;
+    mAmountGlide.setCoefficient(std::pow(kAmountSmoothing, kReferenceRate / rate));
+    mCarrierGlide.setCoefficient(std::exp(-1.0 / (kGlideSeconds * rate)));
+    mWeightGlide = mCarrierGlide.a;
     mFadeInc = kFadeInc * kReferenceRate / rate;
     for (PolyBLEP& osc : mOscillators)
         osc.setSampleRate(kOversampling * rate);
     // Once running, the glide continues from where it is, within the new band.
-    mCarrierHz = mProcessingStarted ? std::min(kMaxCarrierShare * rate, mCarrierHz) : getTargetFrequencyHz();
-    updateOscillatorFrequency(mCarrierHz);
+    mCarrierGlide.value
+        = mProcessingStarted ? std::min(kMaxCarrierShare * rate, mCarrierGlide.value) : getTargetFrequencyHz();
+    updateOscillatorFrequency(mCarrierGlide.value);
 }
 
 void RingModulator::setBypass(bool bypass)
@@ -109,8 +108,8 @@ void RingModulator::setFrequency(double x)
         return;
     mFrequency = clamp01(x);
     if (!mProcessingStarted) {
-        mCarrierHz = getTargetFrequencyHz();
-        updateOscillatorFrequency(mCarrierHz);
+        mCarrierGlide.value = getTargetFrequencyHz();
+        updateOscillatorFrequency(mCarrierGlide.value);
     }
 }
 
@@ -120,8 +119,8 @@ void RingModulator::setMaxFrequency(double hz)
         return;
     mMaxFrequency = hz;
     if (!mProcessingStarted) {
-        mCarrierHz = getTargetFrequencyHz();
-        updateOscillatorFrequency(mCarrierHz);
+        mCarrierGlide.value = getTargetFrequencyHz();
+        updateOscillatorFrequency(mCarrierGlide.value);
     }
 }
 
@@ -208,13 +207,13 @@ void RingModulator::process(double** inOut, int count)
     const double fadeStep = mBypass ? -mFadeInc : mFadeInc;
     double* channels[2] = {inOut[0], inOut[1]};
     // Kept in registers: the channel stores could otherwise alias them.
-    double amount = mSmoothedAmount;
+    OnePoleSmoother amountGlide = mAmountGlide;
     double fade = mFade;
 
     for (int i = 0; i < count; ++i) {
-        amount = mAmountA * amount + mAmountB * targetAmount;
+        double amount = amountGlide.next(targetAmount);
         if (std::fabs(amount - targetAmount) < kSnap)
-            amount = targetAmount;
+            amount = amountGlide.value = targetAmount;
         fade = std::clamp(fade + fadeStep, 0.0, 1.0);
         const double wet = amount * fade;
 
@@ -229,8 +228,7 @@ void RingModulator::process(double** inOut, int count)
         }
         mFiltersCleared = false;
 
-        mCarrierHz = mGlideA * mCarrierHz + mGlideB * targetHz;
-        updateOscillatorFrequency(mCarrierHz);
+        updateOscillatorFrequency(mCarrierGlide.next(targetHz));
         for (int k = 0; k < kNumRingWaveforms; ++k) {
             const double target = k == mWaveform ? 1.0 : 0.0;
             double& w = mWeights[k];
@@ -253,7 +251,7 @@ void RingModulator::process(double** inOut, int count)
         for (int ch = 0; ch < 2; ++ch)
             channels[ch][i] = wet * decimated[ch] + (1.0 - wet) * channels[ch][i];
     }
-    mSmoothedAmount = amount;
+    mAmountGlide = amountGlide;
     mFade = fade;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AudioProcessingUnit.h"
 #include "DspCascade.h"
+#include "OnePoleSmoother.h"
 #include "PolyBLEP.h"
 
 #include <array>
@@ -69,8 +70,8 @@ public:
     // Both channels in place.
     void process(double** inOut, int count);
 
-    double getCarrierFrequencyHz() const { return mCarrierHz; }
-    double getSmoothedAmount() const { return mSmoothedAmount; }
+    double getCarrierFrequencyHz() const { return mCarrierGlide.value; }
+    double getSmoothedAmount() const { return mAmountGlide.value; }
     const std::array<double, kNumRingWaveforms>& getWeights() const { return mWeights; }
     double getOwnFadeStep() const { return mFadeInc; }
     bool hasStartedProcessing() const { return mProcessingStarted; }
@@ -93,12 +94,9 @@ private:
     double mFrequency = 0.1;
     double mAmount = 0.0;
     int mWaveform = kRingSine;
-    double mAmountA = 0.99;
-    double mAmountB = 0.01;
-    double mSmoothedAmount = 0.0;
-    double mGlideA = 0.99;
-    double mGlideB = 0.01;
-    double mCarrierHz = 400.0;
+    // Both glides take their coefficients from the rate.
+    OnePoleSmoother mAmountGlide{.a = 0.99, .oneMinusA = 0.01};
+    OnePoleSmoother mCarrierGlide{.a = 0.99, .oneMinusA = 0.01, .value = 400.0}; // Hz
     std::array<double, kNumRingWaveforms> mWeights{1.0, 0.0, 0.0, 0.0, 0.0};
     // 0 until the rate is known: the weights jump.
     double mWeightGlide = 0.0;

@@ -5,7 +5,7 @@
 // differ from what they leave. The entries are constant data; the numbers
 // are converted to stored values only when a program is built.
 
-#include "ParameterTags.h"
+#include "ProgramFields.h"
 #include "SynthProgram.h"
 
 #include <cstdint>

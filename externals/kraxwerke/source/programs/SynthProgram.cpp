@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "OscFilterBank.h"
 #include "Phaser.h"
+#include "ProgramFields.h"
 #include "RingModulator.h"
 
 #include <algorithm>
