@@ -75,6 +75,26 @@ constexpr ExpTable makeExpTable()
 }
 constexpr ExpTable kExpTable = makeExpTable();
 
+// One level of Estrin's scheme on the N partial sums in a: neighbours
+// paired with the power p, then the next level with p^2. Each level's size
+// is a constant, so the compiler unrolls it in full and keeps the sums in
+// registers.
+template <class T, std::size_t N>
+[[gnu::always_inline]] inline T estrinLevels(const T (&a)[N], T p)
+{
+    if constexpr (N == 1) {
+        return a[0];
+    } else {
+        T b[(N + 1) / 2];
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < N / 2; ++i)
+            b[i] = a[2 * i] + a[2 * i + 1] * p;
+        if constexpr (N % 2 != 0)
+            b[N / 2] = a[N - 1];
+        return estrinLevels(b, p * p);
+    }
+}
+
 // sum of c[N - 1 - i] x^i (the coefficients highest power first) by
 // Estrin's scheme: pairs, then pairs of pairs, so the chain of dependent
 // operations grows with log N rather than N.
@@ -83,19 +103,10 @@ template <class T, std::size_t N>
 [[gnu::always_inline]] inline T poly(const double (&c)[N], T x)
 {
     T a[N];
+#pragma GCC unroll 16
     for (std::size_t i = 0; i < N; ++i)
         a[i] = splat<T>(c[N - 1 - i]);
-    std::size_t n = N;
-    T p = x;
-    while (n > 1) {
-        for (std::size_t i = 0; i < n / 2; ++i)
-            a[i] = a[2 * i] + a[2 * i + 1] * p;
-        if (n % 2)
-            a[n / 2] = a[n - 1];
-        n = (n + 1) / 2;
-        p = p * p;
-    }
-    return a[0];
+    return estrinLevels(a, x);
 }
 
 // ln 2 and pi / 2 split so that k times the high part is exact for the
