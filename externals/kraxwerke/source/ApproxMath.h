@@ -11,14 +11,15 @@
 
 namespace Kraxwerke {
 
-// exp, sin and tan of our own, for the voice's per-sample laws: within a
+// exp, sin, tan and atan of our own, for the voice's per-sample laws: within a
 // few 1e-16 relative of the library's (far below anything a voice can
 // carry), about as fast as its FMA builds, and unlike those the same bits
 // on every x86-64 machine, as they use nothing but +, -, *, / and the
 // truncating conversion to an integer.
-// Each reduces its argument exactly (Cody-Waite splits of ln 2 and pi/2,
-// and for exp a table of 2^(j/64)) and sums a short Taylor series: the
-// reduced range keeps the first neglected term below 1e-15 of the result.
+// Each reduces its argument (exactly for exp, sin and tan: Cody-Waite
+// splits of ln 2 and pi/2, and for exp a table of 2^(j/64); atan through a
+// table of atan(j/16)) and sums a short Taylor series: the reduced range
+// keeps the first neglected term below 1e-15 of the result.
 namespace ApproxMath {
 
 namespace detail {
@@ -74,6 +75,38 @@ constexpr ExpTable makeExpTable()
     return t;
 }
 constexpr ExpTable kExpTable = makeExpTable();
+
+// atan long double by Euler's series, whose terms shrink at least by half
+// for |y| <= 1.
+constexpr long double atanLong(long double y)
+{
+    const long double y2 = y * y;
+    const long double q = y2 / (1.0L + y2);
+    long double term = y / (1.0L + y2), sum = term;
+    for (int n = 1; n < 80; ++n) {
+        term *= q * (2 * n) / (2 * n + 1);
+        sum += term;
+    }
+    return sum;
+}
+
+// atan splits an argument of at most 1 into c = j / 16 and the rest.
+constexpr int kAtanSteps = 16;
+struct AtanTable {
+    double atanOfStep[kAtanSteps + 1]; // atan(j / 16)
+};
+constexpr AtanTable makeAtanTable()
+{
+    AtanTable t{};
+    for (int j = 0; j <= kAtanSteps; ++j)
+        t.atanOfStep[j] = static_cast<double>(atanLong(static_cast<long double>(j) / kAtanSteps));
+    return t;
+}
+constexpr AtanTable kAtanTable = makeAtanTable();
+// atan t = t + t^3 (c3 + c5 t^2 + ... + c11 t^8) for |t| <= 1 / 32, where
+// the first neglected term is below 1e-19 of t.
+constexpr double kAtanTerms[5] = {-1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0};
+constexpr double kPiOver2 = 1.5707963267948966;
 
 // One level of Estrin's scheme on the N partial sums in a: neighbours
 // paired with the power p, then the next level with p^2. Each level's size
@@ -238,6 +271,23 @@ inline double tan(double x)
     return (k & 1) ? -c / s : s / c;
 }
 
+// atan(x) = atan(c) + atan((x - c) / (1 + x c)) for the step c nearest
+// |x| (or 1 / |x| beyond 1, from pi / 2): a short series on what is left.
+inline double atan(double x)
+{
+    if (x != x)
+        return x;
+    const double ax = std::fabs(x);
+    const bool inverted = ax > 1.0;
+    const double y = inverted ? 1.0 / ax : ax;
+    const int j = static_cast<int>(y * detail::kAtanSteps + 0.5);
+    const double c = static_cast<double>(j) / detail::kAtanSteps;
+    const double t = (y - c) / (1.0 + y * c);
+    const double t2 = t * t;
+    const double r = detail::kAtanTable.atanOfStep[j] + (t + t * t2 * detail::poly(detail::kAtanTerms, t2));
+    return std::copysign(inverted ? detail::kPiOver2 - r : r, x);
+}
+
 } // namespace ApproxMath
 
 // The two sets of functions a per-sample law can be written against: the
@@ -246,12 +296,14 @@ struct LibraryMathOps {
     static double exp(double x) { return std::exp(x); }
     static double sin(double x) { return std::sin(x); }
     static double tan(double x) { return std::tan(x); }
+    static double atan(double x) { return std::atan(x); }
 };
 
 struct ApproxMathOps {
     static double exp(double x) { return ApproxMath::exp(x); }
     static double sin(double x) { return ApproxMath::sin(x); }
     static double tan(double x) { return ApproxMath::tan(x); }
+    static double atan(double x) { return ApproxMath::atan(x); }
 };
 
 template <bool kApprox>
