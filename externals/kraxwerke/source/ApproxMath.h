@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspConstants.h"
 #include "Lanes.h"
 
 #include <bit>
@@ -106,7 +107,6 @@ constexpr AtanTable kAtanTable = makeAtanTable();
 // atan t = t + t^3 (c3 + c5 t^2 + ... + c11 t^8) for |t| <= 1 / 32, where
 // the first neglected term is below 1e-19 of t.
 constexpr double kAtanTerms[5] = {-1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0};
-constexpr double kPiOver2 = 1.5707963267948966;
 
 // One level of Estrin's scheme on the N partial sums in a: neighbours
 // paired with the power p, then the next level with p^2. Each level's size
@@ -192,6 +192,17 @@ inline double reduceQuarterTurns(double x, int& k)
     return (x - kd * kPiOver2Hi) - kd * kPiOver2Lo;
 }
 
+// sin(k pi / 2 + r).
+inline double sinFromQuarter(int k, double r)
+{
+    switch (k) {
+    case 0: return sinReduced(r);
+    case 1: return cosReduced(r);
+    case 2: return -sinReduced(r);
+    default: return -cosReduced(r);
+    }
+}
+
 } // namespace detail
 
 inline double exp(double x)
@@ -252,12 +263,19 @@ inline double sin(double x)
         return std::numeric_limits<double>::quiet_NaN();
     int k = 0;
     const double r = detail::reduceQuarterTurns(x, k);
-    switch (k) {
-    case 0: return detail::sinReduced(r);
-    case 1: return detail::cosReduced(r);
-    case 2: return -detail::sinReduced(r);
-    default: return -detail::cosReduced(r);
-    }
+    return detail::sinFromQuarter(k, r);
+}
+
+// sin(2 pi x), for a phase in cycles: the quarter turns come off x itself,
+// exactly (x - q / 4 needs no rounding), so one product is all the
+// reduction costs.
+inline double sinTurns(double x)
+{
+    if (!(std::fabs(x) <= detail::kMaxTrigArgument / kTwoPi))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double q = detail::roundHalfAway(4.0 * x);
+    const int k = static_cast<int>(static_cast<std::int64_t>(q) & 3);
+    return detail::sinFromQuarter(k, (x - 0.25 * q) * kTwoPi);
 }
 
 inline double tan(double x)
@@ -285,7 +303,7 @@ inline double atan(double x)
     const double t = (y - c) / (1.0 + y * c);
     const double t2 = t * t;
     const double r = detail::kAtanTable.atanOfStep[j] + (t + t * t2 * detail::poly(detail::kAtanTerms, t2));
-    return std::copysign(inverted ? detail::kPiOver2 - r : r, x);
+    return std::copysign(inverted ? kHalfPi - r : r, x);
 }
 
 } // namespace ApproxMath
@@ -295,6 +313,7 @@ inline double atan(double x)
 struct LibraryMathOps {
     static double exp(double x) { return std::exp(x); }
     static double sin(double x) { return std::sin(x); }
+    static double sinTurns(double x) { return std::sin(kTwoPi * x); }
     static double tan(double x) { return std::tan(x); }
     static double atan(double x) { return std::atan(x); }
 };
@@ -302,6 +321,7 @@ struct LibraryMathOps {
 struct ApproxMathOps {
     static double exp(double x) { return ApproxMath::exp(x); }
     static double sin(double x) { return ApproxMath::sin(x); }
+    static double sinTurns(double x) { return ApproxMath::sinTurns(x); }
     static double tan(double x) { return ApproxMath::tan(x); }
     static double atan(double x) { return ApproxMath::atan(x); }
 };

@@ -671,7 +671,7 @@ void Note::synthesizeOn()
     if (inBlock) {
         double sub = 0.0;
         if (prog.bassLayerAmount > 0.0)
-            sub = mSubWaveform == 0 ? MathOps<kFast>::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+            sub = mSubWaveform == 0 ? MathOps<kFast>::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
         writeClick(slot, t);
     }
