@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 
 namespace ApproxMath = Kraxwerke::ApproxMath;
@@ -25,9 +26,17 @@ struct Range {
 double stdExp(double x) { return std::exp(x); }
 double stdSin(double x) { return std::sin(x); }
 double stdTan(double x) { return std::tan(x); }
+double stdAtan(double x) { return std::atan(x); }
+// sin of a whole turn times x, without the rounding of 2 pi x in double.
+double longSinTurns(double x)
+{
+    return static_cast<double>(std::sin(2.0L * std::numbers::pi_v<long double> * x));
+}
 double apExp(double x) { return ApproxMath::exp(x); }
 double apSin(double x) { return ApproxMath::sin(x); }
 double apTan(double x) { return ApproxMath::tan(x); }
+double apAtan(double x) { return ApproxMath::atan(x); }
+double apSinTurns(double x) { return ApproxMath::sinTurns(x); }
 
 } // namespace
 
@@ -42,7 +51,12 @@ TEST(ApproxMath, FollowsTheLibraryAcrossItsRange)
         {"exp small", apExp, stdExp, -1e-3, 1e-3, 4e-16, false},
         {"sin", apSin, stdSin, -100.0, 100.0, 4e-16, true},
         {"sin small", apSin, stdSin, -1e-3, 1e-3, 4e-16, false},
+        {"sin of turns", apSinTurns, longSinTurns, -3.0, 3.0, 4e-16, true},
+        {"sin of turns small", apSinTurns, longSinTurns, -1e-3, 1e-3, 4e-16, false},
         {"tan", apTan, stdTan, 0.0, 1.55, 1e-15, false},
+        {"atan", apAtan, stdAtan, -4.0, 4.0, 1e-15, false},
+        {"atan small", apAtan, stdAtan, -1e-3, 1e-3, 4e-16, false},
+        {"atan large", apAtan, stdAtan, -1e12, 1e12, 1e-15, false},
     };
     std::mt19937_64 random(7);
     for (const Range& r : ranges) {
@@ -76,4 +90,20 @@ TEST(ApproxMath, EdgesAndBadInput)
     for (double bad : {kNaN, kInf, -kInf, 1e7})
         EXPECT_TRUE(std::isnan(ApproxMath::sin(bad))) << bad;
     EXPECT_TRUE(std::isnan(ApproxMath::tan(kInf)));
+    // Whole quarter turns land exactly.
+    EXPECT_EQ(ApproxMath::sinTurns(0.25), 1.0);
+    EXPECT_EQ(ApproxMath::sinTurns(0.5), 0.0);
+    EXPECT_EQ(ApproxMath::sinTurns(0.75), -1.0);
+    EXPECT_EQ(ApproxMath::sinTurns(1.0), 0.0);
+    for (double bad : {kNaN, kInf, -kInf, 1e7})
+        EXPECT_TRUE(std::isnan(ApproxMath::sinTurns(bad))) << bad;
+
+    // The ends of each step of atan's table, the sign of 0, and the limits.
+    for (double x : {1.0, -1.0, 1.0 / 32.0, 3.0 / 32.0, 31.0 / 32.0, 1.0 + 1e-16, 32.0, 1e300})
+        EXPECT_NEAR(ApproxMath::atan(x), std::atan(x), 1e-15 * std::fabs(std::atan(x))) << x;
+    EXPECT_TRUE(std::signbit(ApproxMath::atan(-0.0)));
+    EXPECT_EQ(ApproxMath::atan(1e-300), 1e-300);
+    EXPECT_EQ(ApproxMath::atan(kInf), M_PI / 2.0);
+    EXPECT_EQ(ApproxMath::atan(-kInf), -M_PI / 2.0);
+    EXPECT_TRUE(std::isnan(ApproxMath::atan(kNaN)));
 }

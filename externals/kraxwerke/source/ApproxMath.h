@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DspConstants.h"
 #include "Lanes.h"
 
 #include <bit>
@@ -11,14 +12,15 @@
 
 namespace Kraxwerke {
 
-// exp, sin and tan of our own, for the voice's per-sample laws: within a
+// exp, sin, tan and atan of our own, for the voice's per-sample laws: within a
 // few 1e-16 relative of the library's (far below anything a voice can
 // carry), about as fast as its FMA builds, and unlike those the same bits
 // on every x86-64 machine, as they use nothing but +, -, *, / and the
 // truncating conversion to an integer.
-// Each reduces its argument exactly (Cody-Waite splits of ln 2 and pi/2,
-// and for exp a table of 2^(j/64)) and sums a short Taylor series: the
-// reduced range keeps the first neglected term below 1e-15 of the result.
+// Each reduces its argument (exactly for exp, sin and tan: Cody-Waite
+// splits of ln 2 and pi/2, and for exp a table of 2^(j/64); atan through a
+// table of atan(j/16)) and sums a short Taylor series: the reduced range
+// keeps the first neglected term below 1e-15 of the result.
 namespace ApproxMath {
 
 namespace detail {
@@ -75,6 +77,57 @@ constexpr ExpTable makeExpTable()
 }
 constexpr ExpTable kExpTable = makeExpTable();
 
+// atan long double by Euler's series, whose terms shrink at least by half
+// for |y| <= 1.
+constexpr long double atanLong(long double y)
+{
+    const long double y2 = y * y;
+    const long double q = y2 / (1.0L + y2);
+    long double term = y / (1.0L + y2), sum = term;
+    for (int n = 1; n < 80; ++n) {
+        term *= q * (2 * n) / (2 * n + 1);
+        sum += term;
+    }
+    return sum;
+}
+
+// atan splits an argument of at most 1 into c = j / 16 and the rest.
+constexpr int kAtanSteps = 16;
+struct AtanTable {
+    double atanOfStep[kAtanSteps + 1]; // atan(j / 16)
+};
+constexpr AtanTable makeAtanTable()
+{
+    AtanTable t{};
+    for (int j = 0; j <= kAtanSteps; ++j)
+        t.atanOfStep[j] = static_cast<double>(atanLong(static_cast<long double>(j) / kAtanSteps));
+    return t;
+}
+constexpr AtanTable kAtanTable = makeAtanTable();
+// atan t = t + t^3 (c3 + c5 t^2 + ... + c11 t^8) for |t| <= 1 / 32, where
+// the first neglected term is below 1e-19 of t.
+constexpr double kAtanTerms[5] = {-1.0 / 11.0, 1.0 / 9.0, -1.0 / 7.0, 1.0 / 5.0, -1.0 / 3.0};
+
+// One level of Estrin's scheme on the N partial sums in a: neighbours
+// paired with the power p, then the next level with p^2. Each level's size
+// is a constant, so the compiler unrolls it in full and keeps the sums in
+// registers.
+template <class T, std::size_t N>
+[[gnu::always_inline]] inline T estrinLevels(const T (&a)[N], T p)
+{
+    if constexpr (N == 1) {
+        return a[0];
+    } else {
+        T b[(N + 1) / 2];
+#pragma GCC unroll 8
+        for (std::size_t i = 0; i < N / 2; ++i)
+            b[i] = a[2 * i] + a[2 * i + 1] * p;
+        if constexpr (N % 2 != 0)
+            b[N / 2] = a[N - 1];
+        return estrinLevels(b, p * p);
+    }
+}
+
 // sum of c[N - 1 - i] x^i (the coefficients highest power first) by
 // Estrin's scheme: pairs, then pairs of pairs, so the chain of dependent
 // operations grows with log N rather than N.
@@ -83,19 +136,10 @@ template <class T, std::size_t N>
 [[gnu::always_inline]] inline T poly(const double (&c)[N], T x)
 {
     T a[N];
+#pragma GCC unroll 16
     for (std::size_t i = 0; i < N; ++i)
         a[i] = splat<T>(c[N - 1 - i]);
-    std::size_t n = N;
-    T p = x;
-    while (n > 1) {
-        for (std::size_t i = 0; i < n / 2; ++i)
-            a[i] = a[2 * i] + a[2 * i + 1] * p;
-        if (n % 2)
-            a[n / 2] = a[n - 1];
-        n = (n + 1) / 2;
-        p = p * p;
-    }
-    return a[0];
+    return estrinLevels(a, x);
 }
 
 // ln 2 and pi / 2 split so that k times the high part is exact for the
@@ -146,6 +190,17 @@ inline double reduceQuarterTurns(double x, int& k)
     const double kd = roundHalfAway(x * kTwoOverPi);
     k = static_cast<int>(static_cast<std::int64_t>(kd) & 3);
     return (x - kd * kPiOver2Hi) - kd * kPiOver2Lo;
+}
+
+// sin(k pi / 2 + r).
+inline double sinFromQuarter(int k, double r)
+{
+    switch (k) {
+    case 0: return sinReduced(r);
+    case 1: return cosReduced(r);
+    case 2: return -sinReduced(r);
+    default: return -cosReduced(r);
+    }
 }
 
 } // namespace detail
@@ -208,12 +263,19 @@ inline double sin(double x)
         return std::numeric_limits<double>::quiet_NaN();
     int k = 0;
     const double r = detail::reduceQuarterTurns(x, k);
-    switch (k) {
-    case 0: return detail::sinReduced(r);
-    case 1: return detail::cosReduced(r);
-    case 2: return -detail::sinReduced(r);
-    default: return -detail::cosReduced(r);
-    }
+    return detail::sinFromQuarter(k, r);
+}
+
+// sin(2 pi x), for a phase in cycles: the quarter turns come off x itself,
+// exactly (x - q / 4 needs no rounding), so one product is all the
+// reduction costs.
+inline double sinTurns(double x)
+{
+    if (!(std::fabs(x) <= detail::kMaxTrigArgument / kTwoPi))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double q = detail::roundHalfAway(4.0 * x);
+    const int k = static_cast<int>(static_cast<std::int64_t>(q) & 3);
+    return detail::sinFromQuarter(k, (x - 0.25 * q) * kTwoPi);
 }
 
 inline double tan(double x)
@@ -227,6 +289,23 @@ inline double tan(double x)
     return (k & 1) ? -c / s : s / c;
 }
 
+// atan(x) = atan(c) + atan((x - c) / (1 + x c)) for the step c nearest
+// |x| (or 1 / |x| beyond 1, from pi / 2): a short series on what is left.
+inline double atan(double x)
+{
+    if (x != x)
+        return x;
+    const double ax = std::fabs(x);
+    const bool inverted = ax > 1.0;
+    const double y = inverted ? 1.0 / ax : ax;
+    const int j = static_cast<int>(y * detail::kAtanSteps + 0.5);
+    const double c = static_cast<double>(j) / detail::kAtanSteps;
+    const double t = (y - c) / (1.0 + y * c);
+    const double t2 = t * t;
+    const double r = detail::kAtanTable.atanOfStep[j] + (t + t * t2 * detail::poly(detail::kAtanTerms, t2));
+    return std::copysign(inverted ? kHalfPi - r : r, x);
+}
+
 } // namespace ApproxMath
 
 // The two sets of functions a per-sample law can be written against: the
@@ -234,13 +313,17 @@ inline double tan(double x)
 struct LibraryMathOps {
     static double exp(double x) { return std::exp(x); }
     static double sin(double x) { return std::sin(x); }
+    static double sinTurns(double x) { return std::sin(kTwoPi * x); }
     static double tan(double x) { return std::tan(x); }
+    static double atan(double x) { return std::atan(x); }
 };
 
 struct ApproxMathOps {
     static double exp(double x) { return ApproxMath::exp(x); }
     static double sin(double x) { return ApproxMath::sin(x); }
+    static double sinTurns(double x) { return ApproxMath::sinTurns(x); }
     static double tan(double x) { return ApproxMath::tan(x); }
+    static double atan(double x) { return ApproxMath::atan(x); }
 };
 
 template <bool kApprox>

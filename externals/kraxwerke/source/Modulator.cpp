@@ -119,7 +119,7 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
     double v;
     switch (mShape) {
     case kModSine:
-        v = mSign * mAmount * Ops::sin(kTwoPi * x);
+        v = mSign * mAmount * Ops::sinTurns(x);
         break;
     case kModSquare:
         v = mAmount * (x < 0.4999999999 ? -1.0 : 1.0);

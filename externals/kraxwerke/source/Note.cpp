@@ -671,7 +671,7 @@ void Note::synthesizeOn()
     if (inBlock) {
         double sub = 0.0;
         if (prog.bassLayerAmount > 0.0)
-            sub = mSubWaveform == 0 ? MathOps<kFast>::sin(kTwoPi * mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+            sub = mSubWaveform == 0 ? MathOps<kFast>::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
         writeClick(slot, t);
     }
@@ -892,7 +892,7 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
             work.gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
             double x = mBuffers[k][pos];
             if (saturation > 0.0)
-                x = std::clamp(std::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
+                x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
                                -1.0, 1.0);
             const double f = filterEnv[i];
             cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
