@@ -52,6 +52,15 @@ public:
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         return JackTest::waitFor([] { return JackTest::Client().ok(); }, 10s);
     }
+    // True once a stream feeds the server's playback: the program connects
+    // its ports only when its stream starts.
+    bool isPlaying() const
+    {
+        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
+        const JackTest::Client client;
+        jack_port_t* playback = client.ok() ? jack_port_by_name(client.get(), "system:playback_1") : nullptr;
+        return playback && jack_port_connected(playback) > 0;
+    }
     void stop()
     {
         mServer.signal(SIGTERM);
@@ -74,7 +83,9 @@ TEST_F(AppServerLoss, IsReportedAndTheProgramQuitsCleanly)
     writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
     auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
     ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
-    ASSERT_TRUE(JackTest::waitFor([&] { return app->out().find("outdev = ") != std::string::npos; }, 5s));
+    // Stopped before the stream has started, the server makes the start fail
+    // instead: that is not the loss this test is about.
+    ASSERT_TRUE(JackTest::waitFor([&] { return server.isPlaying(); }, 30s)) << app->out();
     std::this_thread::sleep_for(500ms);
     server.stop();
     EXPECT_TRUE(app->waitForOutput("audio stream stopped:", 10s)) << app->out();
