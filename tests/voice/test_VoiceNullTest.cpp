@@ -21,17 +21,15 @@ constexpr int kBlock = 32;
 constexpr int kRenderBlocks = static_cast<int>(1.5 * kRate) / kBlock;
 constexpr int kFirstKey = 30;
 constexpr int kBuses = 5;
-// After a filter side that was left out comes back, its cleared state's
-// transient is heard: it decays at the filter's own rate, which for a
-// resonant low cutoff (Q 6 at 40 Hz: about 50 ms per neper) lasts past the
-// first 50 ms. The bounds by time since the last resume; the last holds for
-// every sample without one.
+// After a filter side that was left out comes back from a cleared state,
+// its transient is heard for a while. The bounds by time since the last
+// resume; the last holds for every sample without one.
 struct Bound {
     double untilSeconds;
     double db;
 };
-constexpr Bound kBounds[] = {{0.05, -60.0}, {0.1, -90.0}, {0.0, -100.0}};
-constexpr int kNumBounds = 3;
+constexpr Bound kBounds[] = {{0.05, -60.0}, {0.0, -100.0}};
+constexpr int kNumBounds = 2;
 
 struct Render {
     std::vector<double> bus[kBuses];
