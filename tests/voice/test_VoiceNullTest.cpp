@@ -1,3 +1,6 @@
+#include "FactoryProgramData.h"
+#include "ProgramRender.h"
+#include "SynthProgram.h"
 #include "VoiceEngineRig.h"
 #include "WaveformTypes.h"
 
@@ -21,17 +24,15 @@ constexpr int kBlock = 32;
 constexpr int kRenderBlocks = static_cast<int>(1.5 * kRate) / kBlock;
 constexpr int kFirstKey = 30;
 constexpr int kBuses = 5;
-// After a filter side that was left out comes back, its cleared state's
-// transient is heard: it decays at the filter's own rate, which for a
-// resonant low cutoff (Q 6 at 40 Hz: about 50 ms per neper) lasts past the
-// first 50 ms. The bounds by time since the last resume; the last holds for
-// every sample without one.
+// After a filter side that was left out comes back from a cleared state,
+// its transient is heard for a while. The bounds by time since the last
+// resume; the last holds for every sample without one.
 struct Bound {
     double untilSeconds;
     double db;
 };
-constexpr Bound kBounds[] = {{0.05, -60.0}, {0.1, -90.0}, {0.0, -100.0}};
-constexpr int kNumBounds = 3;
+constexpr Bound kBounds[] = {{0.05, -60.0}, {0.0, -100.0}};
+constexpr int kNumBounds = 2;
 
 struct Render {
     std::vector<double> bus[kBuses];
@@ -53,7 +54,7 @@ struct NullRun {
     std::vector<bool> resumed; // per block
 };
 
-NullRun renderBoth(const Load& load)
+NullRun renderBoth(const Load& load, int blocks = kRenderBlocks)
 {
     NullRun run;
     VoiceEngineRig fast(kRate, kBlock), exact(kRate, kBlock);
@@ -66,7 +67,7 @@ NullRun renderBoth(const Load& load)
     Render* renders[2] = {&run.fast, &run.exact};
     for (int r = 0; r < 2; ++r)
         load.setUp(*rigs[r]);
-    for (int b = 0; b < kRenderBlocks; ++b) {
+    for (int b = 0; b < blocks; ++b) {
         bool resumed = false;
         for (int r = 0; r < 2; ++r) {
             VoiceEngineRig& rig = *rigs[r];
@@ -295,3 +296,51 @@ TEST_P(VoiceNullTest, FastPathMatchesTheExactOne)
 
 INSTANTIATE_TEST_SUITE_P(Loads, VoiceNullTest, ::testing::Range(0, static_cast<int>(std::size(kLoads))),
                          [](const ::testing::TestParamInfo<int>& info) { return std::string(kLoads[info.param].name); });
+
+// Every factory program, played as the plug-in core applies it: a low, a
+// middle and a high key started a few blocks apart (a chord program starts
+// its chord on each), held, released, and their tails.
+namespace {
+
+constexpr int kProgramsPerGroup = 8;
+constexpr int kFactoryBlocks = static_cast<int>(1.0 * kRate) / kBlock;
+constexpr int kReleaseBlock = static_cast<int>(0.6 * kRate) / kBlock;
+
+bool factoryNotes(VoiceEngineRig& rig, int b)
+{
+    constexpr int kKeys[3][2] = {{36, 0}, {60, 5}, {84, 11}}; // key, start block
+    for (const auto& [key, start] : kKeys) {
+        if (b == start)
+            rig.noteOn(key, 100);
+        if (b == kReleaseBlock + start)
+            rig.noteOff(key);
+    }
+    return false;
+}
+
+} // namespace
+
+class VoiceNullTestFactory : public ::testing::TestWithParam<int> {};
+
+TEST_P(VoiceNullTestFactory, FastPathMatchesTheExactOne)
+{
+    const int first = GetParam() * kProgramsPerGroup;
+    const int last = std::min(first + kProgramsPerGroup, Kraxwerke::Factory::kNumFactoryPrograms);
+    for (int index = first; index < last; ++index) {
+        Kraxwerke::SynthProgram program;
+        program.buildFactoryProgram(index);
+        const Load load{.name = "program",
+                        .setUp =
+                            [&](VoiceEngineRig& rig) {
+                                ProgramRender::applyProgramToEngine(program.getSynthProgram(), rig.host, *rig.voices);
+                            },
+                        .script = factoryNotes};
+        expectNull(renderBoth(load, kFactoryBlocks), "program " + std::to_string(index));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, VoiceNullTestFactory,
+                         ::testing::Range(0, (Kraxwerke::Factory::kNumFactoryPrograms + kProgramsPerGroup - 1) / kProgramsPerGroup),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "from" + std::to_string(info.param * kProgramsPerGroup);
+                         });

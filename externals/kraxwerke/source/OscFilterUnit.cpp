@@ -78,7 +78,12 @@ int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* c
     const auto sides = {std::tuple{mLeftFilter, &mLeftBank, &mLeftSkipped, leftWeighs, chunk.left},
                         std::tuple{mRightFilter, &mRightBank, &mRightSkipped, rightWeighs, chunk.right}};
     for (auto [filter, bank, skipped, weighs, out] : sides) {
-        if (!weighs) {
+        NonlinearSallenKey& sallenKey = bank->sallenKeyLowPass();
+        // A side left out resumes from a cleared state, as at a note start.
+        // The Sallen-Key is never left out: at low cutoffs its cleared state
+        // takes well over 100 ms to meet the running one (a slow approach to
+        // its input's offset), which would be heard as the balance moves.
+        if (!weighs && filter != &sallenKey) {
             *skipped = true;
             continue;
         }
@@ -86,7 +91,6 @@ int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* c
             filter->reset();
             *skipped = false;
         }
-        NonlinearSallenKey& sallenKey = bank->sallenKeyLowPass();
         if (jobs && filter == &sallenKey && sallenKey.isLowPass())
             jobs[deferred++] = {&sallenKey, input, cutoff, resonance, out, frames};
         else
