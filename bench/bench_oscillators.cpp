@@ -31,6 +31,20 @@ static void BM_PolyBLEP(benchmark::State& state)
 }
 BENCHMARK(BM_PolyBLEP)->ArgsProduct({benchmark::CreateDenseRange(0, 13, 1), {0, 1}});
 
+// The voice's fast path, per sample; range(0) is the shape, range(1) 1 for
+// the width-windowed form.
+static void BM_PolyBLEPApprox(benchmark::State& state)
+{
+    PolyBLEP osc(44100.0, static_cast<PolyBLEP::Waveform>(state.range(0)), 110.0);
+    osc.setPulseWidth(0.3);
+    const double width = state.range(1) != 0 ? 0.6 : 1.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(osc.getAndIncApprox(width));
+    }
+    state.SetLabel(state.range(1) != 0 ? "windowed" : "plain");
+}
+BENCHMARK(BM_PolyBLEPApprox)->ArgsProduct({{PolyBLEP::SIN, PolyBLEP::SAW}, {0, 1}});
+
 // Per sample at a low and a high pitch (different entries).
 static void BM_WaveTableOsc(benchmark::State& state)
 {

@@ -215,4 +215,32 @@ TEST(PolyBLEP, WindowEdgeGain)
     }
 }
 
+// The voice's fast path reads the sines through our own series: the same
+// phase bit for bit, the same value within rounding, for every shape that
+// contains a sine, running forwards or backwards, plain or windowed, and
+// from a quarter of the rate on.
+TEST(PolyBLEP, ApproxFollowsTheExactPath)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double dts[] = {0.0123, -0.0123, 0.3, -0.3};
+    for (int shape : {PolyBLEP::SIN, PolyBLEP::COS, PolyBLEP::SAW, PolyBLEP::HALF, PolyBLEP::FULL})
+        for (double dt : dts)
+            for (double width : {1.0, 0.6, nan}) {
+                // A voice's increments are never negative; only the plain
+                // form is asked to run backwards.
+                if (dt < 0.0 && width == 0.6)
+                    continue;
+                PolyBLEP exact = at(shape, 0.9, 0.5, dt);
+                PolyBLEP fast = at(shape, 0.9, 0.5, dt);
+                exact.setOffset(0.1);
+                fast.setOffset(0.1);
+                for (int i = 0; i < 300; ++i) {
+                    const double want = exact.getAndInc(width);
+                    ASSERT_NEAR(fast.getAndIncApprox(width), want, 4e-15)
+                        << "shape " << shape << " dt " << dt << " width " << width << " sample " << i;
+                    ASSERT_EQ(fast.getPhase(), exact.getPhase());
+                }
+            }
+}
+
 } // namespace

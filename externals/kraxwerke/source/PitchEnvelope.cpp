@@ -46,14 +46,15 @@ double PitchEnvelope::getPitchFactor(double t) const
     // the end are a few operations.
     if (!(t >= mAttack && t < mAttack + mDuration))
         return sweepFactor(t);
-    const double index = t * mSampleRate + 0.5;
-    const std::size_t n = index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0;
-    // A time off the sample grid (another rate's) is computed, not kept.
-    if (n == 0 || !(t == static_cast<double>(n) / mSampleRate))
+    if (mKept.empty())
         return sweepFactor(t);
-    Kept& kept = mKept[n];
-    if (kept.generation != mGeneration) {
+    // The slot of the nearest whole sample, keyed by the exact time: a time
+    // off the grid (another rate's) only takes the slot over.
+    const double index = t * mSampleRate + 0.5;
+    Kept& kept = mKept[index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0];
+    if (kept.generation != mGeneration || kept.time != t) {
         kept.factor = sweepFactor(t);
+        kept.time = t;
         kept.generation = mGeneration;
     }
     return kept.factor;

@@ -10,8 +10,9 @@ namespace Kraxwerke {
 // instance is shared by all voices; each voice asks for the factor at its own
 // time since note start.
 // Every voice asks at whole samples since its start, so each factor of the
-// fall is computed once and kept by sample index for every voice that comes
-// after it, started together or not (audio thread only).
+// fall is computed once and kept by sample index (with its exact time) for
+// every voice that comes after it, started together or not (audio thread
+// only).
 class PitchEnvelope {
 public:
     static constexpr double kMaxPitchAmount = 20.0;
@@ -46,8 +47,10 @@ public:
     void updateGUIData(double* points, int n) const;
 
 private:
-    // A factor of the fall, valid while its generation is the envelope's.
+    // The factor of the fall at a time, valid while its generation is the
+    // envelope's.
     struct Kept {
+        double time = 0.0;
         double factor = 0.0;
         uint64_t generation = 0;
     };

@@ -202,7 +202,7 @@ double shapeValue(PolyBLEP::Waveform waveform, double t, double dt, double w, do
 double shapeValueApprox(PolyBLEP::Waveform waveform, double t, double dt, double w, double rate)
 {
     if (waveform == PolyBLEP::SIN || dt * rate >= rate * 0.25)
-        return Kraxwerke::ApproxMath::sin(kTwoPi * t);
+        return Kraxwerke::ApproxMath::sinCycle(t);
     return shapeValue(waveform, t, dt, w, rate);
 }
 
@@ -252,6 +252,12 @@ double PolyBLEP::getAndInc(double width)
 
 double PolyBLEP::getAndIncApprox(double width)
 {
+    // A sine has no edge to smooth: the phase and one series are all of it.
+    if (mWaveform == SIN && !Kraxwerke::WidthWindow::applies(width)) {
+        const double v = Kraxwerke::ApproxMath::sinCycle(mT) + mOffset;
+        inc();
+        return v;
+    }
     const auto shape = [this](double t, double dt) {
         return shapeValueApprox(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset;
     };
