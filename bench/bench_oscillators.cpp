@@ -45,6 +45,25 @@ static void BM_PolyBLEPApprox(benchmark::State& state)
 }
 BENCHMARK(BM_PolyBLEPApprox)->ArgsProduct({{PolyBLEP::SIN, PolyBLEP::SAW}, {0, 1}});
 
+// The same in runs of 32 samples at a falling increment (a kick's sweep),
+// per sample.
+static void BM_PolyBLEPApproxRun(benchmark::State& state)
+{
+    constexpr int kRun = 32;
+    PolyBLEP osc(44100.0, static_cast<PolyBLEP::Waveform>(state.range(0)), 110.0);
+    double dt[kRun], width[kRun], out[kRun];
+    for (int i = 0; i < kRun; ++i) {
+        dt[i] = (200.0 - i) / 44100.0;
+        width[i] = 1.0;
+    }
+    for (auto _ : state) {
+        osc.getAndIncApprox(dt, width, out, kRun);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * kRun);
+}
+BENCHMARK(BM_PolyBLEPApproxRun)->Arg(PolyBLEP::SIN)->Arg(PolyBLEP::SAW);
+
 // Per sample at a low and a high pitch (different entries).
 static void BM_WaveTableOsc(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -241,6 +242,44 @@ TEST(PolyBLEP, ApproxFollowsTheExactPath)
                     ASSERT_EQ(fast.getPhase(), exact.getPhase());
                 }
             }
+}
+
+// A run of samples at once gives the bits and the phase of the same samples
+// one at a time: the plain sine across wraps (forwards and backwards) at
+// lengths around the four-lane step, and a run where the window or another
+// shape takes the sample-by-sample way.
+TEST(PolyBLEP, RunGivesTheBitsOfSampleBySample)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int shape;
+        double dtStart, dtStep; // dt[i] = dtStart + i dtStep
+        double width;           // every sample's, but sample 2's is 0.6
+        bool windowAtTwo;
+    } cases[] = {
+        {PolyBLEP::SIN, 0.02, 0.001, 1.0, false},   {PolyBLEP::SIN, 0.3, 0.004, nan, false},
+        {PolyBLEP::SIN, -0.02, -0.001, 1.0, false}, {PolyBLEP::SIN, 0.02, 0.001, 1.0, true},
+        {PolyBLEP::SAW, 0.02, 0.001, 1.0, false},   {PolyBLEP::SAW, 0.02, 0.001, 0.7, false},
+    };
+    for (const auto& c : cases)
+        for (int n : {1, 3, 4, 7, 33}) {
+            PolyBLEP whole = at(c.shape, 0.9);
+            PolyBLEP single = at(c.shape, 0.9);
+            whole.setOffset(0.25);
+            single.setOffset(0.25);
+            std::vector<double> dt(n), width(n), out(n);
+            for (int i = 0; i < n; ++i) {
+                dt[i] = c.dtStart + i * c.dtStep;
+                width[i] = c.windowAtTwo && i == 2 ? 0.6 : c.width;
+            }
+            whole.getAndIncApprox(dt.data(), width.data(), out.data(), n);
+            for (int i = 0; i < n; ++i) {
+                single.setdt(dt[i]);
+                ASSERT_EQ(out[i], single.getAndIncApprox(width[i])) << "case " << &c - cases << " n " << n << " i " << i;
+            }
+            EXPECT_EQ(whole.getPhase(), single.getPhase());
+            EXPECT_EQ(whole.getdt(), dt[n - 1]);
+        }
 }
 
 } // namespace

@@ -38,25 +38,11 @@ double PitchEnvelope::sweepFactor(double t) const
     return f;
 }
 
-double PitchEnvelope::getPitchFactor(double t) const
+double PitchEnvelope::keep(Kept& kept, double t) const
 {
-    if (mBypass)
-        return 1.0;
-    // Only the fall's power is worth keeping; the rise and the drift after
-    // the end are a few operations.
-    if (!(t >= mAttack && t < mAttack + mDuration))
-        return sweepFactor(t);
-    if (mKept.empty())
-        return sweepFactor(t);
-    // The slot of the nearest whole sample, keyed by the exact time: a time
-    // off the grid (another rate's) only takes the slot over.
-    const double index = t * mSampleRate + 0.5;
-    Kept& kept = mKept[index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0];
-    if (kept.generation != mGeneration || kept.time != t) {
-        kept.factor = sweepFactor(t);
-        kept.time = t;
-        kept.generation = mGeneration;
-    }
+    kept.factor = sweepFactor(t);
+    kept.time = t;
+    kept.generation = mGeneration;
     return kept.factor;
 }
 

@@ -40,7 +40,23 @@ public:
     double getSampleRate() const { return mSampleRate; }
 
     // The frequency factor t seconds after note start; 1 when bypassed.
-    double getPitchFactor(double t) const;
+    // Inline: every voice asks every sample.
+    double getPitchFactor(double t) const
+    {
+        if (mBypass)
+            return 1.0;
+        // Only the fall's power is worth keeping; the rise and the drift
+        // after the end are a few operations.
+        if (!(t >= mAttack && t < mAttack + mDuration) || mKept.empty())
+            return sweepFactor(t);
+        // The slot of the nearest whole sample, keyed by the exact time: a
+        // time off the grid (another rate's) only takes the slot over.
+        const double index = t * mSampleRate + 0.5;
+        Kept& kept = mKept[index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0];
+        if (kept.generation != mGeneration || kept.time != t)
+            return keep(kept, t);
+        return kept.factor;
+    }
 
     // n points over the longest possible sweep: the rise scaled into 0..1,
     // the drift below 0 at full scale. All 0 when bypassed.
@@ -56,6 +72,8 @@ private:
     };
 
     double sweepFactor(double t) const;
+    // Computes the factor at t into a slot.
+    double keep(Kept& kept, double t) const;
     // Every setter retires the kept factors at once.
     void invalidate() { ++mGeneration; }
 

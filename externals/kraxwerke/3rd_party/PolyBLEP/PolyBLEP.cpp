@@ -3,6 +3,7 @@
 #include "ApproxMath.h"
 #include "DspConstants.h"
 #include "OscillatorShared.h"
+#include "PolyBLEPSines.h"
 
 #include <cmath>
 
@@ -269,6 +270,31 @@ double PolyBLEP::getAndIncApprox(double width)
             return v;
         },
         shape);
+}
+
+void PolyBLEP::getAndIncApprox(const double* dt, const double* width, double* out, int n)
+{
+    if (n <= 0)
+        return;
+    bool plainSine = mWaveform == SIN;
+    for (int i = 0; plainSine && i < n; ++i)
+        plainSine = !Kraxwerke::WidthWindow::applies(width[i]);
+    if (!plainSine) {
+        for (int i = 0; i < n; ++i) {
+            mDt = dt[i];
+            out[i] = getAndIncApprox(width[i]);
+        }
+        return;
+    }
+    // The phases first (each depends on the one before), then their sines.
+    double t = mT;
+    for (int i = 0; i < n; ++i) {
+        out[i] = t;
+        t = truncFrac(t + dt[i]);
+    }
+    mT = t;
+    mDt = dt[n - 1];
+    PolyBLEPSines::kernel()(out, mOffset, n);
 }
 
 double PolyBLEP::sin() const { return shapeSin(mT); }

@@ -47,6 +47,10 @@ public:
     double getAndInc(double width);
     // The same with the sine shapes read through Kraxwerke::ApproxMath.
     double getAndIncApprox(double width);
+    // n samples of getAndIncApprox(width[i]), sample i at increment dt[i]
+    // (the one in force when it is read; the last stays set), into out:
+    // the same bits, with a plain sine's values computed four at a time.
+    void getAndIncApprox(const double* dt, const double* width, double* out, int n);
 
     double getPhase() const { return mT; }
     double getdt() const { return mDt; }
