@@ -230,11 +230,6 @@ double PolyBLEP::get() const
     return shapeValue(mWaveform, mT, mDt, mPulseWidth, mSampleRate);
 }
 
-void PolyBLEP::inc()
-{
-    mT = truncFrac(mT + mDt);
-}
-
 double PolyBLEP::getAndInc()
 {
     const double v = get();
@@ -251,14 +246,8 @@ double PolyBLEP::getAndInc(double width)
         [this](double t, double dt) { return shapeValue(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset; });
 }
 
-double PolyBLEP::getAndIncApprox(double width)
+double PolyBLEP::getAndIncApproxShaped(double width)
 {
-    // A sine has no edge to smooth: the phase and one series are all of it.
-    if (mWaveform == SIN && !Kraxwerke::WidthWindow::applies(width)) {
-        const double v = Kraxwerke::ApproxMath::sinCycle(mT) + mOffset;
-        inc();
-        return v;
-    }
     const auto shape = [this](double t, double dt) {
         return shapeValueApprox(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset;
     };
