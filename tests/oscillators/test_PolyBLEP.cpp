@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -213,6 +214,72 @@ TEST(PolyBLEP, WindowEdgeGain)
         osc.setOffset(1.0);
         EXPECT_NEAR(osc.getAndInc(c.width), c.gain, 1e-9) << "width " << c.width << " phase " << c.phase;
     }
+}
+
+// The voice's fast path reads the sines through our own series: the same
+// phase bit for bit, the same value within rounding, for every shape that
+// contains a sine, running forwards or backwards, plain or windowed, and
+// from a quarter of the rate on.
+TEST(PolyBLEP, ApproxFollowsTheExactPath)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double dts[] = {0.0123, -0.0123, 0.3, -0.3};
+    for (int shape : {PolyBLEP::SIN, PolyBLEP::COS, PolyBLEP::SAW, PolyBLEP::HALF, PolyBLEP::FULL})
+        for (double dt : dts)
+            for (double width : {1.0, 0.6, nan}) {
+                // A voice's increments are never negative; only the plain
+                // form is asked to run backwards.
+                if (dt < 0.0 && width == 0.6)
+                    continue;
+                PolyBLEP exact = at(shape, 0.9, 0.5, dt);
+                PolyBLEP fast = at(shape, 0.9, 0.5, dt);
+                exact.setOffset(0.1);
+                fast.setOffset(0.1);
+                for (int i = 0; i < 300; ++i) {
+                    const double want = exact.getAndInc(width);
+                    ASSERT_NEAR(fast.getAndIncApprox(width), want, 4e-15)
+                        << "shape " << shape << " dt " << dt << " width " << width << " sample " << i;
+                    ASSERT_EQ(fast.getPhase(), exact.getPhase());
+                }
+            }
+}
+
+// A run of samples at once gives the bits and the phase of the same samples
+// one at a time: the plain sine across wraps (forwards and backwards) at
+// lengths around the four-lane step, and a run where the window or another
+// shape takes the sample-by-sample way.
+TEST(PolyBLEP, RunGivesTheBitsOfSampleBySample)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int shape;
+        double dtStart, dtStep; // dt[i] = dtStart + i dtStep
+        double width;           // every sample's, but sample 2's is 0.6
+        bool windowAtTwo;
+    } cases[] = {
+        {PolyBLEP::SIN, 0.02, 0.001, 1.0, false},   {PolyBLEP::SIN, 0.3, 0.004, nan, false},
+        {PolyBLEP::SIN, -0.02, -0.001, 1.0, false}, {PolyBLEP::SIN, 0.02, 0.001, 1.0, true},
+        {PolyBLEP::SAW, 0.02, 0.001, 1.0, false},   {PolyBLEP::SAW, 0.02, 0.001, 0.7, false},
+    };
+    for (const auto& c : cases)
+        for (int n : {1, 3, 4, 7, 33}) {
+            PolyBLEP whole = at(c.shape, 0.9);
+            PolyBLEP single = at(c.shape, 0.9);
+            whole.setOffset(0.25);
+            single.setOffset(0.25);
+            std::vector<double> dt(n), width(n), out(n);
+            for (int i = 0; i < n; ++i) {
+                dt[i] = c.dtStart + i * c.dtStep;
+                width[i] = c.windowAtTwo && i == 2 ? 0.6 : c.width;
+            }
+            whole.getAndIncApprox(dt.data(), width.data(), out.data(), n);
+            for (int i = 0; i < n; ++i) {
+                single.setdt(dt[i]);
+                ASSERT_EQ(out[i], single.getAndIncApprox(width[i])) << "case " << &c - cases << " n " << n << " i " << i;
+            }
+            EXPECT_EQ(whole.getPhase(), single.getPhase());
+            EXPECT_EQ(whole.getdt(), dt[n - 1]);
+        }
 }
 
 } // namespace

@@ -239,6 +239,55 @@ TEST(WaveTableOsc, ChoosesTheFirstEntryWhoseTopExceedsTheIncrement)
     }
 }
 
+// The entry follows the increment down as well as up, and a set whose
+// contents are swapped under the oscillator (fewer entries, tops out of
+// order) is read by its own entries from the next sample on.
+TEST(WaveTableOsc, EntryFollowsTheIncrementAndTheSet)
+{
+    // The rule, stated on its own: the first entry whose top exceeds inc.
+    const auto chosen = [](const WaveTable& set, double inc) {
+        for (int i = 0; i < set.getNumWaveTables() - 1; ++i)
+            if (inc < set.getEntry(i).topFreq)
+                return i;
+        return set.getNumWaveTables() - 1;
+    };
+    WaveTable set;
+    const std::vector<double> tri = triangleSource();
+    set.genTables(tri.data(), kN);
+    WaveTableOsc osc;
+    osc.mWaveTable = &set;
+    const double top0 = set.getEntry(0).topFreq;
+    // Up across every entry and back down, then jumps both ways.
+    std::vector<double> incs;
+    for (double inc = top0 / 3.0; inc < 0.5; inc *= 1.3)
+        incs.push_back(inc);
+    for (std::size_t i = incs.size(); i-- > 0;)
+        incs.push_back(incs[i]);
+    for (double inc : {0.4, top0 / 2.0, 0.4, std::nextafter(top0, 0.0), top0})
+        incs.push_back(inc);
+    for (double inc : incs) {
+        osc.sync(0.3);
+        osc.mPhaseInc = inc;
+        ASSERT_EQ(osc.get(), interpolate(set.getEntry(chosen(set, inc)), 0.3)) << inc;
+    }
+
+    // Read high in the triangle's entries, then swap in three points' worth
+    // of entries whose tops fall and rise.
+    osc.mPhaseInc = 0.3;
+    osc.get();
+    WaveTable other;
+    const double points[3][4] = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {-0.1, -0.2, -0.3, -0.4}};
+    const double tops[3] = {0.25, 0.05, 0.6};
+    for (int i = 0; i < 3; ++i)
+        other.addWaveTable(4, points[i], tops[i]);
+    set.swap(other);
+    for (double inc : {0.3, 0.1, 0.01, 0.3, 0.7}) {
+        osc.sync(0.3);
+        osc.mPhaseInc = inc;
+        ASSERT_EQ(osc.get(), interpolate(set.getEntry(chosen(set, inc)), 0.3)) << inc;
+    }
+}
+
 TEST(WaveTableOsc, InterpolatesAcrossTheWrap)
 {
     const WaveTable& set = triangleSet();

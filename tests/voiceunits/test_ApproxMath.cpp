@@ -37,6 +37,7 @@ double apSin(double x) { return ApproxMath::sin(x); }
 double apTan(double x) { return ApproxMath::tan(x); }
 double apAtan(double x) { return ApproxMath::atan(x); }
 double apSinTurns(double x) { return ApproxMath::sinTurns(x); }
+double apSinCycle(double x) { return ApproxMath::sinCycle(x); }
 
 } // namespace
 
@@ -53,6 +54,8 @@ TEST(ApproxMath, FollowsTheLibraryAcrossItsRange)
         {"sin small", apSin, stdSin, -1e-3, 1e-3, 4e-16, false},
         {"sin of turns", apSinTurns, longSinTurns, -3.0, 3.0, 4e-16, true},
         {"sin of turns small", apSinTurns, longSinTurns, -1e-3, 1e-3, 4e-16, false},
+        {"sin of a cycle", apSinCycle, longSinTurns, -1.0, 1.0, 5e-16, true},
+        {"sin of a cycle small", apSinCycle, longSinTurns, -1e-3, 1e-3, 4e-16, false},
         {"tan", apTan, stdTan, 0.0, 1.55, 1e-15, false},
         {"atan", apAtan, stdAtan, -4.0, 4.0, 1e-15, false},
         {"atan small", apAtan, stdAtan, -1e-3, 1e-3, 4e-16, false},
@@ -97,6 +100,12 @@ TEST(ApproxMath, EdgesAndBadInput)
     EXPECT_EQ(ApproxMath::sinTurns(1.0), 0.0);
     for (double bad : {kNaN, kInf, -kInf, 1e7})
         EXPECT_TRUE(std::isnan(ApproxMath::sinTurns(bad))) << bad;
+    // The folds of a running phase: each quarter and half turn, both signs,
+    // and the values either side of a fold point.
+    for (double t : {0.0, 0.25, 0.5, 0.75, -0.25, -0.5, -0.75, 0.2499999999, 0.2500000001, 0.4999999999,
+                     0.5000000001, -0.5000000001, 0.9999999999, -0.9999999999})
+        EXPECT_NEAR(ApproxMath::sinCycle(t), longSinTurns(t), 5e-16) << t;
+    EXPECT_TRUE(std::isnan(ApproxMath::sinCycle(kNaN)));
 
     // The ends of each step of atan's table, the sign of 0, and the limits.
     for (double x : {1.0, -1.0, 1.0 / 32.0, 3.0 / 32.0, 31.0 / 32.0, 1.0 + 1e-16, 32.0, 1e300})

@@ -157,6 +157,8 @@ TEST(PitchEnvelope, KeptFactorsEqualComputedOnes)
             const double t = n / kRate;
             ASSERT_EQ(kept.getPitchFactor(t), reference.getPitchFactor(t)) << "n " << n;
         }
-    for (double t : {0.4000001, 2.5, -1.0})
+    // 0.4000001 s lies nearest sample 19200 (0.4 s): off the grid and on it
+    // in turn, each asks for its own time's factor.
+    for (double t : {0.4000001, 0.4, 0.4000001, 0.4, 2.5, -1.0})
         EXPECT_EQ(kept.getPitchFactor(t), reference.getPitchFactor(t)) << "t " << t;
 }

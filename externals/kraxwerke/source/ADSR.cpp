@@ -107,43 +107,6 @@ void ADSR::setSampleRate(double rate)
     updateAll();
 }
 
-double ADSR::step()
-{
-    switch (mStage) {
-    case kStageAttack:
-        mOutput = mOutput * mAttackCoef + mAttackBase;
-        if (mOutput >= 1.0) {
-            mOutput = 1.0;
-            mStage = kStageDecay;
-        }
-        break;
-    case kStageDecay:
-        mOutput = mOutput * mDecayCoef + mDecayBase;
-        if (mOutput <= mSustain) {
-            mOutput = mSustain;
-            mSustainGlide.value = mSustain;
-            mStage = kStageSustain;
-        }
-        break;
-    case kStageSustain:
-        mOutput = mSustainGlide.next(mSustain);
-        // A zero sustain ends the envelope without a note off.
-        if (mSustain == 0.0)
-            mStage = kStageRelease;
-        break;
-    case kStageRelease:
-        mOutput = mOutput * mReleaseCoef + mReleaseBase;
-        if (mOutput <= 0.0) {
-            mOutput = 0.0;
-            mStage = kStageIdle;
-        }
-        break;
-    default:
-        break;
-    }
-    return mOutput;
-}
-
 namespace {
 
 // A display point count within 0..n; a fraction above 1 or NaN cannot push

@@ -64,7 +64,8 @@ public:
     // release take up to a third of the points each at fraction 1.
     void getGuiData(double* points, int n, double scale) const;
 
-    // One sample by the stage rules; returns the new output.
+    // One sample by the stage rules; returns the new output. Inline: a
+    // voice steps two envelopes every sample.
     double step();
 
     int getStage() const { return mStage; }
@@ -114,5 +115,42 @@ private:
     double mDecayFraction = 0.0;
     double mReleaseFraction = 0.0;
 };
+
+inline double ADSR::step()
+{
+    switch (mStage) {
+    case kStageAttack:
+        mOutput = mOutput * mAttackCoef + mAttackBase;
+        if (mOutput >= 1.0) {
+            mOutput = 1.0;
+            mStage = kStageDecay;
+        }
+        break;
+    case kStageDecay:
+        mOutput = mOutput * mDecayCoef + mDecayBase;
+        if (mOutput <= mSustain) {
+            mOutput = mSustain;
+            mSustainGlide.value = mSustain;
+            mStage = kStageSustain;
+        }
+        break;
+    case kStageSustain:
+        mOutput = mSustainGlide.next(mSustain);
+        // A zero sustain ends the envelope without a note off.
+        if (mSustain == 0.0)
+            mStage = kStageRelease;
+        break;
+    case kStageRelease:
+        mOutput = mOutput * mReleaseCoef + mReleaseBase;
+        if (mOutput <= 0.0) {
+            mOutput = 0.0;
+            mStage = kStageIdle;
+        }
+        break;
+    default:
+        break;
+    }
+    return mOutput;
+}
 
 } // namespace Kraxwerke

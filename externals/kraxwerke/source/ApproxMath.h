@@ -278,6 +278,31 @@ inline double sinTurns(double x)
     return detail::sinFromQuarter(k, (x - 0.25 * q) * kTwoPi);
 }
 
+namespace detail {
+
+// sin x = x + x^3 (c3 + c5 x^2 + ... + c19 x^16) for |x| <= pi / 2, where
+// the first neglected term, x^21 / 21!, is below 3e-16.
+constexpr double kSinHalfTerms[9] = {
+    -invFactorial(19), invFactorial(17), -invFactorial(15), invFactorial(13), -invFactorial(11),
+    invFactorial(9),   -invFactorial(7), invFactorial(5),   -invFactorial(3),
+};
+
+} // namespace detail
+
+// sin(2 pi t) for a running phase -1 < t < 1 (NaN stays NaN), without a
+// branch, so the same body serves Lanes. The cycle folds exactly onto the
+// quarter turn each side of 0 (t -+ 1 and +-1/2 - u need no rounding there)
+// and one odd series covers it.
+template <class T>
+[[gnu::always_inline]] inline T sinCycle(T t)
+{
+    const T u = t >= 0.5 ? t - 1.0 : (t < -0.5 ? t + 1.0 : t);
+    const T v = absOf(u) > 0.25 ? copySignOf(splat<T>(0.5), u) - u : u;
+    const T x = v * kTwoPi;
+    const T x2 = x * x;
+    return x + x * x2 * detail::poly(detail::kSinHalfTerms, x2);
+}
+
 inline double tan(double x)
 {
     if (!(std::fabs(x) <= detail::kMaxTrigArgument))

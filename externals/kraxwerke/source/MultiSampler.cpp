@@ -39,13 +39,4 @@ void MultiSampler::choosePair()
     mPairEnd = q == 0.0 ? 0.0 : std::max(mFirst->getLength(), mSecond->getLength());
 }
 
-double MultiSampler::getSample(double t) const
-{
-    // A click ends long before its note: skip the two reads after it.
-    if (!(t < mPairEnd))
-        return 0.0;
-    const double f = mSecondWeight;
-    return (1.0 - f) * mFirst->getSample(t) + f * mSecond->getSample(t);
-}
-
 } // namespace Kraxwerke

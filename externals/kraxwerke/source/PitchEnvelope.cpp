@@ -38,24 +38,11 @@ double PitchEnvelope::sweepFactor(double t) const
     return f;
 }
 
-double PitchEnvelope::getPitchFactor(double t) const
+double PitchEnvelope::keep(Kept& kept, double t) const
 {
-    if (mBypass)
-        return 1.0;
-    // Only the fall's power is worth keeping; the rise and the drift after
-    // the end are a few operations.
-    if (!(t >= mAttack && t < mAttack + mDuration))
-        return sweepFactor(t);
-    const double index = t * mSampleRate + 0.5;
-    const std::size_t n = index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0;
-    // A time off the sample grid (another rate's) is computed, not kept.
-    if (n == 0 || !(t == static_cast<double>(n) / mSampleRate))
-        return sweepFactor(t);
-    Kept& kept = mKept[n];
-    if (kept.generation != mGeneration) {
-        kept.factor = sweepFactor(t);
-        kept.generation = mGeneration;
-    }
+    kept.factor = sweepFactor(t);
+    kept.time = t;
+    kept.generation = mGeneration;
     return kept.factor;
 }
 

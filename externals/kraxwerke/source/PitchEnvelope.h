@@ -10,8 +10,9 @@ namespace Kraxwerke {
 // instance is shared by all voices; each voice asks for the factor at its own
 // time since note start.
 // Every voice asks at whole samples since its start, so each factor of the
-// fall is computed once and kept by sample index for every voice that comes
-// after it, started together or not (audio thread only).
+// fall is computed once and kept by sample index (with its exact time) for
+// every voice that comes after it, started together or not (audio thread
+// only).
 class PitchEnvelope {
 public:
     static constexpr double kMaxPitchAmount = 20.0;
@@ -39,20 +40,40 @@ public:
     double getSampleRate() const { return mSampleRate; }
 
     // The frequency factor t seconds after note start; 1 when bypassed.
-    double getPitchFactor(double t) const;
+    // Inline: every voice asks every sample.
+    double getPitchFactor(double t) const
+    {
+        if (mBypass)
+            return 1.0;
+        // Only the fall's power is worth keeping; the rise and the drift
+        // after the end are a few operations.
+        if (!(t >= mAttack && t < mAttack + mDuration) || mKept.empty())
+            return sweepFactor(t);
+        // The slot of the nearest whole sample, keyed by the exact time: a
+        // time off the grid (another rate's) only takes the slot over.
+        const double index = t * mSampleRate + 0.5;
+        Kept& kept = mKept[index < static_cast<double>(mKept.size()) ? static_cast<std::size_t>(index) : 0];
+        if (kept.generation != mGeneration || kept.time != t)
+            return keep(kept, t);
+        return kept.factor;
+    }
 
     // n points over the longest possible sweep: the rise scaled into 0..1,
     // the drift below 0 at full scale. All 0 when bypassed.
     void updateGUIData(double* points, int n) const;
 
 private:
-    // A factor of the fall, valid while its generation is the envelope's.
+    // The factor of the fall at a time, valid while its generation is the
+    // envelope's.
     struct Kept {
+        double time = 0.0;
         double factor = 0.0;
         uint64_t generation = 0;
     };
 
     double sweepFactor(double t) const;
+    // Computes the factor at t into a slot.
+    double keep(Kept& kept, double t) const;
     // Every setter retires the kept factors at once.
     void invalidate() { ++mGeneration; }
 

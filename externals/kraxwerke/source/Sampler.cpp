@@ -37,20 +37,4 @@ void Sampler::setData(const double* source, int32_t sourceCount, double rate)
     mLength = mCount / rate;
 }
 
-double Sampler::getSample(double t) const
-{
-    if (mCount == 0 || !(t >= 0.0) || !(t < mLength))
-        return 0.0;
-    const double p = t * mDataRate;
-    if (!std::isfinite(p))
-        return 0.0;
-    int64_t i = static_cast<int64_t>(p);
-    const double f = p - static_cast<double>(i);
-    // Just below the length, t x rate can round up to the count itself.
-    const int64_t last = mCount - 1;
-    i = std::min(i, last);
-    const double next = mData[static_cast<size_t>(std::min(i + 1, last))];
-    return f * next + (1.0 - f) * mData[static_cast<size_t>(i)];
-}
-
 } // namespace Kraxwerke

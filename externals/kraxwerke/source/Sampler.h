@@ -2,6 +2,8 @@
 
 #include "AudioProcessingUnit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -49,5 +51,21 @@ private:
     double mLength = 0.0;
     double mDataRate = 44100.0;
 };
+
+inline double Sampler::getSample(double t) const
+{
+    if (mCount == 0 || !(t >= 0.0) || !(t < mLength))
+        return 0.0;
+    const double p = t * mDataRate;
+    if (!std::isfinite(p))
+        return 0.0;
+    int64_t i = static_cast<int64_t>(p);
+    const double f = p - static_cast<double>(i);
+    // Just below the length, t x rate can round up to the count itself.
+    const int64_t last = mCount - 1;
+    i = std::min(i, last);
+    const double next = mData[static_cast<size_t>(std::min(i + 1, last))];
+    return f * next + (1.0 - f) * mData[static_cast<size_t>(i)];
+}
 
 } // namespace Kraxwerke

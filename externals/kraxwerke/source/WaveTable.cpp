@@ -91,6 +91,7 @@ namespace Kraxwerke {
 void WaveTable::swap(WaveTable& other) noexcept
 {
     std::swap(numWaveTables, other.numWaveTables);
+    std::swap(mTopsAscend, other.mTopsAscend);
     for (int i = 0; i < kMaxTables; ++i) {
         std::swap(mWaveTables[i].topFreq, other.mWaveTables[i].topFreq);
         std::swap(mWaveTables[i].waveTableLen, other.mWaveTables[i].waveTableLen);
@@ -103,6 +104,7 @@ void WaveTable::clear()
     for (Entry& e : mWaveTables)
         e = Entry{};
     numWaveTables = 0;
+    mTopsAscend = true;
 }
 
 void WaveTable::genTables(const double* source, unsigned n)
@@ -197,6 +199,8 @@ int WaveTable::addWaveTable(unsigned n, const double* points, double topFrequenc
 {
     if (numWaveTables >= kMaxTables)
         return numWaveTables;
+    if (numWaveTables > 0 && !(topFrequency >= mWaveTables[numWaveTables - 1].topFreq))
+        mTopsAscend = false;
     Entry& e = mWaveTables[numWaveTables];
     e.topFreq = topFrequency;
     e.waveTableLen = n;
@@ -227,54 +231,4 @@ void WaveTableOsc::setSampleRate(double sampleRate)
 void WaveTableOsc::sync(double x)
 {
     mPhase = Kraxwerke::wrapPhase(x);
-}
-
-void WaveTableOsc::inc()
-{
-    mPhase = Kraxwerke::truncFrac(mPhase + mPhaseInc);
-}
-
-double WaveTableOsc::read(double phase, double increment) const
-{
-    const Kraxwerke::WaveTable* set = mWaveTable;
-    if (!set || set->getNumWaveTables() == 0)
-        return 0.0;
-    // Only a negative or NaN increment can move the phase out of the cycle.
-    if (!(phase >= 0.0 && phase < 1.0))
-        return 0.0;
-    const int count = set->getNumWaveTables();
-    int i = 0;
-    while (i < count - 1 && increment >= set->getEntry(i).topFreq)
-        ++i;
-    const Kraxwerke::WaveTable::Entry& e = set->getEntry(i);
-    const uint32_t len = e.waveTableLen;
-    if (len == 0)
-        return 0.0;
-    const double y = phase * len;
-    auto k = static_cast<uint32_t>(y);
-    const double f = y - k;
-    if (k >= len) // a phase a hair below 1 can round up to len
-        k = 0;
-    const uint32_t next = k + 1 < len ? k + 1 : 0;
-    const double* p = e.waveTable.get();
-    return p[k] + (p[next] - p[k]) * f;
-}
-
-double WaveTableOsc::get() const
-{
-    return read(mPhase, mPhaseInc);
-}
-
-double WaveTableOsc::getAndInc()
-{
-    const double v = get();
-    inc();
-    return v;
-}
-
-double WaveTableOsc::getAndInc(double width)
-{
-    return Kraxwerke::WidthWindow::sample(
-        mPhase, mPhaseInc, width, [this] { return getAndInc(); },
-        [this](double t, double dt) { return read(t, dt); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OscillatorShared.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -49,8 +51,27 @@ public:
     int getNumWaveTables() const { return numWaveTables; }
     const Entry& getEntry(int i) const { return mWaveTables[i]; }
 
+    // The first entry whose top frequency exceeds the increment (the last
+    // when none does). `hint`, the entry chosen a sample earlier, is
+    // confirmed by its two neighbouring tops while the tops ascend (they
+    // always do when built from a source), so a steady pitch walks no list.
+    int entryFor(double increment, int hint) const
+    {
+        const int last = numWaveTables - 1;
+        if (mTopsAscend && hint >= 0 && hint <= last && (hint == 0 || increment >= mWaveTables[hint - 1].topFreq)
+            && (hint == last || !(increment >= mWaveTables[hint].topFreq)))
+            return hint;
+        int i = 0;
+        while (i < last && increment >= mWaveTables[i].topFreq)
+            ++i;
+        return i;
+    }
+
 private:
     uint16_t numWaveTables = 0;
+    // False once an entry's top lies below (or is not comparable with) the
+    // one before it.
+    bool mTopsAscend = true;
     Entry mWaveTables[kMaxTables];
 };
 
@@ -91,6 +112,57 @@ public:
 private:
     double mPhase = 0.0;
     double mSampleRate = 44100.0;
+    // The entry the last read chose: where the next one starts looking.
+    mutable int mEntry = 0;
 
     double read(double phase, double increment) const;
 };
+
+// The reads are inline: a voice makes up to seven every sample.
+
+inline void WaveTableOsc::inc()
+{
+    mPhase = Kraxwerke::truncFrac(mPhase + mPhaseInc);
+}
+
+inline double WaveTableOsc::read(double phase, double increment) const
+{
+    const Kraxwerke::WaveTable* set = mWaveTable;
+    if (!set || set->getNumWaveTables() == 0)
+        return 0.0;
+    // Only a negative or NaN increment can move the phase out of the cycle.
+    if (!(phase >= 0.0 && phase < 1.0))
+        return 0.0;
+    mEntry = set->entryFor(increment, mEntry);
+    const Kraxwerke::WaveTable::Entry& e = set->getEntry(mEntry);
+    const uint32_t len = e.waveTableLen;
+    if (len == 0)
+        return 0.0;
+    const double y = phase * len;
+    auto k = static_cast<uint32_t>(y);
+    const double f = y - k;
+    if (k >= len) // a phase a hair below 1 can round up to len
+        k = 0;
+    const uint32_t next = k + 1 < len ? k + 1 : 0;
+    const double* p = e.waveTable.get();
+    return p[k] + (p[next] - p[k]) * f;
+}
+
+inline double WaveTableOsc::get() const
+{
+    return read(mPhase, mPhaseInc);
+}
+
+inline double WaveTableOsc::getAndInc()
+{
+    const double v = get();
+    inc();
+    return v;
+}
+
+inline double WaveTableOsc::getAndInc(double width)
+{
+    return Kraxwerke::WidthWindow::sample(
+        mPhase, mPhaseInc, width, [this] { return getAndInc(); },
+        [this](double t, double dt) { return read(t, dt); });
+}

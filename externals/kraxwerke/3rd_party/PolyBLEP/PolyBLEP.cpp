@@ -3,6 +3,7 @@
 #include "ApproxMath.h"
 #include "DspConstants.h"
 #include "OscillatorShared.h"
+#include "PolyBLEPSines.h"
 
 #include <cmath>
 
@@ -202,7 +203,7 @@ double shapeValue(PolyBLEP::Waveform waveform, double t, double dt, double w, do
 double shapeValueApprox(PolyBLEP::Waveform waveform, double t, double dt, double w, double rate)
 {
     if (waveform == PolyBLEP::SIN || dt * rate >= rate * 0.25)
-        return Kraxwerke::ApproxMath::sin(kTwoPi * t);
+        return Kraxwerke::ApproxMath::sinCycle(t);
     return shapeValue(waveform, t, dt, w, rate);
 }
 
@@ -229,11 +230,6 @@ double PolyBLEP::get() const
     return shapeValue(mWaveform, mT, mDt, mPulseWidth, mSampleRate);
 }
 
-void PolyBLEP::inc()
-{
-    mT = truncFrac(mT + mDt);
-}
-
 double PolyBLEP::getAndInc()
 {
     const double v = get();
@@ -250,7 +246,7 @@ double PolyBLEP::getAndInc(double width)
         [this](double t, double dt) { return shapeValue(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset; });
 }
 
-double PolyBLEP::getAndIncApprox(double width)
+double PolyBLEP::getAndIncApproxShaped(double width)
 {
     const auto shape = [this](double t, double dt) {
         return shapeValueApprox(mWaveform, t, dt, mPulseWidth, mSampleRate) + mOffset;
@@ -263,6 +259,31 @@ double PolyBLEP::getAndIncApprox(double width)
             return v;
         },
         shape);
+}
+
+void PolyBLEP::getAndIncApprox(const double* dt, const double* width, double* out, int n)
+{
+    if (n <= 0)
+        return;
+    bool plainSine = mWaveform == SIN;
+    for (int i = 0; plainSine && i < n; ++i)
+        plainSine = !Kraxwerke::WidthWindow::applies(width[i]);
+    if (!plainSine) {
+        for (int i = 0; i < n; ++i) {
+            mDt = dt[i];
+            out[i] = getAndIncApprox(width[i]);
+        }
+        return;
+    }
+    // The phases first (each depends on the one before), then their sines.
+    double t = mT;
+    for (int i = 0; i < n; ++i) {
+        out[i] = t;
+        t = truncFrac(t + dt[i]);
+    }
+    mT = t;
+    mDt = dt[n - 1];
+    PolyBLEPSines::kernel()(out, mOffset, n);
 }
 
 double PolyBLEP::sin() const { return shapeSin(mT); }

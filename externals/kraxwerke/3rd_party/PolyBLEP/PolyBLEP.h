@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ApproxMath.h"
+#include "OscillatorShared.h"
+
 // Band-limited analog shapes: each jump is smoothed by a polynomial step
 // residual and each kink by a ramp residual, within one increment of it.
 class PolyBLEP {
@@ -40,13 +43,26 @@ public:
     void sync(double x);
 
     double get() const;
-    void inc();
+    void inc() { mT = Kraxwerke::truncFrac(mT + mDt); }
     // get() plus the offset, then advance.
     double getAndInc();
     // The shape squeezed into the first `width` of the period, silent after.
     double getAndInc(double width);
     // The same with the sine shapes read through Kraxwerke::ApproxMath.
-    double getAndIncApprox(double width);
+    // Inline for the plain sine (a kick's every sample): a sine has no edge
+    // to smooth, so the phase and one series are all of it.
+    double getAndIncApprox(double width)
+    {
+        if (mWaveform != SIN || Kraxwerke::WidthWindow::applies(width))
+            return getAndIncApproxShaped(width);
+        const double v = Kraxwerke::ApproxMath::sinCycle(mT) + mOffset;
+        inc();
+        return v;
+    }
+    // n samples of getAndIncApprox(width[i]), sample i at increment dt[i]
+    // (the one in force when it is read; the last stays set), into out:
+    // the same bits, with a plain sine's values computed four at a time.
+    void getAndIncApprox(const double* dt, const double* width, double* out, int n);
 
     double getPhase() const { return mT; }
     double getdt() const { return mDt; }
@@ -71,6 +87,9 @@ public:
     double trap2() const;
 
 private:
+    // getAndIncApprox for every shape but the plain sine.
+    double getAndIncApproxShaped(double width);
+
     Waveform mWaveform;
     double mSampleRate;
     double mDt;
