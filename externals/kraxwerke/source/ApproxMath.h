@@ -255,6 +255,32 @@ template <class T>
     return p * reinterpret_cast<T>(exponent);
 }
 
+// exp of a double or in each lane, the same bits either way (lanes: see
+// expLanes for the range).
+template <class T>
+[[gnu::always_inline]] inline T expOf(T x)
+{
+    if constexpr (kIsLanes<T>)
+        return expLanes(x);
+    else
+        return exp(x);
+}
+
+// sin r and cos r for |r| <= pi / 4 without a reduction, of a double or in
+// each lane: the series of sin and cos above.
+template <class T>
+[[gnu::always_inline]] inline T sinOfSmall(T r)
+{
+    const T r2 = r * r;
+    return r + r * r2 * detail::poly(detail::kSinTerms, r2);
+}
+
+template <class T>
+[[gnu::always_inline]] inline T cosOfSmall(T r)
+{
+    return detail::poly(detail::kCosTerms, r * r);
+}
+
 // Radians. Beyond 1e6 rad, where a reduction this short would lose digits,
 // NaN: nothing in the voice gets there.
 inline double sin(double x)

@@ -9,7 +9,7 @@ namespace {
     SallenKeyState<Lanes> s = block.state;
     const Lanes k = block.feedback;
     for (int i = 0; i < frames; ++i) {
-        const Lanes g = block.gain[i];
+        const Lanes g = TptFilterSettings::integratorGainOf(block.cutoff[i], block.halfRadiansPerHz, block.limitHz);
         const Lanes m = (1.0 - g) * k * g;
         const Lanes v = SallenKeyCore::sanitizeInput(block.input[i]);
         block.output[i] = SallenKeyCore::lowPass<true>(s, v, g, k, m).y1;
@@ -31,6 +31,7 @@ constexpr StateField kStateFields[] = {
     {&One::lastDrive, &Four::lastDrive},
     {&One::lastRoot, &Four::lastRoot},
     {&One::lastSlope, &Four::lastSlope},
+    {&One::lastCurve, &Four::lastCurve},
 };
 
 } // namespace
@@ -69,33 +70,26 @@ void run(const SallenKeyJob* jobs, int count)
             ++lanes;
         for (int l = 0; l < lanes; ++l) {
             const SallenKeyJob& job = jobs[first + l];
-            // The two sides of one filter pair follow the same cutoffs.
-            const SallenKeyJob* before = l > 0 ? &jobs[first + l - 1] : nullptr;
-            if (before && before->cutoff == job.cutoff && before->resonance == job.resonance
-                && job.filter->sharesLawsWith(*before->filter)) {
-                job.filter->chunkLawsOf(*before->filter);
-                for (int i = 0; i < frames; ++i)
-                    block.gain[i][l] = block.gain[i][l - 1];
-            } else {
-                double gain[SallenKeyLaneBlock::kMaxChunk];
-                job.filter->chunkLaws(job.cutoff, job.resonance, gain, frames);
-                for (int i = 0; i < frames; ++i)
-                    block.gain[i][l] = gain[i];
-            }
-            const SallenKeyState<double>& state = job.filter->state();
+            NonlinearSallenKey& filter = *job.filter;
+            filter.beginChunk(job.resonance);
+            const SallenKeyState<double>& state = filter.state();
             for (const StateField& f : kStateFields)
                 (block.state.*f.lanes)[l] = state.*f.one;
-            block.feedback[l] = job.filter->feedback();
-            for (int i = 0; i < frames; ++i)
+            block.feedback[l] = filter.feedback();
+            block.halfRadiansPerHz[l] = filter.halfRadiansPerHz();
+            block.limitHz[l] = filter.gainLimitHz();
+            for (int i = 0; i < frames; ++i) {
+                block.cutoff[i][l] = job.cutoff[i];
                 block.input[i][l] = job.input[i];
+            }
         }
         // Unused lanes run silence from a cleared state.
         for (int l = lanes; l < kLanes; ++l) {
             for (const StateField& f : kStateFields)
                 (block.state.*f.lanes)[l] = 0.0;
-            block.feedback[l] = 0.0;
+            block.feedback[l] = block.halfRadiansPerHz[l] = block.limitHz[l] = 0.0;
             for (int i = 0; i < frames; ++i)
-                block.gain[i][l] = block.input[i][l] = 0.0;
+                block.cutoff[i][l] = block.input[i][l] = 0.0;
         }
         tick(block, frames);
         for (int l = 0; l < lanes; ++l) {

@@ -5,13 +5,16 @@
 
 namespace Kraxwerke {
 
-// Four Sallen-Key low-pass filters' chunk, lane by lane: their states and
-// feedbacks, and each sample's integrator gain, input and output.
+// Four Sallen-Key low-pass filters' chunk, lane by lane: their states,
+// feedbacks and gain laws' constants, and each sample's normalised cutoff,
+// input and output.
 struct SallenKeyLaneBlock {
     static constexpr int kMaxChunk = NonlinearSallenKey::kMaxChunk;
     SallenKeyState<Lanes> state;
     Lanes feedback;
-    Lanes gain[kMaxChunk];
+    Lanes halfRadiansPerHz;
+    Lanes limitHz;
+    Lanes cutoff[kMaxChunk];
     Lanes input[kMaxChunk];
     Lanes output[kMaxChunk];
 };
@@ -40,8 +43,7 @@ bool cpuHasAvx2();
 Kernel kernel();
 
 // Runs the jobs four at a time: consecutive jobs of equal length share a
-// kernel call; each filter's laws run on its own (gathered into lanes,
-// scattered back after).
+// kernel call (gathered into lanes, scattered back after).
 void run(const SallenKeyJob* jobs, int count);
 
 } // namespace SallenKeyLanes
