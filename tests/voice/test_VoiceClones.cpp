@@ -59,8 +59,10 @@ SallenKeyLaneBlock testBlock(int frames)
         b.state.s1[l] = 0.1 * l;
         b.state.lastRoot[l] = 0.3 - 0.2 * l;
         b.state.lastSlope[l] = 0.5;
+        // The second lane takes the first one's gains, as a pair's sides do.
+        b.lawOf[l] = l == 1 ? 0 : l;
         for (int i = 0; i < frames; ++i) {
-            b.cutoff[i][l] = laneCutoff(l, i);
+            b.cutoff[l][i] = laneCutoff(l, i);
             b.input[i][l] = laneInput(l, i);
         }
     }

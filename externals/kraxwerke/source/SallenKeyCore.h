@@ -149,7 +149,7 @@ template <class T>
         // NaN takes the lower limit, as in clampUnit.
         const T held = u > kTanhArgumentLimit ? splat<T>(kTanhArgumentLimit)
                                               : (u >= -kTanhArgumentLimit ? u : splat<T>(-kTanhArgumentLimit));
-        const T e = ApproxMath::expOf(2.0 * held);
+        const T e = ApproxMath::expSeries(2.0 * held);
         const T ePlus = e + 1.0;
         const T eMinus = e - 1.0;
         // With f(y) = y - tanh u, t = tanh u: f (e + 1), f' (e + 1)^2 where

@@ -1,15 +1,34 @@
 #include "SallenKeyLanes.h"
 
+#include <algorithm>
+
 namespace Kraxwerke::SallenKeyLanes {
 
 namespace {
 
 [[gnu::always_inline]] inline void tickLanes(SallenKeyLaneBlock& block, int frames)
 {
+    // The laws first, a vector of samples at a time, only for the lanes
+    // that need their own.
+    double gain[kLanes][SallenKeyLaneBlock::kMaxChunk];
+    for (int l = 0; l < kLanes; ++l) {
+        if (block.lawOf[l] != l)
+            continue;
+        const Lanes halfRadiansPerHz = splat<Lanes>(block.halfRadiansPerHz[l]);
+        const Lanes limitHz = splat<Lanes>(block.limitHz[l]);
+        for (int i = 0; i < frames; i += kLanes) {
+            Lanes cutoff;
+            __builtin_memcpy(&cutoff, &block.cutoff[l][i], sizeof cutoff);
+            const Lanes g = TptFilterSettings::integratorGainOf(cutoff, halfRadiansPerHz, limitHz);
+            __builtin_memcpy(&gain[l][i], &g, sizeof g);
+        }
+    }
     SallenKeyState<Lanes> s = block.state;
     const Lanes k = block.feedback;
     for (int i = 0; i < frames; ++i) {
-        const Lanes g = TptFilterSettings::integratorGainOf(block.cutoff[i], block.halfRadiansPerHz, block.limitHz);
+        Lanes g;
+        for (int l = 0; l < kLanes; ++l)
+            g[l] = gain[block.lawOf[l]][i];
         const Lanes m = (1.0 - g) * k * g;
         const Lanes v = SallenKeyCore::sanitizeInput(block.input[i]);
         block.output[i] = SallenKeyCore::lowPass<true>(s, v, g, k, m).y1;
@@ -68,6 +87,7 @@ void run(const SallenKeyJob* jobs, int count)
         int lanes = 1;
         while (lanes < kLanes && first + lanes < count && jobs[first + lanes].frames == frames)
             ++lanes;
+        const int padded = (frames + kLanes - 1) / kLanes * kLanes;
         for (int l = 0; l < lanes; ++l) {
             const SallenKeyJob& job = jobs[first + l];
             NonlinearSallenKey& filter = *job.filter;
@@ -78,18 +98,26 @@ void run(const SallenKeyJob* jobs, int count)
             block.feedback[l] = filter.feedback();
             block.halfRadiansPerHz[l] = filter.halfRadiansPerHz();
             block.limitHz[l] = filter.gainLimitHz();
-            for (int i = 0; i < frames; ++i) {
-                block.cutoff[i][l] = job.cutoff[i];
+            for (int i = 0; i < frames; ++i)
                 block.input[i][l] = job.input[i];
+            // The other side of a pair: the same cutoffs at the same rate.
+            const SallenKeyJob* before = l > 0 ? &jobs[first + l - 1] : nullptr;
+            if (before && before->cutoff == job.cutoff && block.halfRadiansPerHz[l] == block.halfRadiansPerHz[l - 1]) {
+                block.lawOf[l] = block.lawOf[l - 1];
+                continue;
             }
+            block.lawOf[l] = l;
+            std::copy_n(job.cutoff, frames, block.cutoff[l]);
+            std::fill(block.cutoff[l] + frames, block.cutoff[l] + padded, 0.0);
         }
         // Unused lanes run silence from a cleared state.
         for (int l = lanes; l < kLanes; ++l) {
             for (const StateField& f : kStateFields)
                 (block.state.*f.lanes)[l] = 0.0;
             block.feedback[l] = block.halfRadiansPerHz[l] = block.limitHz[l] = 0.0;
+            block.lawOf[l] = 0;
             for (int i = 0; i < frames; ++i)
-                block.cutoff[i][l] = block.input[i][l] = 0.0;
+                block.input[i][l] = 0.0;
         }
         tick(block, frames);
         for (int l = 0; l < lanes; ++l) {

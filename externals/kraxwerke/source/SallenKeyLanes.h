@@ -6,15 +6,21 @@
 namespace Kraxwerke {
 
 // Four Sallen-Key low-pass filters' chunk, lane by lane: their states,
-// feedbacks and gain laws' constants, and each sample's normalised cutoff,
-// input and output.
+// feedbacks and gain laws' constants, each sample's input and output, and
+// each lane's normalised cutoffs. The two sides of a filter pair follow the
+// same cutoffs: a lane whose lawOf names an earlier lane takes that lane's
+// gains instead of running the law again.
 struct SallenKeyLaneBlock {
     static constexpr int kMaxChunk = NonlinearSallenKey::kMaxChunk;
+    static_assert(kMaxChunk % kLanes == 0);
     SallenKeyState<Lanes> state;
     Lanes feedback;
     Lanes halfRadiansPerHz;
     Lanes limitHz;
-    Lanes cutoff[kMaxChunk];
+    int lawOf[kLanes];
+    // Lane by lane; the law runs on whole vectors of them, so a row is
+    // filled up to a multiple of kLanes.
+    double cutoff[kLanes][kMaxChunk];
     Lanes input[kMaxChunk];
     Lanes output[kMaxChunk];
 };

@@ -40,7 +40,7 @@ public:
         // limitUnit: NaN gives 0.
         const T c = cutoff >= 0.0 ? (cutoff <= 1.0 ? cutoff : splat<T>(1.0)) : splat<T>(0.0);
         // exp of at least 0 is at least 1, so only the top needs a limit.
-        const T hz = c == 1.0 ? splat<T>(kMaxCutoff) : kMinCutoff * ApproxMath::expOf(c * kLn1000);
+        const T hz = c == 1.0 ? splat<T>(kMaxCutoff) : kMinCutoff * ApproxMath::expSeries(c * kLn1000);
         const T half = (hz < limitHz ? hz : limitHz) * halfRadiansPerHz;
         const T s = ApproxMath::sinOfSmall(half);
         const T co = ApproxMath::cosOfSmall(half);
