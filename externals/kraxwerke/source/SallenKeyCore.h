@@ -130,11 +130,11 @@ template <class Ops, class T>
 // iteration costs one exp and one division, which also gives the slope
 // and curvature of the root for the next sample's guess.
 inline constexpr double kTanhArgumentLimit = 22.0; // tanh rounds to +-1 beyond
-// A residual below this leaves the root within 1e-15 after one more step,
-// the last: a Halley step leaves an error of about
-// (f2^2 / (4 f1^2) + f3 / (6 f1)) err^3 <= 0.12 err^3 here (f1 >= 1/2,
-// |f2| <= 0.19, |f3| <= 0.25 as m < 1/2), and err <= 2 r.
-inline constexpr double kLastHalleyResidual = 1e-5;
+// A residual below this leaves the root within 8e-15 (an eighth of the
+// tolerance) after one more step, the last: a Halley step leaves an error
+// of about (f2^2 / (4 f1^2) + f3 / (6 f1)) err^3 <= 0.12 err^3 here
+// (f1 >= 1/2, |f2| <= 0.19, |f3| <= 0.25 as m < 1/2), and err <= 2 r.
+inline constexpr double kLastHalleyResidual = 2e-5;
 
 template <class T>
 [[gnu::always_inline]] inline T predictedSolve(SallenKeyState<T>& s, T d, T m)
