@@ -92,8 +92,7 @@ template <class Ops, class T>
     return std::copysign(1.0 - 2.0 / (e + 1.0), x);
 }
 
-// Solves y = tanh(m y + d) by Newton's method from a guess in -1..1. A lane
-// that has converged keeps its root while the others go on.
+// Solves y = tanh(m y + d) by Newton's method from a guess in -1..1.
 template <class Ops, class T>
 [[gnu::always_inline]] inline T newton(T d, T y, T m)
 {
