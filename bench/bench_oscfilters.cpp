@@ -1,10 +1,13 @@
 #include "KxRandom.h"
 #include "OscFilterUnit.h"
+#include "SallenKeyLanes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,8 +144,47 @@ void BM_OscFilterUnitDefaults(benchmark::State& state)
         kFilterCallsPerSample / 2.0);
 }
 
+// The fast path's Sallen-Key low-pass sides of four voices, run side by side
+// as the voice manager runs them (six sides a voice, blocks of 32; the two
+// sides of a pair follow one cutoff array), on loud detuned saws under a
+// cutoff LFO; CPU ns per side-sample.
+void BM_SallenKeyLanes(benchmark::State& state)
+{
+    constexpr int kSides = 24;
+    constexpr int kBlock = 32;
+    constexpr int kBlocks = 64; // the signals repeat after these
+    constexpr double kRate = 44100.0;
+    std::vector<std::unique_ptr<NonlinearSallenKey>> filters;
+    std::vector<std::vector<double>> input(kSides), cutoff(kSides);
+    for (int j = 0; j < kSides; ++j) {
+        filters.push_back(std::make_unique<NonlinearSallenKey>());
+        filters[j]->setSampleRate(kRate);
+        const double hz = 55.0 * (1.0 + (j / 6) * 0.5) * (j % 2 ? 1.003 : 0.997);
+        for (int i = 0; i < kBlock * kBlocks; ++i) {
+            const double t = i / kRate;
+            input[j].push_back(3.0 * (hz * t - std::floor(hz * t)) - 1.5);
+            cutoff[j].push_back(0.6 + 0.2 * std::sin(kTwoPi * 2.0 * t + j / 2));
+        }
+    }
+    std::vector<std::array<double, kBlock>> output(kSides);
+    std::vector<SallenKeyJob> jobs(kSides);
+    long long blocks = 0;
+    for (auto _ : state) {
+        const int at = static_cast<int>(blocks % kBlocks) * kBlock;
+        for (int j = 0; j < kSides; ++j)
+            jobs[j] = {filters[j].get(), input[j].data() + at, cutoff[j / 2 * 2].data() + at, 0.3, output[j].data(),
+                       kBlock};
+        SallenKeyLanes::run(jobs.data(), kSides);
+        benchmark::DoNotOptimize(output[0][0]);
+        ++blocks;
+    }
+    state.counters["ns_per_side_sample"] = benchmark::Counter(
+        static_cast<double>(blocks) * kBlock * kSides * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(BM_SallenKeyLanes);
 BENCHMARK(BM_FilterMovingCutoff)->DenseRange(0, 11);
 BENCHMARK(BM_FilterFixedCutoff)->DenseRange(0, 11);
 BENCHMARK(BM_FilterSilentTail)->DenseRange(0, 11);

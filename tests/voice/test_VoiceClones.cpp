@@ -33,17 +33,36 @@ double laneInput(int lane, int i)
     }
 }
 
+// A normalised cutoff sweeping the whole range, and in one lane held at
+// the top, past both ends and NaN.
+double laneCutoff(int lane, int i)
+{
+    const double sweep = 0.5 + 0.5 * std::sin(0.07 * i + lane);
+    if (lane < 3)
+        return sweep;
+    constexpr double kOdd[] = {1.0, 1.5, -0.5, kNaN};
+    return i % 8 < 4 ? kOdd[i % 8] : sweep;
+}
+
 SallenKeyLaneBlock testBlock(int frames)
 {
     SallenKeyLaneBlock b{};
     const double feedback[kLanes] = {0.6, 1.9, 1.2, 1.95};
+    // One lane at a rate where the top cutoff passes the 0.49 * rate limit.
+    const double rate[kLanes] = {44100.0, 48000.0, 22050.0, 96000.0};
     for (int l = 0; l < kLanes; ++l) {
+        NonlinearSallenKey f;
+        f.setSampleRate(rate[l]);
         b.feedback[l] = feedback[l];
+        b.halfRadiansPerHz[l] = f.halfRadiansPerHz();
+        b.limitHz[l] = f.gainLimitHz();
         b.state.s1[l] = 0.1 * l;
         b.state.lastRoot[l] = 0.3 - 0.2 * l;
         b.state.lastSlope[l] = 0.5;
+        // The second lane takes the first one's gains, as a pair's sides do.
+        b.lawOf[l] = l == 1 ? 0 : l;
         for (int i = 0; i < frames; ++i) {
-            b.gain[i][l] = 0.02 + 0.9 * (0.5 + 0.5 * std::sin(0.07 * i + l));
+            b.cutoff[l][i] = laneCutoff(l, i);
             b.input[i][l] = laneInput(l, i);
         }
     }
@@ -110,7 +129,8 @@ TEST(VoiceClones, BaselineAndAvx2KernelsGiveTheSameBits)
 
 // Each filter run in lanes beside others gives the bits of its own
 // processBlockFast: over chunks, with a last group of fewer than four, when
-// jobs of different lengths break a group, and when two sides share laws.
+// jobs of different lengths break a group, and when two sides read one
+// cutoff array.
 TEST(VoiceClones, LanesGiveTheBitsOfEachFilterOnItsOwn)
 {
     constexpr int kFrames[] = {64, 64, 37, 5};

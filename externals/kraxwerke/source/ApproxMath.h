@@ -38,6 +38,12 @@ constexpr double invFactorial(int n)
 constexpr double kExpTerms[6] = {
     invFactorial(5), invFactorial(4), invFactorial(3), invFactorial(2), 1.0, 1.0,
 };
+// exp r = 1 + r + ... + r^13 / 13!.
+constexpr double kExpSeriesTerms[14] = {
+    invFactorial(13), invFactorial(12), invFactorial(11), invFactorial(10), invFactorial(9),
+    invFactorial(8),  invFactorial(7),  invFactorial(6),  invFactorial(5),  invFactorial(4),
+    invFactorial(3),  invFactorial(2),  1.0,              1.0,
+};
 // sin r = r + r^3 (c3 + c5 r^2 + ... + c15 r^12).
 constexpr double kSinTerms[7] = {
     -invFactorial(15), invFactorial(13), -invFactorial(11), invFactorial(9),
@@ -253,6 +259,45 @@ template <class T>
     // pow2(k) lane by lane.
     const LaneMask exponent = (__builtin_convertvector(k, LaneMask) + 1023) << 52;
     return p * reinterpret_cast<T>(exponent);
+}
+
+// exp by its series alone, of a double or in each lane (the same bits):
+// x = k ln 2 + r with |r| <= ln 2 / 2, where the terms up to r^13 leave
+// out less than 5e-18. No table, so lanes need no gather (whose element
+// loads cost more than the longer series), and whole numbers are rounded
+// by adding 1.5 * 2^52, which leaves k in the low bits of the sum. For
+// |x| < 708; the caller keeps its arguments there.
+template <class T>
+[[gnu::always_inline]] inline T expSeries(T x)
+{
+    constexpr double kShifter = 6755399441055744.0; // 1.5 * 2^52
+    const T shifted = x * detail::kLog2E + kShifter;
+    const T kd = shifted - kShifter;
+    const T r = (x - kd * detail::kLn2Hi) - kd * detail::kLn2Lo;
+    const T p = detail::poly(detail::kExpSeriesTerms, r);
+    constexpr std::int64_t kShifterBits = std::bit_cast<std::int64_t>(kShifter);
+    if constexpr (kIsLanes<T>) {
+        const LaneMask k = reinterpret_cast<LaneMask>(shifted) - kShifterBits;
+        return p * reinterpret_cast<T>((k + 1023) << 52);
+    } else {
+        const std::int64_t k = std::bit_cast<std::int64_t>(shifted) - kShifterBits;
+        return p * std::bit_cast<double>((k + 1023) << 52);
+    }
+}
+
+// sin r and cos r for |r| <= pi / 4 without a reduction, of a double or in
+// each lane: the series of sin and cos above.
+template <class T>
+[[gnu::always_inline]] inline T sinOfSmall(T r)
+{
+    const T r2 = r * r;
+    return r + r * r2 * detail::poly(detail::kSinTerms, r2);
+}
+
+template <class T>
+[[gnu::always_inline]] inline T cosOfSmall(T r)
+{
+    return detail::poly(detail::kCosTerms, r * r);
 }
 
 // Radians. Beyond 1e6 rad, where a reduction this short would lose digits,

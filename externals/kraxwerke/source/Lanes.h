@@ -27,14 +27,20 @@ inline constexpr bool kIsLanes = std::is_same_v<T, Lanes>;
 template <class T>
 using MaskOf = decltype(T{} < T{});
 
-// v in every lane (v - 0 is v exactly, also for -0 and NaN).
+// v in every lane. GCC builds a vector of a scalar afresh at each use, even
+// inside a loop and for a constant (a shuffle per use), unless arithmetic
+// folds it into one constant vector first: 0 + v does, exactly for every
+// constant but -0; v - 0 is v exactly for every v, also -0 and NaN.
 template <class T>
 [[gnu::always_inline]] inline T splat(double v)
 {
-    if constexpr (kIsLanes<T>)
+    if constexpr (kIsLanes<T>) {
+        if (__builtin_constant_p(v) && v != 0.0)
+            return T{} + v;
         return v - T{};
-    else
+    } else {
         return v;
+    }
 }
 
 template <class M>

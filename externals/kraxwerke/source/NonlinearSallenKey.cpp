@@ -1,8 +1,5 @@
 #include "NonlinearSallenKey.h"
 
-#include "AnchoredLaw.h"
-
-#include <algorithm>
 #include <cmath>
 
 namespace Kraxwerke {
@@ -66,44 +63,23 @@ double NonlinearSallenKey::process(double x)
 void NonlinearSallenKey::processBlockFast(const double* input, const double* cutoff, double resonance,
                                           double* output, int frames)
 {
-    for (int start = 0; start < frames; start += kMaxChunk) {
-        const int n = std::min(kMaxChunk, frames - start);
-        double gain[kMaxChunk];
-        chunkLaws(cutoff + start, resonance, gain, n);
-        for (int i = 0; i < n; ++i) {
-            mG = gain[i];
-            mM = (1.0 - mG) * mK * mG;
-            output[start + i] = tick<true>(input[start + i]);
-        }
-        endChunk();
+    beginChunk(resonance);
+    const double halfRadiansPerHz = this->halfRadiansPerHz();
+    const double limitHz = gainLimitHz();
+    for (int i = 0; i < frames; ++i) {
+        mG = integratorGainOf(cutoff[i], halfRadiansPerHz, limitHz);
+        mM = (1.0 - mG) * mK * mG;
+        output[i] = tick<true>(input[i]);
     }
+    endChunk();
 }
 
-void NonlinearSallenKey::chunkLaws(const double* cutoff, double resonance, double* gain, int frames)
+void NonlinearSallenKey::beginChunk(double resonance)
 {
-    // The resonance (hence k) holds for the chunk; the cutoff's law runs at
-    // anchors, and each sample's m follows from its g.
-    applyNormalised<ApproxMathOps>(cutoff[0], resonance);
-    if (mDirty)
-        updateCoefficients<ApproxMathOps>();
-    std::array<double, 1> gains[kMaxChunk];
-    AnchoredLaw::follow(cutoff, gains, frames, [this](double c) {
-        const double g = warpedGainOf<ApproxMathOps>(c);
-        return std::array<double, 1>{g / (1.0 + g)};
-    });
-    for (int i = 0; i < frames; ++i)
-        gain[i] = gains[i][0];
-    // The stored coefficients are the last sample's, not the stored
-    // cutoff's: the next per-sample call recomputes them.
-    mDirty = true;
-}
-
-void NonlinearSallenKey::chunkLawsOf(const NonlinearSallenKey& other)
-{
-    static_cast<TptFilterSettings&>(*this) = other;
-    mG = other.mG;
-    mK = other.mK;
-    mM = other.mM;
+    // The cutoff's law runs per sample; the resonance (hence k) holds for
+    // the chunk.
+    applyResonance(resonance);
+    mK = 2.0 - 1.0 / mQ;
 }
 
 template <bool kPredicted>

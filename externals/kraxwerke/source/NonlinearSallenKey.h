@@ -16,20 +16,20 @@ public:
     // a root within the same tolerance. Its laws and tanh use our own exp
     // and tan.
     double processFast(double input, double cutoff, double resonance) override;
-    // processFast with the coefficient law followed at anchors.
+    // processFast with the coefficient law of each sample from the block's
+    // cutoff: our own exp, sin and cos, a few ulps from the library's tan.
     void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
                           int frames) override;
 
     // processBlockFast in steps, for running several filters side by side
-    // (SallenKeyLanes.h): the laws of a chunk of at most kMaxChunk samples
-    // (each sample's integrator gain into gain[]), then the ticks on the
-    // state, then endChunk. Only the low-pass runs this way.
+    // (SallenKeyLanes.h): beginChunk takes the resonance, the ticks run on
+    // the state with each sample's integrator gain (integratorGainOf with
+    // this filter's constants), then endChunk. Only the low-pass runs this
+    // way.
     static constexpr int kMaxChunk = 64;
-    void chunkLaws(const double* cutoff, double resonance, double* gain, int frames);
-    // chunkLaws for the same cutoffs and resonance as other's last: the
-    // same gains, which the caller takes from other; this takes its settings.
-    void chunkLawsOf(const NonlinearSallenKey& other);
-    bool sharesLawsWith(const NonlinearSallenKey& other) const { return mSampleRate == other.mSampleRate; }
+    void beginChunk(double resonance);
+    // The stored coefficients are the last sample's, not the stored
+    // cutoff's: the next per-sample call recomputes them.
     void endChunk() { mDirty = true; }
     bool isLowPass() const { return mMode == kFilterModeLowPass; }
     double feedback() const { return mK; }

@@ -15,10 +15,12 @@ struct SallenKeyState {
     T s0{};
     T s1{};
     T s2{};
-    // The last predicted solve: its drive, root and slope dy/d(drive).
+    // The last predicted solve: its drive, root, slope dy/d(drive) and half
+    // its curvature d2y/d(drive)2.
     T lastDrive{};
     T lastRoot{};
     T lastSlope{};
+    T lastCurve{};
 };
 
 namespace SallenKeyCore {
@@ -78,30 +80,19 @@ template <class T>
 // Below 0.02 the odd series (next term about 0.009 x^11) is exact to double
 // precision; above, (e - 1) / (e + 1) with e = exp(2|x|) loses at most a
 // few ulps to the cancellation. Beyond 22 tanh rounds to 1. NaN stays NaN.
-// Lanes compute every case and pick theirs, with our own exp.
 template <class Ops, class T>
 [[gnu::always_inline]] inline T fastTanh(T x)
 {
     const T ax = absOf(x);
-    if constexpr (kIsLanes<T>) {
-        // A lane outside the exp's range takes 0 there: its result is the
-        // series' or 1 (or the NaN it came with).
-        const T e = ApproxMath::expLanes(2.0 * (ax <= kTanhSaturation ? ax : T{}));
-        T r = copySignOf(ax > kTanhSaturation ? splat<T>(1.0) : 1.0 - 2.0 / (e + 1.0), x);
-        r = ax < kTanhSeriesEnd ? tanhSeries(x) : r;
-        return x == x ? r : x;
-    } else {
-        if (ax < kTanhSeriesEnd)
-            return tanhSeries(x);
-        if (ax > kTanhSaturation)
-            return std::copysign(1.0, x);
-        const double e = Ops::exp(2.0 * ax);
-        return std::copysign(1.0 - 2.0 / (e + 1.0), x);
-    }
+    if (ax < kTanhSeriesEnd)
+        return tanhSeries(x);
+    if (ax > kTanhSaturation)
+        return std::copysign(1.0, x);
+    const double e = Ops::exp(2.0 * ax);
+    return std::copysign(1.0 - 2.0 / (e + 1.0), x);
 }
 
-// Solves y = tanh(m y + d) by Newton's method from a guess in -1..1. A lane
-// that has converged keeps its root while the others go on.
+// Solves y = tanh(m y + d) by Newton's method from a guess in -1..1.
 template <class Ops, class T>
 [[gnu::always_inline]] inline T newton(T d, T y, T m)
 {
@@ -130,20 +121,61 @@ template <class Ops, class T>
     return newton<Ops>(d, fastTanh<Ops>(d / (1.0 - m)), m);
 }
 
-// The solve started from the previous sample's root moved along its
-// tangent, instead of from the linearised root: one tanh less for a root
-// within the same tolerance. Newton converges from anywhere in -1..1; the
-// tangent only makes it converge sooner.
+// The fast path's solve, started from the previous sample's root moved
+// along its Taylor polynomial of second degree in the drive, and stepped by
+// Halley's method: cubic convergence for almost the cost of Newton's, as
+// the derivatives come with the tanh. It works in e = exp(2u), with
+// tanh u = (e - 1) / (e + 1), cleared of denominators, so that an
+// iteration costs one exp and one division, which also gives the slope
+// and curvature of the root for the next sample's guess.
+inline constexpr double kTanhArgumentLimit = 22.0; // tanh rounds to +-1 beyond
+// A residual below this leaves the root within 8e-15 (an eighth of the
+// tolerance) after one more step, the last: a Halley step leaves an error
+// of about (f2^2 / (4 f1^2) + f3 / (6 f1)) err^3 <= 0.12 err^3 here
+// (f1 >= 1/2, |f2| <= 0.19, |f3| <= 0.25 as m < 1/2), and err <= 2 r.
+inline constexpr double kLastHalleyResidual = 2e-5;
+
 template <class T>
 [[gnu::always_inline]] inline T predictedSolve(SallenKeyState<T>& s, T d, T m)
 {
-    const T guess = clampUnit(s.lastRoot + s.lastSlope * (d - s.lastDrive));
-    const T y = newton<ApproxMathOps>(d, guess, m);
-    // At the root, dy/dd = (1 - y^2) / (1 - m (1 - y^2)).
-    const T q = 1.0 - y * y;
+    const T delta = d - s.lastDrive;
+    T y = clampUnit(s.lastRoot + delta * (s.lastSlope + delta * s.lastCurve));
+    T slope{};
+    T halfCurve{};
+    MaskOf<T> active = splat<T>(0.0) == 0.0;
+    for (int i = 0; i < kMaxNewtonSteps; ++i) {
+        const T u = m * y + d;
+        // NaN takes the lower limit, as in clampUnit.
+        const T held = u > kTanhArgumentLimit ? splat<T>(kTanhArgumentLimit)
+                                              : (u >= -kTanhArgumentLimit ? u : splat<T>(-kTanhArgumentLimit));
+        const T e = ApproxMath::expSeries(2.0 * held);
+        const T ePlus = e + 1.0;
+        const T eMinus = e - 1.0;
+        // With f(y) = y - tanh u, t = tanh u: f (e + 1), f' (e + 1)^2 where
+        // f' = 1 - m (1 - t^2), and Halley's (f'^2 - f f'' / 2) (e + 1)^4
+        // where f'' = 2 m^2 t (1 - t^2).
+        const T residual = y * ePlus - eMinus;
+        const T fourE = 4.0 * e;
+        const T slopeScaled = ePlus * ePlus - m * fourE;
+        const T halley = slopeScaled * slopeScaled - m * m * eMinus * fourE * residual;
+        const T inverse = 1.0 / (slopeScaled * halley);
+        // dy/dd = (1 - t^2) / f' and d2y/dd2 = -2 y (dy/dd) / f'^2.
+        const T rootSlope = fourE * halley * inverse;
+        const T overSlope = ePlus * ePlus * halley * inverse;
+        slope = active ? rootSlope : slope;
+        halfCurve = active ? -y * rootSlope * overSlope * overSlope : halfCurve;
+        const T size = absOf(residual);
+        active = active & notLane(size < kRootTolerance * ePlus);
+        const T next = clampUnit(y - residual * ePlus * slopeScaled * slopeScaled * inverse);
+        y = active ? next : y;
+        active = active & notLane(size < kLastHalleyResidual * ePlus);
+        if (!anyLane(active))
+            break;
+    }
     s.lastDrive = d;
     s.lastRoot = y;
-    s.lastSlope = q / (1.0 - m * q);
+    s.lastSlope = slope;
+    s.lastCurve = halfCurve;
     return y;
 }
 

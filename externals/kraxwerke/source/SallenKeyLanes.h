@@ -5,13 +5,22 @@
 
 namespace Kraxwerke {
 
-// Four Sallen-Key low-pass filters' chunk, lane by lane: their states and
-// feedbacks, and each sample's integrator gain, input and output.
+// Four Sallen-Key low-pass filters' chunk, lane by lane: their states,
+// feedbacks and gain laws' constants, each sample's input and output, and
+// each lane's normalised cutoffs. The two sides of a filter pair follow the
+// same cutoffs: a lane whose lawOf names an earlier lane takes that lane's
+// gains instead of running the law again.
 struct SallenKeyLaneBlock {
     static constexpr int kMaxChunk = NonlinearSallenKey::kMaxChunk;
+    static_assert(kMaxChunk % kLanes == 0);
     SallenKeyState<Lanes> state;
     Lanes feedback;
-    Lanes gain[kMaxChunk];
+    Lanes halfRadiansPerHz;
+    Lanes limitHz;
+    int lawOf[kLanes];
+    // Lane by lane; the law runs on whole vectors of them, so a row is
+    // filled up to a multiple of kLanes.
+    double cutoff[kLanes][kMaxChunk];
     Lanes input[kMaxChunk];
     Lanes output[kMaxChunk];
 };
@@ -40,8 +49,7 @@ bool cpuHasAvx2();
 Kernel kernel();
 
 // Runs the jobs four at a time: consecutive jobs of equal length share a
-// kernel call; each filter's laws run on its own (gathered into lanes,
-// scattered back after).
+// kernel call (gathered into lanes, scattered back after).
 void run(const SallenKeyJob* jobs, int count);
 
 } // namespace SallenKeyLanes

@@ -78,6 +78,11 @@ void TptFilterSettings::applyNormalised(double cutoff, double resonance)
         }
         mLastNormCutoff = c;
     }
+    applyResonance(resonance);
+}
+
+void TptFilterSettings::applyResonance(double resonance)
+{
     const double r = limitUnit(resonance);
     setQ(kMinQ + 19.292893218813454 * r * r);
 }
@@ -104,17 +109,10 @@ double TptFilterSettings::warpedGain() const
     return Ops::tan(kPi * getCutoffFrequency() / mSampleRate);
 }
 
-template <class Ops>
-double TptFilterSettings::warpedGainOf(double cutoff) const
-{
-    const double hz = std::min(cutoffHzOf<Ops>(limitUnit(cutoff)), 0.49 * mSampleRate);
-    return Ops::tan(kPi * hz / mSampleRate);
-}
 
 template void TptFilterSettings::applyNormalised<LibraryMathOps>(double, double);
 template void TptFilterSettings::applyNormalised<ApproxMathOps>(double, double);
 template double TptFilterSettings::warpedGain<LibraryMathOps>() const;
 template double TptFilterSettings::warpedGain<ApproxMathOps>() const;
-template double TptFilterSettings::warpedGainOf<ApproxMathOps>(double) const;
 
 } // namespace Kraxwerke

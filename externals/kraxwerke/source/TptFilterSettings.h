@@ -1,7 +1,11 @@
 #pragma once
 
 #include "ApproxMath.h"
+#include "DspConstants.h"
 #include "IKxFilter.h"
+#include "Lanes.h"
+
+#include <algorithm>
 
 namespace Kraxwerke {
 
@@ -25,11 +29,36 @@ public:
     double getQ() const { return mQ; }
     double getSampleRate() const { return mSampleRate; }
 
+    // The integrator gain G = g / (1 + g), g = tan(pi fc / rate), of a
+    // normalised cutoff (fc by applyNormalised's law, at most limitHz),
+    // through our own exp, sin and cos, for a double or in each lane: the
+    // same bits. As sin w / (sin w + cos w) from the sine and cosine of
+    // w / 2 <= 0.49 pi / 2 < pi / 4, it needs no reduction and one division.
+    template <class T>
+    [[gnu::always_inline]] static T integratorGainOf(T cutoff, T halfRadiansPerHz, T limitHz)
+    {
+        // limitUnit: NaN gives 0.
+        const T c = cutoff >= 0.0 ? (cutoff <= 1.0 ? cutoff : splat<T>(1.0)) : splat<T>(0.0);
+        // exp of at least 0 is at least 1, so only the top needs a limit.
+        const T hz = c == 1.0 ? splat<T>(kMaxCutoff) : kMinCutoff * ApproxMath::expSeries(c * kLn1000);
+        const T half = (hz < limitHz ? hz : limitHz) * halfRadiansPerHz;
+        const T s = ApproxMath::sinOfSmall(half);
+        const T co = ApproxMath::cosOfSmall(half);
+        const T sinW = 2.0 * s * co;
+        const T cosW = (co - s) * (co + s);
+        return sinW / (sinW + cosW);
+    }
+    // Its constants for this rate.
+    double halfRadiansPerHz() const { return kHalfPi / mSampleRate; }
+    double gainLimitHz() const { return std::min(kMaxCutoff, 0.49 * mSampleRate); }
+
 protected:
     // Cutoff 0..1 gives 20 * 1000^c Hz; resonance 0..1 gives Q up to 20.
     // Ops: the exp and tan the laws use (see ApproxMath.h).
     template <class Ops = LibraryMathOps>
     void applyNormalised(double cutoff, double resonance);
+    // Its resonance part alone.
+    void applyResonance(double resonance);
     // False for a rate that must be ignored.
     bool applySampleRate(double rate);
     // Modes beyond the notch fall back to the low-pass.
@@ -37,9 +66,6 @@ protected:
     // The prewarped integrator gain tan(pi * fc / rate).
     template <class Ops = LibraryMathOps>
     double warpedGain() const;
-    // The same for a normalised cutoff, leaving the settings alone.
-    template <class Ops = LibraryMathOps>
-    double warpedGainOf(double cutoff) const;
 
     double mSampleRate = 44100.0;
     double mCutoff = kMaxCutoff;
