@@ -12,6 +12,7 @@ using Kraxwerke::Note;
 
 VoiceManager::VoiceManager()
 {
+    std::fill(std::begin(mPendingFrom), std::end(mPendingFrom), kNotPending);
     Kraxwerke::ChordProvider::GetInstance();
 }
 
@@ -52,6 +53,7 @@ double VoiceManager::startVoice(int key, int velocity, int offset, int triggerKe
     Note* v = findFreeNote();
     if (!v)
         return 0.0;
+    mLookForStarts = true;
     v->setNote(key);
     v->setTriggerKey(triggerKey);
     v->keyOn(velocity);
@@ -126,17 +128,44 @@ void VoiceManager::nextSample()
             mBendTarget = std::pow(kSemitone, e.value * range);
         e = WheelEvent{};
     }
-    for (Note& v : mVoices)
-        if (v.isPlaying())
-            v.synthesize(mPath);
+    if (mPath == Kraxwerke::VoicePath::kExact) {
+        for (Note& v : mVoices)
+            if (v.isPlaying())
+                v.synthesize(mPath);
+    } else {
+        if (mPending == kMaxPending)
+            flushPending();
+        if (mLookForStarts) {
+            for (int i = 0; i < kNumVoices; ++i)
+                if (mPendingFrom[i] == kNotPending && mVoices[i].isPlaying())
+                    mPendingFrom[i] = static_cast<int16_t>(mPending);
+            mLookForStarts = false;
+        }
+        mPendingBend[mPending++] = mOwner ? mOwner->getMidiParamSet().pitchBendFactor : 1.0;
+    }
     const double bend = mBend.nextFlushed(mBendTarget);
     if (mOwner)
         mOwner->getMidiParamSet().pitchBendFactor = bend;
 }
 
+void VoiceManager::flushPending()
+{
+    if (mPending == 0)
+        return;
+    for (int i = 0; i < kNumVoices; ++i) {
+        if (mPendingFrom[i] == kNotPending)
+            continue;
+        mVoices[i].synthesizeRun(mPendingBend + mPendingFrom[i], mPending - mPendingFrom[i]);
+        mPendingFrom[i] = kNotPending;
+    }
+    mPending = 0;
+    mLookForStarts = true;
+}
+
 void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, double* sideB,
                            Kraxwerke::Types::KxSignalSet* scope, int frames)
 {
+    flushPending();
     // Every voice writes whole scope frames, so the last one to play is the
     // one the scope shows; only it is given the frames.
     int playing[kNumVoices];

@@ -525,32 +525,40 @@ std::string Note::getRightFilterUnitDescription(int osc) const
 }
 
 template <bool kFast>
-double Note::oscWidth(int slot, int osc)
+double Note::widthLfoValue(int slot, int osc) const
 {
-    const KXSynthProgram::OscProgram& p =
-        osc == 0 ? mProgram->osc1params : (osc == 1 ? mProgram->osc2params : mProgram->osc3params);
+    const Modulator& lfo = mLfo[osc];
+    if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
+        return 0.0;
+    // The LFO steps in process, after the synthesis: its value at this
+    // sample lies slot increments ahead of where it stands.
+    const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
+    const Modulator::eModulatorWaveform shape = lfo.getShape();
+    const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
+    const double n = std::floor(phase + e);
+    double fraction = phase - n;
+    if (!(fraction > 0.0))
+        fraction = 0.0;
+    const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
+    return lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
+}
+
+double Note::widthTarget(int osc, double lfoValue) const
+{
     const double upper = mPulse[osc] ? 0.95 : 1.0;
     double base = mPulse[osc] ? mBaseWidth[osc] : 1.0;
     constexpr double kFixed = KXSynthProgram::OscProgram::WaveWidth;
     if (kFixed > 0.0 && std::isfinite(kFixed))
         base = std::clamp(std::min(kFixed, 1.0), 0.05, upper);
-    double v = 0.0;
-    const Modulator& lfo = mLfo[osc];
-    if (p.lfoWaveWidth > 0.0 && lfo.isRunning()) {
-        const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
-        const Modulator::eModulatorWaveform shape = lfo.getShape();
-        const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-        const double n = std::floor(phase + e);
-        double fraction = phase - n;
-        if (!(fraction > 0.0))
-            fraction = 0.0;
-        const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
-        v = lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
-    }
-    const double depth = std::clamp(finiteOrZero(p.lfoWaveWidth), 0.0, 1.0);
-    double w = depth * std::clamp(finiteOrZero(v), -1.0, 1.0) + base;
-    w = std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
-    return mWidthSmooth[osc].next(w);
+    const double depth = std::clamp(finiteOrZero(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth), 0.0, 1.0);
+    double w = depth * std::clamp(finiteOrZero(lfoValue), -1.0, 1.0) + base;
+    return std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
+}
+
+template <bool kFast>
+double Note::oscWidth(int slot, int osc)
+{
+    return mWidthSmooth[osc].next(widthTarget(osc, widthLfoValue<kFast>(slot, osc)));
 }
 
 template <bool kFast>
@@ -677,16 +685,254 @@ void Note::synthesizeOn()
     }
 
     const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
-    updatePhaseOn<kFast>(x, t);
+    updatePhaseOn<kFast>(x, t, mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
 
     ++mSamplesSinceStart;
     if (++mWritePos >= mCapacity)
         mWritePos = 0;
 }
 
+namespace {
+
+// How an oscillator makes its samples; fixed for a block with the waveform.
+enum class Generator : uint8_t { kPink, kWhite, kPulse, kPolyBlep, kTable };
+
+// 1 / (1 - v d) below 0, 1 + v d above: the frequency factor of a detune or
+// LFO value v.
+double tuneFactor(double v)
+{
+    return v < 0.0 ? 1.0 / (1.0 - v) : 1.0 + v;
+}
+
+} // namespace
+
+void Note::synthesizeRun(const double* bend, int n)
+{
+    if (n <= 0 || mBypass || !mProgram || !mOwner)
+        return;
+    // The record cannot change inside a block (it is written under the
+    // plug-in's mutex, which the audio block holds), nor can anything else
+    // read here but the voice's own state: what synthesize reads of them
+    // per sample is read once. Every sample still computes what synthesize
+    // does, in the same order.
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
+    const PitchEnvelope& pitchEnvelope = mOwner->getPitchEnvelope();
+    const int unison = mUnisonVoices;
+
+    double ringTarget = prog.fm.rmOsc2;
+    if (!(ringTarget > 0.0) || std::isinf(ringTarget))
+        ringTarget = 0.0;
+    else if (ringTarget > 1.0)
+        ringTarget = 1.0;
+    const bool osc1On = prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5;
+    const bool osc2On = prog.osc2params.volume > 0.0 && prog.osc2params.onOff > 0.5;
+    const bool osc3On = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
+
+    Generator generator[kNumOscs];
+    bool noise[kNumOscs];
+    bool widthMoves[kNumOscs];
+    double widthFixed[kNumOscs];
+    // The increment factors as the last sample left them; after this run's
+    // first update the LFO factor is the one below (the LFOs step in
+    // process, so their current value holds for the block).
+    double incLfo[kNumOscs];
+    double lfoFactor[kNumOscs];
+    double incBase[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        const KXSynthProgram::OscProgram& p = *params[static_cast<std::size_t>(k)];
+        generator[k] = mNoiseKind[k] == Types::kNoizePink    ? Generator::kPink
+                     : mNoiseKind[k] == Types::kNoizeWhite ? Generator::kWhite
+                     : !mUsesPolyBlep[k]                   ? Generator::kTable
+                     : mPulse[k]                           ? Generator::kPulse
+                                                           : Generator::kPolyBlep;
+        noise[k] = mNoiseKind[k] != Types::kNoizeNone;
+        widthMoves[k] = p.lfoWaveWidth > 0.0 && mLfo[k].isRunning();
+        widthFixed[k] = widthTarget(k, 0.0);
+        lfoFactor[k] = p.lfoToFreq == 0.0 ? 1.0 : tuneFactor(mLfo[k].getCurrentValue() * p.lfoToFreq * kFineTuneDelta);
+        incLfo[k] = mIncLfo[k];
+        incBase[k] = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k];
+    }
+    double incPitch = mIncPitch;
+    double incDetune[kMaxUnison] = {mIncDetune[0], mIncDetune[1]};
+    // The detune factors once the unison fade-in is over.
+    double detuneSteady[kMaxUnison] = {1.0, 1.0};
+    for (int c = 0; c < unison; ++c)
+        detuneSteady[c] = tuneFactor(1.0 * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+
+    const double transpose = prog.transposeFactor;
+    const bool subToFm = prog.bassLayerToFm != 0.0;
+    const bool subOn = prog.bassLayerAmount > 0.0;
+    WaveTableOsc& subTable = mWaveTableOsc[kNumOscs * kMaxUnison];
+    // The sub's wavetable plays only for a waveform other than the sine;
+    // otherwise its increment is set once, at the end.
+    const bool subTablePlays = mSubWaveform != 0;
+    const bool clickOn = prog.bassLayerClick > 0.0;
+    if (clickOn)
+        mClickSampler.setPosition(prog.bassLayerClick);
+    const bool arpOn = mArpMode >= kNoteModeArpMajorUp;
+    double subPhase = mSubPhase;
+    double subFactor = 1.0;
+    double* const osc1Buffer = mBuffers[kBufOsc1].data();
+    double* const osc2Buffer = mBuffers[kBufOsc2].data();
+    double* const osc3Buffer = mBuffers[kBufOsc3].data();
+    double* const subBuffer = mBuffers[kBufSub].data();
+    double* const clickBuffer = mBuffers[kBufClick].data();
+    double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
+    bool active[kNumOscs] = {mOscActive[0], mOscActive[1], mOscActive[2]};
+    bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
+
+    // The increments of osc k's generator in use, from the factors now.
+    const auto setIncrementsFrom = [&](int k, double base) {
+        for (int c = 0; c < unison; ++c) {
+            const double f = base * incPitch * incDetune[c];
+            const int idx = k * kMaxUnison + c;
+            if (generator[k] == Generator::kTable)
+                mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+            else
+                mPolyBlep[idx].setFrequency(f);
+        }
+    };
+    const auto generate = [&](int k, int slot) {
+        double out;
+        switch (generator[k]) {
+        case Generator::kPink:
+            out = mPinkNoise[k].tick(mRandom);
+            break;
+        case Generator::kWhite:
+            out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
+            break;
+        default: {
+            const double w = mWidthSmooth[k].next(widthMoves[k] ? widthTarget(k, widthLfoValue<true>(slot, k))
+                                                                : widthFixed[k]);
+            out = 0.0;
+            for (int u = 0; u < unison; ++u) {
+                const int i = k * kMaxUnison + u;
+                double sample;
+                if (generator[k] == Generator::kTable) {
+                    sample = mWaveTableOsc[i].getAndInc(w);
+                } else if (generator[k] == Generator::kPulse) {
+                    mPolyBlep[i].setPulseWidth(w);
+                    sample = mPolyBlep[i].getAndInc();
+                } else {
+                    sample = mPolyBlep[i].getAndIncApprox(w);
+                }
+                out += mUnisonGain[u] * sample;
+            }
+        }
+        }
+        if (slot < mCapacity)
+            oscBuffer[k][static_cast<std::size_t>(slot)] = out;
+        return out;
+    };
+
+    for (int r = 0; r < n; ++r) {
+        const int slot = std::max(mWritePos + mStartOffset, 0);
+        const bool inBlock = slot < mCapacity;
+        const double t = mSamplesSinceStart / mSampleRate;
+        const std::size_t s = static_cast<std::size_t>(slot);
+
+        const double m = mRingSmooth.next(ringTarget);
+        active[0] = (osc2On && m > 0.0) || osc1On;
+        active[1] = osc2On;
+        active[2] = osc3On;
+        // Noise needs no increments; like an oscillator that is off it gets
+        // them when it plays a waveform again.
+        for (int k = 0; k < kNumOscs; ++k) {
+            if (active[k] && stale[k] && !noise[k]) {
+                const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
+                setIncrementsFrom(k, base);
+                stale[k] = false;
+            }
+        }
+
+        double osc1 = 0.0;
+        if (active[0])
+            osc1 = generate(0, slot);
+        else if (inBlock)
+            osc1Buffer[s] = 0.0;
+        if (osc2On) {
+            const double osc2 = generate(1, slot);
+            if (m != 0.0 && inBlock)
+                osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+        } else if (inBlock) {
+            osc2Buffer[s] = 0.0;
+        }
+        if (osc3On)
+            generate(2, slot);
+        else if (inBlock)
+            osc3Buffer[s] = 0.0;
+
+        if (inBlock) {
+            double sub = 0.0;
+            if (subOn)
+                sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
+            subBuffer[s] = sub;
+            clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
+        }
+
+        // The control values of the next sample, as updatePhaseOn<true>.
+        const double x = pitchEnvelope.getPitchFactor(t);
+        double depth = kFmDepth;
+        if (mFmFadeIn > 0.0 && t < mFmFadeIn)
+            depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
+        const double u = mFm[2].step<MathOps<true>>();
+        double arp = 1.0;
+        if (arpOn) {
+            if (mArpCount++ > mArpNextStep) {
+                mArpNextStep += mArpStepLength;
+                mArpIndex = (mArpIndex + 1) % 3;
+                mArpFactor = mArpTable[mArpIndex];
+            }
+            arp = mArpSmoothed.nextFlushed(mArpFactor);
+        }
+        const double b = arp * x * transpose * bend[r];
+        const double g = (1.0 + depth * u) * b;
+        subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
+        subFactor = subToFm ? g : b;
+        if (subTablePlays)
+            subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+
+        if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+            const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+            for (int c = 0; c < unison; ++c)
+                incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+        } else {
+            for (int c = 0; c < unison; ++c)
+                incDetune[c] = detuneSteady[c];
+        }
+        incPitch = g;
+        for (int k = 0; k < kNumOscs; ++k) {
+            incLfo[k] = lfoFactor[k];
+            if (!active[k] || noise[k]) {
+                stale[k] = true;
+                continue;
+            }
+            setIncrementsFrom(k, incBase[k]);
+            stale[k] = false;
+        }
+
+        ++mSamplesSinceStart;
+        if (++mWritePos >= mCapacity)
+            mWritePos = 0;
+    }
+
+    mSubPhase = subPhase;
+    subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+    mIncPitch = incPitch;
+    for (int c = 0; c < kMaxUnison; ++c)
+        mIncDetune[c] = incDetune[c];
+    for (int k = 0; k < kNumOscs; ++k) {
+        mIncLfo[k] = incLfo[k];
+        mOscActive[k] = active[k];
+        mIncStale[k] = stale[k];
+    }
+}
+
 void Note::updatePhase(double pitchFactor)
 {
-    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate);
+    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate,
+                         mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
 }
 
 void Note::setIncrements(int k, bool inUseOnly)
@@ -704,7 +950,7 @@ void Note::setIncrements(int k, bool inUseOnly)
 }
 
 template <bool kFast>
-void Note::updatePhaseOn(double pitchFactor, double t)
+void Note::updatePhaseOn(double pitchFactor, double t, double bend)
 {
     if (!mProgram)
         return;
@@ -741,7 +987,6 @@ void Note::updatePhaseOn(double pitchFactor, double t)
     if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn)
         fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
 
-    const double bend = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
     const double transpose = prog.transposeFactor;
     const double b = arp * pitchFactor * transpose * bend;
     const double g = (1.0 + depth * u) * b;

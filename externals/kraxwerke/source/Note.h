@@ -153,6 +153,10 @@ public:
     // is weighted by exactly 0; the exact path does every sample's work as
     // written and is the reference the fast one is held to.
     void synthesize(VoicePath path = VoicePath::kFast);
+    // n fast-path synthesize calls in one loop, bit for bit: bend[i] is the
+    // owner's pitch-bend factor as the i-th call would have read it. The
+    // owner defers a block's synthesis to this.
+    void synthesizeRun(const double* bend, int n);
     // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
     // Without scope frames to fill, an LFO that modulates nothing only
@@ -250,7 +254,7 @@ private:
     void synthesizeOn();
     template <bool kFast>
     // t: seconds since the note started, as of this sample.
-    void updatePhaseOn(double pitchFactor, double t);
+    void updatePhaseOn(double pitchFactor, double t, double bend);
     void writeClick(int slot, double t);
     template <bool kFast>
     void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
@@ -270,6 +274,11 @@ private:
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
     template <bool kFast>
     double oscWidth(int slot, int osc);
+    // The width LFO's value at a slot of the block (0 when it modulates
+    // nothing), and the width a value of it asks for.
+    template <bool kFast>
+    double widthLfoValue(int slot, int osc) const;
+    double widthTarget(int osc, double lfoValue) const;
 
     // Pitch and fine-tune ratios.
     double mPitchRatio[kNumOscs];
