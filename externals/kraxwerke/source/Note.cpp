@@ -555,13 +555,11 @@ double Note::widthTarget(int osc, double lfoValue) const
     return std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
 }
 
-template <bool kFast>
 double Note::oscWidth(int slot, int osc)
 {
-    return mWidthSmooth[osc].next(widthTarget(osc, widthLfoValue<kFast>(slot, osc)));
+    return mWidthSmooth[osc].next(widthTarget(osc, widthLfoValue<false>(slot, osc)));
 }
 
-template <bool kFast>
 double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
 {
     double out;
@@ -570,7 +568,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     } else if (noise == Types::kNoizeWhite) {
         out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
-        const double w = oscWidth<kFast>(slot, osc);
+        const double w = oscWidth(slot, osc);
         out = 0.0;
         for (int u = 0; u < mUnisonVoices; ++u) {
             const int i = osc * kMaxUnison + u;
@@ -579,8 +577,6 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
                 if (mPulse[osc]) {
                     mPolyBlep[i].setPulseWidth(w);
                     sample = mPolyBlep[i].getAndInc();
-                } else if constexpr (kFast) {
-                    sample = mPolyBlep[i].getAndIncApprox(w);
                 } else {
                     sample = mPolyBlep[i].getAndInc(w);
                 }
@@ -614,14 +610,15 @@ void Note::writeClick(int slot, double t)
 
 void Note::synthesize(VoicePath path)
 {
-    if (path == VoicePath::kExact)
-        synthesizeOn<false>();
-    else
-        synthesizeOn<true>();
+    if (path == VoicePath::kExact) {
+        synthesizeExact();
+        return;
+    }
+    const double bend = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
+    synthesizeRun(&bend, 1);
 }
 
-template <bool kFast>
-void Note::synthesizeOn()
+void Note::synthesizeExact()
 {
     int slot = mWritePos + mStartOffset;
     if (slot < 0)
@@ -645,47 +642,36 @@ void Note::synthesizeOn()
     const bool osc3Active = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
     const bool osc1Active = (osc2Active && m > 0.0) || (prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5);
 
-    mOscActive[0] = osc1Active;
-    mOscActive[1] = osc2Active;
-    mOscActive[2] = osc3Active;
-    if constexpr (kFast) {
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (mOscActive[k] && mIncStale[k]) {
-                setIncrements(k, true);
-                mIncStale[k] = false;
-            }
-        }
-    }
 
     // A slot that is not generated is cleared, so process never re-reads the
     // previous block's output.
     double osc1 = 0.0;
     if (osc1Active)
-        osc1 = synthesizeOsc<kFast>(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
+        osc1 = synthesizeOsc(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
     else if (inBlock)
         mBuffers[kBufOsc1][s] = 0.0;
     if (osc2Active) {
-        const double osc2 = synthesizeOsc<kFast>(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
+        const double osc2 = synthesizeOsc(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
         if (m != 0.0 && inBlock)
             mBuffers[kBufOsc2][s] = osc2 * osc1 * m + (1.0 - m) * osc2;
     } else if (inBlock) {
         mBuffers[kBufOsc2][s] = 0.0;
     }
     if (osc3Active)
-        synthesizeOsc<kFast>(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
+        synthesizeOsc(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
     else if (inBlock)
         mBuffers[kBufOsc3][s] = 0.0;
 
     if (inBlock) {
         double sub = 0.0;
         if (prog.bassLayerAmount > 0.0)
-            sub = mSubWaveform == 0 ? MathOps<kFast>::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+            sub = mSubWaveform == 0 ? LibraryMathOps::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
         writeClick(slot, t);
     }
 
     const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
-    updatePhaseOn<kFast>(x, t, mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
+    updatePhaseExact(x, t, mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
 
     ++mSamplesSinceStart;
     if (++mWritePos >= mCapacity)
@@ -754,6 +740,7 @@ void Note::synthesizeRun(const double* bend, int n)
         incBase[k] = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k];
     }
     double incPitch = mIncPitch;
+    static_assert(kMaxUnison == 2, "the detune factors below are written out for two copies");
     double incDetune[kMaxUnison] = {mIncDetune[0], mIncDetune[1]};
     // The detune factors once the unison fade-in is over.
     double detuneSteady[kMaxUnison] = {1.0, 1.0};
@@ -779,7 +766,7 @@ void Note::synthesizeRun(const double* bend, int n)
     double* const subBuffer = mBuffers[kBufSub].data();
     double* const clickBuffer = mBuffers[kBufClick].data();
     double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
-    bool active[kNumOscs] = {mOscActive[0], mOscActive[1], mOscActive[2]};
+    bool active[kNumOscs] = {};
     bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
 
     // The increments of osc k's generator in use, from the factors now.
@@ -898,8 +885,9 @@ void Note::synthesizeRun(const double* bend, int n)
             for (int c = 0; c < unison; ++c)
                 incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
         } else {
-            for (int c = 0; c < unison; ++c)
-                incDetune[c] = detuneSteady[c];
+            incDetune[0] = detuneSteady[0];
+            if (unison > 1)
+                incDetune[1] = detuneSteady[1];
         }
         incPitch = g;
         for (int k = 0; k < kNumOscs; ++k) {
@@ -924,33 +912,27 @@ void Note::synthesizeRun(const double* bend, int n)
         mIncDetune[c] = incDetune[c];
     for (int k = 0; k < kNumOscs; ++k) {
         mIncLfo[k] = incLfo[k];
-        mOscActive[k] = active[k];
         mIncStale[k] = stale[k];
     }
 }
 
 void Note::updatePhase(double pitchFactor)
 {
-    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate,
+    updatePhaseExact(pitchFactor, mSamplesSinceStart / mSampleRate,
                          mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
 }
 
-void Note::setIncrements(int k, bool inUseOnly)
+void Note::setIncrements(int k)
 {
-    const bool blep = !inUseOnly || mUsesPolyBlep[k];
-    const bool table = !inUseOnly || !mUsesPolyBlep[k];
     for (int c = 0; c < mUnisonVoices; ++c) {
         const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * mIncLfo[k] * mIncPitch * mIncDetune[c];
         const int idx = k * kMaxUnison + c;
-        if (blep)
-            mPolyBlep[idx].setFrequency(f);
-        if (table)
-            mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+        mPolyBlep[idx].setFrequency(f);
+        mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
     }
 }
 
-template <bool kFast>
-void Note::updatePhaseOn(double pitchFactor, double t, double bend)
+void Note::updatePhaseExact(double pitchFactor, double t, double bend)
 {
     if (!mProgram)
         return;
@@ -959,11 +941,6 @@ void Note::updatePhaseOn(double pitchFactor, double t, double bend)
 
     double lfoFactor[kNumOscs];
     for (int k = 0; k < kNumOscs; ++k) {
-        // With no depth the factor is 1 whatever the LFO's (finite) value.
-        if (kFast && params[k]->lfoToFreq == 0.0) {
-            lfoFactor[k] = 1.0;
-            continue;
-        }
         const double v = mLfo[k].getCurrentValue() * params[k]->lfoToFreq;
         lfoFactor[k] = v < 0.0 ? 1.0 / (1.0 - v * kFineTuneDelta) : 1.0 + v * kFineTuneDelta;
     }
@@ -971,7 +948,7 @@ void Note::updatePhaseOn(double pitchFactor, double t, double bend)
     double depth = kFmDepth;
     if (mFmFadeIn > 0.0 && t < mFmFadeIn)
         depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-    const double u = mFm[2].step<MathOps<kFast>>();
+    const double u = mFm[2].step<LibraryMathOps>();
 
     double arp = 1.0;
     if (mArpMode >= kNoteModeArpMajorUp) {
@@ -1004,12 +981,7 @@ void Note::updatePhaseOn(double pitchFactor, double t, double bend)
     mIncPitch = g;
     for (int k = 0; k < kNumOscs; ++k) {
         mIncLfo[k] = lfoFactor[k];
-        // An oscillator that is off gets its increments when it sounds again.
-        if (kFast && !mOscActive[k]) {
-            mIncStale[k] = true;
-            continue;
-        }
-        setIncrements(k, kFast);
+        setIncrements(k);
         mIncStale[k] = false;
     }
 }
@@ -1091,10 +1063,15 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
     double* volumeEnv = work.volumeEnv;
     double* filterEnv = work.filterEnv;
     double ramp[kChunk];
+    const double volumeAmount = prog.volumeEnv.amount;
+    const double volumeVelocity = prog.volumeEnv.velocity;
+    const double filterAmount = prog.filterEnv.amount;
+    const double filterVelocity = prog.filterEnv.velocity;
+    const double velocityFactor = mVelocityFactor;
     for (int i = 0; i < m; ++i) {
         ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-        volumeEnv[i] = mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
-        filterEnv[i] = mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
+        volumeEnv[i] = mVolumeEnv.getOutput() * volumeAmount * volumeVelocity * velocityFactor;
+        filterEnv[i] = mFilterEnv.getOutput() * filterAmount * velocityFactor * filterVelocity;
         mVolumeEnv.step();
         if (mVolumeEnv.isIdle()) {
             if (!mFilterEnv.isIdle()) {
@@ -1121,28 +1098,46 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         Modulator& lfo = mLfo[k];
         double* in = work.in[k];
         double* cutoff = work.cutoff[k];
+        double* pans = work.pans[k];
+        double* gain = work.gain[k];
+        const double* source = mBuffers[k].data() + start;
+        // The record and the glides in locals: the stores below could alias
+        // them, which would reload every one of them per sample.
+        const double volumeTarget = p.volume;
+        const double saturationTarget = p.saturation;
+        const double panCentre = p.pan;
+        const double lfoToPan = p.lfoToPan;
+        const double lfoToFilter = p.lfoToFilter;
+        const double lfoToVolume = p.lfoToVolume;
+        const double filterCutOff = p.filterCutOff;
+        const bool ramped = p.startPhase != 0.5;
+        OnePoleSmoother volumeGlide = mVolumeSmooth[k];
+        OnePoleSmoother saturationGlide = mSatSmooth[k];
+        OnePoleSmoother panGlide = mPanSmooth[k];
         for (int i = 0; i < m; ++i) {
-            const std::size_t pos = static_cast<std::size_t>(start + i);
             const double raw = lfoIdle ? 0.0 : lfo.step<MathOps<kFast>>();
             raws[i] = raw;
             const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
-            const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
-            const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
-            const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
+            const double volume = volumeGlide.nextFlushed(volumeTarget);
+            const double saturation = saturationGlide.nextFlushed(saturationTarget);
+            const double panTarget = panCentre + lfoToPan * raw * 0.5;
             if (!mPanStarted[k]) {
                 mPanStarted[k] = true;
-                mPanSmooth[k].value = panTarget;
+                panGlide.value = panTarget;
             }
-            work.pans[k][i] = mPanSmooth[k].nextFlushed(panTarget);
-            work.gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
-            double x = mBuffers[k][pos];
+            pans[i] = panGlide.nextFlushed(panTarget);
+            gain[i] = volume * (ramped ? ramp[i] : 1.0);
+            double x = source[i];
             if (saturation > 0.0)
                 x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
                                -1.0, 1.0);
             const double f = filterEnv[i];
-            cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
-            in[i] = x + p.lfoToVolume * lfoSmoothed * x;
+            cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
+            in[i] = x + lfoToVolume * lfoSmoothed * x;
         }
+        mVolumeSmooth[k] = volumeGlide;
+        mSatSmooth[k] = saturationGlide;
+        mPanSmooth[k] = panGlide;
         if (m > 0)
             work.lfoRaw[k] = raws[m - 1];
         OscFilterUnit& unit = mFilterUnit[k];
@@ -1161,21 +1156,30 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
 {
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
-    bool on[kNumOscs];
+    // The oscillators that sound, in order: the sums below add them in the
+    // same order as a loop over all three would.
+    int sounding[kNumOscs];
+    int count = 0;
     for (int k = 0; k < kNumOscs; ++k) {
-        on[k] = params[k]->onOff > 0.5;
-        if (kFast && on[k])
+        if (!(params[static_cast<std::size_t>(k)]->onOff > 0.5))
+            continue;
+        sounding[count++] = k;
+        if constexpr (kFast)
             OscFilterUnit::finishChunk(work.filters[k], work.filtered[k]);
     }
+    const double velocityFactor = mVelocityFactor;
+    const double* click = mBuffers[kBufClick].data() + start;
+    const double* sub = mBuffers[kBufSub].data() + start;
+    double* const outLeft = outputs[0] + start;
+    double* const outRight = outputs[1] + start;
+    double* const bass = bassLayer + start;
     for (int i = 0; i < m; ++i) {
-        const std::size_t pos = static_cast<std::size_t>(start + i);
         double left = 0.0;
         double right = 0.0;
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (!on[k])
-                continue;
+        for (int j = 0; j < count; ++j) {
+            const int k = sounding[j];
             const double y = work.gain[k][i] * work.filtered[k][i];
-            mBuffers[k][pos] = y;
+            mBuffers[k][static_cast<std::size_t>(start + i)] = y;
             const double pan = work.pans[k][i];
             if (pan >= 0.5) {
                 right += y;
@@ -1185,22 +1189,23 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
                 left += y;
             }
         }
-        const int o = start + i;
         const double v = work.volumeEnv[i];
-        const double g = v * mVelocityFactor;
-        const double click = mBuffers[kBufClick][pos];
-        outputs[0][o] += click * g + left * g;
-        outputs[1][o] += right * g + click * g;
-        bassLayer[o] += mBuffers[kBufSub][pos] * g;
-        if (work.scope) {
-            for (int k = 0; k < kNumOscs; ++k)
-                work.scope[o].values[k] = work.raws[k][i];
-        }
-        if (sideA)
-            sideA[o] += v;
-        if (sideB)
-            sideB[o] += work.filterEnv[i];
+        const double g = v * velocityFactor;
+        outLeft[i] += click[i] * g + left * g;
+        outRight[i] += right * g + click[i] * g;
+        bass[i] += sub[i] * g;
     }
+    if (work.scope) {
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < kNumOscs; ++k)
+                work.scope[start + i].values[k] = work.raws[k][i];
+    }
+    if (sideA)
+        for (int i = 0; i < m; ++i)
+            sideA[start + i] += work.volumeEnv[i];
+    if (sideB)
+        for (int i = 0; i < m; ++i)
+            sideB[start + i] += work.filterEnv[i];
 }
 
 void Note::endBlock(const BlockWork& work)

@@ -153,9 +153,9 @@ public:
     // is weighted by exactly 0; the exact path does every sample's work as
     // written and is the reference the fast one is held to.
     void synthesize(VoicePath path = VoicePath::kFast);
-    // n fast-path synthesize calls in one loop, bit for bit: bend[i] is the
-    // owner's pitch-bend factor as the i-th call would have read it. The
-    // owner defers a block's synthesis to this.
+    // n samples of the fast path in one loop (synthesize is a run of one):
+    // bend[i] is the owner's pitch-bend factor as the i-th sample reads it.
+    // The owner defers a block's synthesis to this.
     void synthesizeRun(const double* bend, int n);
     // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
@@ -250,11 +250,11 @@ private:
 
     enum eBuffer { kBufOsc1 = 0, kBufOsc2 = 1, kBufOsc3 = 2, kBufSub = 3, kBufClick = 4, kNumBuffers = 5 };
 
-    template <bool kFast>
-    void synthesizeOn();
-    template <bool kFast>
+    // The exact path's sample, literally as written: every oscillator's
+    // increments set per sample, the library's functions.
+    void synthesizeExact();
     // t: seconds since the note started, as of this sample.
-    void updatePhaseOn(double pitchFactor, double t, double bend);
+    void updatePhaseExact(double pitchFactor, double t, double bend);
     void writeClick(int slot, double t);
     template <bool kFast>
     void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
@@ -266,13 +266,10 @@ private:
     template <bool kFast>
     void finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
                        int frames);
-    // Oscillator osc's increments from the factors of the last updatePhase:
-    // of its PolyBLEP copies and its wavetable copies, or only of those its
-    // waveform plays.
-    void setIncrements(int osc, bool inUseOnly);
-    template <bool kFast>
+    // Oscillator osc's increments from the factors of the last updatePhase,
+    // of its PolyBLEP copies and its wavetable copies.
+    void setIncrements(int osc);
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
-    template <bool kFast>
     double oscWidth(int slot, int osc);
     // The width LFO's value at a slot of the block (0 when it modulates
     // nothing), and the width a value of it asks for.
@@ -296,7 +293,6 @@ private:
     double mIncPitch = 1.0;
     double mIncDetune[kMaxUnison] = {1.0, 1.0};
     double mIncLfo[kNumOscs] = {1.0, 1.0, 1.0};
-    bool mOscActive[kNumOscs] = {};
     // Set where the fast path left increments unset: of an oscillator that
     // was off, or of the generator a waveform change brings into use.
     bool mIncStale[kNumOscs] = {};
