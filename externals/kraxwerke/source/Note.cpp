@@ -337,6 +337,7 @@ void Note::keyOn(int velocity)
         updatePhase(1.0);
     for (Modulator& lfo : mLfo)
         lfo.reset();
+    std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0);
     for (FmModulator& fm : mFm)
         fm.reset();
     for (OscFilterUnit& unit : mFilterUnit)
@@ -433,14 +434,18 @@ void Note::setFineTune(int osc, double ratio)
 
 void Note::setLfoMode(int lfo, double value)
 {
-    if (lfo >= 1 && lfo <= kNumOscs)
+    if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setLfoMode(value);
+        mLfoAhead[lfo - 1] = 0;
+    }
 }
 
 void Note::setLfoFrequency(int lfo, double value)
 {
-    if (lfo >= 1 && lfo <= kNumOscs)
+    if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setFrequency(value);
+        mLfoAhead[lfo - 1] = 0;
+    }
 }
 
 void Note::setFilterTypeL(int osc, double selector)
@@ -718,6 +723,7 @@ void Note::synthesizeRun(const double* bend, int n)
     Generator generator[kNumOscs];
     bool noise[kNumOscs];
     bool widthMoves[kNumOscs];
+    double* widthLfoKept[kNumOscs];
     double widthFixed[kNumOscs];
     // The increment factors as the last sample left them; after this run's
     // first update the LFO factor is the one below (the LFOs step in
@@ -735,6 +741,12 @@ void Note::synthesizeRun(const double* bend, int n)
         noise[k] = mNoiseKind[k] != Types::kNoizeNone;
         widthMoves[k] = p.lfoWaveWidth > 0.0 && mLfo[k].isRunning();
         widthFixed[k] = widthTarget(k, 0.0);
+        // A look-ahead differs from the stepped value by the rounding of
+        // the phase only; for the shapes with edges that could put a sample
+        // on the other side of one, so those are stepped as they are.
+        const Modulator::eModulatorWaveform shape = mLfo[k].getShape();
+        const bool smoothShape = shape == Modulator::kModSine || shape == Modulator::kModTriangle;
+        widthLfoKept[k] = widthMoves[k] && smoothShape ? mBuffers[kBufWidthLfo1 + k].data() : nullptr;
         lfoFactor[k] = p.lfoToFreq == 0.0 ? 1.0 : tuneFactor(mLfo[k].getCurrentValue() * p.lfoToFreq * kFineTuneDelta);
         incLfo[k] = mIncLfo[k];
         incBase[k] = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k];
@@ -780,7 +792,7 @@ void Note::synthesizeRun(const double* bend, int n)
                 mPolyBlep[idx].setFrequency(f);
         }
     };
-    const auto generate = [&](int k, int slot) {
+    const auto generate = [&](int k, int slot, bool inBlock) {
         double out;
         switch (generator[k]) {
         case Generator::kPink:
@@ -790,8 +802,16 @@ void Note::synthesizeRun(const double* bend, int n)
             out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
             break;
         default: {
-            const double w = mWidthSmooth[k].next(widthMoves[k] ? widthTarget(k, widthLfoValue<true>(slot, k))
-                                                                : widthFixed[k]);
+            double target = widthFixed[k];
+            if (widthMoves[k]) {
+                const double v = widthLfoValue<true>(slot, k);
+                if (slot == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
+                    widthLfoKept[k][slot] = v;
+                    ++mLfoAhead[k];
+                }
+                target = widthTarget(k, v);
+            }
+            const double w = mWidthSmooth[k].next(target);
             out = 0.0;
             for (int u = 0; u < unison; ++u) {
                 const int i = k * kMaxUnison + u;
@@ -835,18 +855,18 @@ void Note::synthesizeRun(const double* bend, int n)
 
         double osc1 = 0.0;
         if (active[0])
-            osc1 = generate(0, slot);
+            osc1 = generate(0, slot, inBlock);
         else if (inBlock)
             osc1Buffer[s] = 0.0;
         if (osc2On) {
-            const double osc2 = generate(1, slot);
+            const double osc2 = generate(1, slot, inBlock);
             if (m != 0.0 && inBlock)
                 osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
         } else if (inBlock) {
             osc2Buffer[s] = 0.0;
         }
         if (osc3On)
-            generate(2, slot);
+            generate(2, slot, inBlock);
         else if (inBlock)
             osc3Buffer[s] = 0.0;
 
@@ -1114,8 +1134,13 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         OnePoleSmoother volumeGlide = mVolumeSmooth[k];
         OnePoleSmoother saturationGlide = mSatSmooth[k];
         OnePoleSmoother panGlide = mPanSmooth[k];
+        // The values the synthesis looked ahead to (fast path only).
+        const double* kept = mBuffers[kBufWidthLfo1 + k].data();
+        const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
         for (int i = 0; i < m; ++i) {
-            const double raw = lfoIdle ? 0.0 : lfo.step<MathOps<kFast>>();
+            const double raw = lfoIdle               ? 0.0
+                             : start + i < keptCount ? lfo.advance(kept[start + i])
+                                                     : lfo.step<MathOps<kFast>>();
             raws[i] = raw;
             const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
             const double volume = volumeGlide.nextFlushed(volumeTarget);
@@ -1211,6 +1236,7 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
 void Note::endBlock(const BlockWork& work)
 {
     mWritePos = 0;
+    std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0);
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)

@@ -248,7 +248,17 @@ private:
         double next(double target);
     };
 
-    enum eBuffer { kBufOsc1 = 0, kBufOsc2 = 1, kBufOsc3 = 2, kBufSub = 3, kBufClick = 4, kNumBuffers = 5 };
+    // The width LFOs' buffers hold their values at the block's first slots,
+    // as the fast synthesis looked ahead to them.
+    enum eBuffer {
+        kBufOsc1 = 0,
+        kBufOsc2 = 1,
+        kBufOsc3 = 2,
+        kBufSub = 3,
+        kBufClick = 4,
+        kBufWidthLfo1 = 5,
+        kNumBuffers = kBufWidthLfo1 + kNumOscs
+    };
 
     // The exact path's sample, literally as written: every oscillator's
     // increments set per sample, the library's functions.
@@ -319,6 +329,10 @@ private:
     std::vector<double> mBuffers[kNumBuffers];
     OscFilterUnit mFilterUnit[kNumOscs];
     Modulator mLfo[kNumOscs];
+    // How many of the block's first slots have their width-LFO value in its
+    // buffer: the fast block pass steps the LFO with those values instead
+    // of computing them again. 0 once the LFO has moved on.
+    int mLfoAhead[kNumOscs] = {};
     FmModulator mFm[5];
     StartedSmoother mRingSmooth;
     // The owner and what the voice reads of it.
