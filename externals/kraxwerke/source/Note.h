@@ -282,10 +282,17 @@ private:
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
     double oscWidth(int slot, int osc);
     // The width LFO's value at a slot of the block (0 when it modulates
-    // nothing), and the width a value of it asks for.
+    // nothing), and the law that turns a value of it into the width it
+    // asks for (fixed for a block).
     template <bool kFast>
     double widthLfoValue(int slot, int osc) const;
-    double widthTarget(int osc, double lfoValue) const;
+    struct WidthLaw {
+        double depth = 0.0;
+        double base = 1.0;
+        double upper = 1.0;
+        double of(double lfoValue) const;
+    };
+    WidthLaw widthLaw(int osc) const;
 
     // Pitch and fine-tune ratios.
     double mPitchRatio[kNumOscs];
