@@ -166,4 +166,25 @@ TEST(VoiceChunks, DeferredSynthesisEqualsPerSampleSynthesis)
         expectSameAsPerSample(c);
 }
 
+// Whoever looks at a voice between nextSample calls sees every sample so
+// far synthesized, not the state the block started with.
+TEST(VoiceChunks, AVoiceLookedAtInsideABlockHasItsSamples)
+{
+    VoiceEngineRig rig(44100.0, kBlock);
+    applyKickSettings(rig.host, *rig.voices);
+    rig.voices->onNoteOn(kKey, 127, 0);
+    for (int i = 0; i < 10; ++i)
+        rig.voices->nextSample();
+    rig.voices->onNoteOn(kKey + 1, 127, 0);
+    for (int i = 0; i < 4; ++i)
+        rig.voices->nextSample();
+    EXPECT_EQ(rig.voices->getVoice(0).getSamplesSinceStart(), 14u);
+    EXPECT_EQ(rig.voices->getVoice(1).getSamplesSinceStart(), 4u);
+    const VoiceManager& constView = *rig.voices;
+    rig.voices->nextSample();
+    EXPECT_EQ(constView.getVoice(1).getSamplesSinceStart(), 5u);
+    processBlock(rig);
+    EXPECT_EQ(rig.voices->getVoice(0).getSamplesSinceStart(), 15u);
+}
+
 } // namespace

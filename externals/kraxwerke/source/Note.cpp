@@ -15,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <type_traits>
 
 namespace Kraxwerke {
 
@@ -692,9 +691,8 @@ void Note::synthesizeExact()
 
 namespace {
 
-// How a tonal oscillator makes its samples; fixed for a block with the
-// waveform.
-enum class Generator : uint8_t { kPulse, kPolyBlep, kTable };
+// How an oscillator makes its samples; fixed for a block with the waveform.
+enum class Generator : uint8_t { kPink, kWhite, kPulse, kPolyBlep, kTable };
 
 // 1 / (1 - v d) below 0, 1 + v d above: the frequency factor of a detune or
 // LFO value v.
@@ -707,20 +705,13 @@ double tuneFactor(double v)
 
 void Note::synthesizeRun(const double* bend, int n)
 {
-    if (mBypass || !mProgram || !mOwner)
-        return;
-    // Pieces of at most kChunk samples, so the per-sample values below fit
-    // on the stack.
-    for (; n > kChunk; n -= kChunk, bend += kChunk)
-        synthesizeRun(bend, kChunk);
-    if (n <= 0)
+    if (n <= 0 || mBypass || !mProgram || !mOwner)
         return;
     // The record cannot change inside a block (it is written under the
-    // plug-in's mutex, which the audio block holds), and nothing else read
-    // here changes but the voice's own state. Nothing of the control values
-    // depends on the oscillators' samples, so the run computes them first,
-    // then each oscillator's samples over the run: every value as the
-    // sample-by-sample order computes it.
+    // plug-in's mutex, which the audio block holds), nor can anything else
+    // read here but the voice's own state: what synthesize reads of them
+    // per sample is read once. Every sample still computes what synthesize
+    // does, in the same order.
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     const PitchEnvelope& pitchEnvelope = mOwner->getPitchEnvelope();
@@ -731,23 +722,51 @@ void Note::synthesizeRun(const double* bend, int n)
         ringTarget = 0.0;
     else if (ringTarget > 1.0)
         ringTarget = 1.0;
-    bool oscOn[kNumOscs];
-    for (int k = 0; k < kNumOscs; ++k)
-        oscOn[k] = params[static_cast<std::size_t>(k)]->volume > 0.0 && params[static_cast<std::size_t>(k)]->onOff > 0.5;
+    const bool osc1On = prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5;
+    const bool osc2On = prog.osc2params.volume > 0.0 && prog.osc2params.onOff > 0.5;
+    const bool osc3On = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
 
-    // The LFOs step in process, so their frequency factors hold for the run.
+    Generator generator[kNumOscs];
+    bool noise[kNumOscs];
+    bool widthMoves[kNumOscs];
+    WidthLaw widthLaws[kNumOscs];
+    double* widthLfoKept[kNumOscs];
+    double widthFixed[kNumOscs];
+    // The increment factors as the last sample left them; after this run's
+    // first update the LFO factor is the one below (the LFOs step in
+    // process, so their current value holds for the block).
+    double incLfo[kNumOscs];
     double lfoFactor[kNumOscs];
+    double incBase[kNumOscs];
     for (int k = 0; k < kNumOscs; ++k) {
         const KXSynthProgram::OscProgram& p = *params[static_cast<std::size_t>(k)];
+        generator[k] = mNoiseKind[k] == Types::kNoizePink    ? Generator::kPink
+                     : mNoiseKind[k] == Types::kNoizeWhite ? Generator::kWhite
+                     : !mUsesPolyBlep[k]                   ? Generator::kTable
+                     : mPulse[k]                           ? Generator::kPulse
+                                                           : Generator::kPolyBlep;
+        noise[k] = mNoiseKind[k] != Types::kNoizeNone;
+        widthMoves[k] = p.lfoWaveWidth > 0.0 && mLfo[k].isRunning();
+        widthLaws[k] = widthLaw(k);
+        widthFixed[k] = widthLaws[k].of(0.0);
+        // A look-ahead differs from the stepped value by the rounding of
+        // the phase only; for the shapes with edges that could put a sample
+        // on the other side of one, so those are stepped as they are.
+        const Modulator::eModulatorWaveform shape = mLfo[k].getShape();
+        const bool smoothShape = shape == Modulator::kModSine || shape == Modulator::kModTriangle;
+        widthLfoKept[k] = widthMoves[k] && smoothShape ? mBuffers[kBufWidthLfo1 + k].data() : nullptr;
         lfoFactor[k] = p.lfoToFreq == 0.0 ? 1.0 : tuneFactor(mLfo[k].getCurrentValue() * p.lfoToFreq * kFineTuneDelta);
+        incLfo[k] = mIncLfo[k];
+        incBase[k] = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k];
     }
+    double incPitch = mIncPitch;
+    static_assert(kMaxUnison == 2, "the detune factors below are written out for two copies");
+    double incDetune[kMaxUnison] = {mIncDetune[0], mIncDetune[1]};
+    // The detune factors once the unison fade-in is over.
+    double detuneSteady[kMaxUnison] = {1.0, 1.0};
+    for (int c = 0; c < unison; ++c)
+        detuneSteady[c] = tuneFactor(1.0 * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
 
-    // The control pass: per sample its slot, the ring amount, the sub and
-    // click samples and the factors the increments of the next sample take.
-    int slots[kChunk];
-    double ring[kChunk];
-    double pitch[kChunk];
-    double detune[kMaxUnison][kChunk];
     const double transpose = prog.transposeFactor;
     const bool subToFm = prog.bassLayerToFm != 0.0;
     const bool subOn = prog.bassLayerAmount > 0.0;
@@ -759,26 +778,115 @@ void Note::synthesizeRun(const double* bend, int n)
     if (clickOn)
         mClickSampler.setPosition(prog.bassLayerClick);
     const bool arpOn = mArpMode >= kNoteModeArpMajorUp;
-    double steadyDetune[kMaxUnison] = {};
-    for (int c = 0; c < unison; ++c)
-        steadyDetune[c] = tuneFactor(1.0 * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
-    double* const subBuffer = mBuffers[kBufSub].data();
-    double* const clickBuffer = mBuffers[kBufClick].data();
     double subPhase = mSubPhase;
     double subFactor = 1.0;
+    double* const osc1Buffer = mBuffers[kBufOsc1].data();
+    double* const osc2Buffer = mBuffers[kBufOsc2].data();
+    double* const osc3Buffer = mBuffers[kBufOsc3].data();
+    double* const subBuffer = mBuffers[kBufSub].data();
+    double* const clickBuffer = mBuffers[kBufClick].data();
+    double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
+    bool active[kNumOscs] = {};
+    bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
+
+    // The increments of osc k's generator in use, from the factors now.
+    const auto setIncrementsFrom = [&](int k, double base) {
+        for (int c = 0; c < unison; ++c) {
+            const double f = base * incPitch * incDetune[c];
+            const int idx = k * kMaxUnison + c;
+            if (generator[k] == Generator::kTable)
+                mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+            else
+                mPolyBlep[idx].setFrequency(f);
+        }
+    };
+    const auto generate = [&](int k, int slot, bool inBlock) {
+        double out;
+        switch (generator[k]) {
+        case Generator::kPink:
+            out = mPinkNoise[k].tick(mRandom);
+            break;
+        case Generator::kWhite:
+            out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
+            break;
+        default: {
+            double target = widthFixed[k];
+            if (widthMoves[k]) {
+                const double v = widthLfoValue<true>(slot, k);
+                if (slot == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
+                    widthLfoKept[k][slot] = v;
+                    ++mLfoAhead[k];
+                }
+                target = widthLaws[k].of(v);
+            }
+            const double w = mWidthSmooth[k].next(target);
+            out = 0.0;
+            for (int u = 0; u < unison; ++u) {
+                const int i = k * kMaxUnison + u;
+                double sample;
+                if (generator[k] == Generator::kTable) {
+                    sample = mWaveTableOsc[i].getAndInc(w);
+                } else if (generator[k] == Generator::kPulse) {
+                    mPolyBlep[i].setPulseWidth(w);
+                    sample = mPolyBlep[i].getAndInc();
+                } else {
+                    sample = mPolyBlep[i].getAndIncApprox(w);
+                }
+                out += mUnisonGain[u] * sample;
+            }
+        }
+        }
+        if (slot < mCapacity)
+            oscBuffer[k][static_cast<std::size_t>(slot)] = out;
+        return out;
+    };
+
     for (int r = 0; r < n; ++r) {
         const int slot = std::max(mWritePos + mStartOffset, 0);
-        slots[r] = slot;
+        const bool inBlock = slot < mCapacity;
         const double t = mSamplesSinceStart / mSampleRate;
-        ring[r] = mRingSmooth.next(ringTarget);
-        if (slot < mCapacity) {
-            const std::size_t s = static_cast<std::size_t>(slot);
+        const std::size_t s = static_cast<std::size_t>(slot);
+
+        const double m = mRingSmooth.next(ringTarget);
+        active[0] = (osc2On && m > 0.0) || osc1On;
+        active[1] = osc2On;
+        active[2] = osc3On;
+        // Noise needs no increments; like an oscillator that is off it gets
+        // them when it plays a waveform again.
+        for (int k = 0; k < kNumOscs; ++k) {
+            if (active[k] && stale[k] && !noise[k]) {
+                const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
+                setIncrementsFrom(k, base);
+                stale[k] = false;
+            }
+        }
+
+        double osc1 = 0.0;
+        if (active[0])
+            osc1 = generate(0, slot, inBlock);
+        else if (inBlock)
+            osc1Buffer[s] = 0.0;
+        if (osc2On) {
+            const double osc2 = generate(1, slot, inBlock);
+            if (m != 0.0 && inBlock)
+                osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+        } else if (inBlock) {
+            osc2Buffer[s] = 0.0;
+        }
+        if (osc3On)
+            generate(2, slot, inBlock);
+        else if (inBlock)
+            osc3Buffer[s] = 0.0;
+
+        if (inBlock) {
             double sub = 0.0;
             if (subOn)
                 sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
             subBuffer[s] = sub;
             clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
         }
+
+        // The control values of the next sample, as updatePhaseOn<true>.
         const double x = pitchEnvelope.getPitchFactor(t);
         double depth = kFmDepth;
         if (mFmFadeIn > 0.0 && t < mFmFadeIn)
@@ -795,161 +903,45 @@ void Note::synthesizeRun(const double* bend, int n)
         }
         const double b = arp * x * transpose * bend[r];
         const double g = (1.0 + depth * u) * b;
-        pitch[r] = g;
         subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
         subFactor = subToFm ? g : b;
         if (subTablePlays)
             subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+
         if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
             const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
             for (int c = 0; c < unison; ++c)
-                detune[c][r] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+                incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
         } else {
-            for (int c = 0; c < unison; ++c)
-                detune[c][r] = steadyDetune[c];
+            incDetune[0] = detuneSteady[0];
+            if (unison > 1)
+                incDetune[1] = detuneSteady[1];
         }
+        incPitch = g;
+        for (int k = 0; k < kNumOscs; ++k) {
+            incLfo[k] = lfoFactor[k];
+            if (!active[k] || noise[k]) {
+                stale[k] = true;
+                continue;
+            }
+            setIncrementsFrom(k, incBase[k]);
+            stale[k] = false;
+        }
+
         ++mSamplesSinceStart;
         if (++mWritePos >= mCapacity)
             mWritePos = 0;
     }
+
     mSubPhase = subPhase;
     subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
-
-    // Oscillator 1 also plays while it serves as ring modulator.
-    const auto active = [&](int k, int r) { return k == 0 ? (oscOn[1] && ring[r] > 0.0) || oscOn[0] : oscOn[k]; };
-    double samples[kNumOscs][kChunk];
-
-    // Noise draws from the voice's one generator in oscillator order, so
-    // the noise oscillators run side by side; they need no increments and,
-    // like an oscillator that is off, get them when they play a waveform.
-    int noisy[kNumOscs];
-    int noisyCount = 0;
+    mIncPitch = incPitch;
+    for (int c = 0; c < kMaxUnison; ++c)
+        mIncDetune[c] = incDetune[c];
     for (int k = 0; k < kNumOscs; ++k) {
-        if (mNoiseKind[k] == Types::kNoizeNone)
-            continue;
-        noisy[noisyCount++] = k;
-        mIncStale[k] = true;
+        mIncLfo[k] = incLfo[k];
+        mIncStale[k] = stale[k];
     }
-    for (int r = 0; r < n && noisyCount > 0; ++r) {
-        const int slot = slots[r];
-        for (int j = 0; j < noisyCount; ++j) {
-            const int k = noisy[j];
-            double out = 0.0;
-            if (active(k, r)) {
-                out = mNoiseKind[k] == Types::kNoizePink ? mPinkNoise[k].tick(mRandom)
-                                                         : mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
-            }
-            samples[k][r] = out;
-            if (slot < mCapacity)
-                mBuffers[k][static_cast<std::size_t>(slot)] = out;
-        }
-    }
-
-    // Each tonal oscillator over the run: at every sample the increments it
-    // plays with are those the previous sample's factors gave (the last
-    // run's for the first sample, where it gets them afresh after a pause).
-    const auto runTonal = [&](int k, auto generatorTag) {
-        constexpr Generator kGenerator = decltype(generatorTag)::value;
-        const KXSynthProgram::OscProgram& p = *params[static_cast<std::size_t>(k)];
-        const bool widthMoves = p.lfoWaveWidth > 0.0 && mLfo[k].isRunning();
-        const WidthLaw law = widthLaw(k);
-        const double widthFixed = law.of(0.0);
-        // A look-ahead differs from the stepped value by the rounding of
-        // the phase only; for the shapes with edges that could put a sample
-        // on the other side of one, so those are stepped as they are.
-        const Modulator::eModulatorWaveform shape = mLfo[k].getShape();
-        double* const kept = widthMoves && (shape == Modulator::kModSine || shape == Modulator::kModTriangle)
-                               ? mBuffers[kBufWidthLfo1 + k].data()
-                               : nullptr;
-        const double tune = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k];
-        const double base = tune * lfoFactor[k];
-        double* const buffer = mBuffers[k].data();
-        double* const out = samples[k];
-        const auto setIncrements = [&](double factor, double g, int r) {
-            for (int c = 0; c < unison; ++c) {
-                const double f = factor * g * (r < 0 ? mIncDetune[c] : detune[c][r]);
-                const int i = k * kMaxUnison + c;
-                if constexpr (kGenerator == Generator::kTable)
-                    mWaveTableOsc[i].mPhaseInc = f / mWaveTableOsc[i].getSampleRate();
-                else
-                    mPolyBlep[i].setFrequency(f);
-            }
-        };
-        bool stale = mIncStale[k];
-        for (int r = 0; r < n; ++r) {
-            const int slot = slots[r];
-            const bool inBlock = slot < mCapacity;
-            if (!active(k, r)) {
-                out[r] = 0.0;
-                if (inBlock)
-                    buffer[static_cast<std::size_t>(slot)] = 0.0;
-                stale = true;
-                continue;
-            }
-            if (stale) {
-                if (r == 0)
-                    setIncrements(tune * mIncLfo[k], mIncPitch, -1);
-                else
-                    setIncrements(base, pitch[r - 1], r - 1);
-                stale = false;
-            }
-            double target = widthFixed;
-            if (widthMoves) {
-                const double v = widthLfoValue<true>(slot, k);
-                if (kept && inBlock && slot == mLfoAhead[k]) {
-                    kept[slot] = v;
-                    ++mLfoAhead[k];
-                }
-                target = law.of(v);
-            }
-            const double w = mWidthSmooth[k].next(target);
-            double sum = 0.0;
-            for (int u = 0; u < unison; ++u) {
-                const int i = k * kMaxUnison + u;
-                double sample;
-                if constexpr (kGenerator == Generator::kTable) {
-                    sample = mWaveTableOsc[i].getAndInc(w);
-                } else if constexpr (kGenerator == Generator::kPulse) {
-                    mPolyBlep[i].setPulseWidth(w);
-                    sample = mPolyBlep[i].getAndInc();
-                } else {
-                    sample = mPolyBlep[i].getAndIncApprox(w);
-                }
-                sum += mUnisonGain[u] * sample;
-            }
-            out[r] = sum;
-            if (inBlock)
-                buffer[static_cast<std::size_t>(slot)] = sum;
-            setIncrements(base, pitch[r], r);
-        }
-        mIncStale[k] = stale;
-    };
-    for (int k = 0; k < kNumOscs; ++k) {
-        if (mNoiseKind[k] != Types::kNoizeNone)
-            continue;
-        if (!mUsesPolyBlep[k])
-            runTonal(k, std::integral_constant<Generator, Generator::kTable>{});
-        else if (mPulse[k])
-            runTonal(k, std::integral_constant<Generator, Generator::kPulse>{});
-        else
-            runTonal(k, std::integral_constant<Generator, Generator::kPolyBlep>{});
-    }
-
-    if (oscOn[1]) {
-        double* const osc2Buffer = mBuffers[kBufOsc2].data();
-        for (int r = 0; r < n; ++r) {
-            if (slots[r] >= mCapacity)
-                continue;
-            const double m = ring[r];
-            const double osc2 = samples[1][r];
-            osc2Buffer[static_cast<std::size_t>(slots[r])] = m != 0.0 ? osc2 * samples[0][r] * m + (1.0 - m) * osc2 : osc2;
-        }
-    }
-    mIncPitch = pitch[n - 1];
-    for (int c = 0; c < unison; ++c)
-        mIncDetune[c] = detune[c][n - 1];
-    for (int k = 0; k < kNumOscs; ++k)
-        mIncLfo[k] = lfoFactor[k];
 }
 
 void Note::updatePhase(double pitchFactor)
