@@ -107,6 +107,7 @@ void VoiceManager::onPitchWheel(int offset, double value)
             e.delay = offset;
             e.kind = kPitchWheelEvent;
             e.value = value;
+            ++mWheelBusy;
             return;
         }
     }
@@ -116,8 +117,8 @@ void VoiceManager::onControlChange(int, int, double) {}
 
 void VoiceManager::nextSample()
 {
-    const double range = mOwner ? mOwner->getPitchBend().range : 2.0;
-    for (WheelEvent& e : mWheel) {
+    for (int i = 0; i < kNumWheelSlots && mWheelBusy > 0; ++i) {
+        WheelEvent& e = mWheel[i];
         if (e.free)
             continue;
         if (e.delay > 0) {
@@ -125,8 +126,9 @@ void VoiceManager::nextSample()
             continue;
         }
         if (mOwner && e.kind == kPitchWheelEvent)
-            mBendTarget = std::pow(kSemitone, e.value * range);
+            mBendTarget = std::pow(kSemitone, e.value * mOwner->getPitchBend().range);
         e = WheelEvent{};
+        --mWheelBusy;
     }
     if (mPath == Kraxwerke::VoicePath::kExact) {
         for (Note& v : mVoices)
@@ -141,11 +143,11 @@ void VoiceManager::nextSample()
                     mPendingFrom[i] = static_cast<int16_t>(mPending);
             mLookForStarts = false;
         }
-        mPendingBend[mPending++] = mOwner ? mOwner->getMidiParamSet().pitchBendFactor : 1.0;
+        mPendingBend[mPending++] = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
     }
     const double bend = mBend.nextFlushed(mBendTarget);
-    if (mOwner)
-        mOwner->getMidiParamSet().pitchBendFactor = bend;
+    if (mMidiParams)
+        mMidiParams->pitchBendFactor = bend;
 }
 
 void VoiceManager::flushPending()
@@ -219,6 +221,7 @@ void VoiceManager::processGroup(const int* voices, int count, int scopeVoice, do
 void VoiceManager::setMasterSynth(Kraxwerke::IMasterSynth* owner)
 {
     mOwner = owner;
+    mMidiParams = owner ? &owner->getMidiParamSet() : nullptr;
     forEachVoice([owner](Note& v) { v.setMasterSynth(owner); });
 }
 
@@ -237,6 +240,7 @@ void VoiceManager::resetMidiEvents()
 {
     for (WheelEvent& e : mWheel)
         e = WheelEvent{};
+    mWheelBusy = 0;
 }
 
 void VoiceManager::setWaveform(int osc, double value)

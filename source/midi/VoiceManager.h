@@ -9,6 +9,7 @@
 
 namespace Kraxwerke {
 class IMasterSynth;
+class KXMidiParamSet;
 }
 
 // Owns the 64 voices and is the only way to reach them: starts and releases
@@ -153,7 +154,9 @@ private:
     Kraxwerke::Note::BlockWork mGroupWork[kGroupVoices];
     Kraxwerke::SallenKeyJob mGroupJobs[kGroupVoices * Kraxwerke::Note::kMaxChunkJobs];
     Kraxwerke::IMasterSynth* mOwner = nullptr;
+    Kraxwerke::KXMidiParamSet* mMidiParams = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
+    int mWheelBusy = 0;
     double mBendTarget = 1.0;
     Kraxwerke::OnePoleSmoother mBend{.a = kBendSmoothA, .oneMinusA = 1.0 - kBendSmoothA, .value = 1.0};
     Kraxwerke::VoicePath mPath = Kraxwerke::VoicePath::kFast;
