@@ -88,7 +88,8 @@ public:
     static const std::vector<int>& getChordIntervals(int noteMode);
 
     // A voice as the samples so far made it: the synthesis deferred to the
-    // block pass is done first.
+    // block pass is done first (also for a const look, which can find any
+    // only inside a block, under the owner's mutex).
     Kraxwerke::Note& getVoice(int index)
     {
         flushPending();

@@ -202,6 +202,7 @@ void Note::init()
         lfo.setMaxFrequency(20.0);
         lfo.reset();
     }
+    forgetLfoLookAhead();
     for (FmModulator& fm : mFm)
         fm.reset();
     mVolumeEnvValue = 0.0;
@@ -247,6 +248,7 @@ void Note::setSampleRate(double rate)
         unit.setSampleRate(rate);
         unit.reset();
     }
+    forgetLfoLookAhead();
     for (PolyBLEP& osc : mPolyBlep)
         osc.setSampleRate(rate);
     for (WaveTableOsc& osc : mWaveTableOsc)
@@ -337,7 +339,7 @@ void Note::keyOn(int velocity)
         updatePhase(1.0);
     for (Modulator& lfo : mLfo)
         lfo.reset();
-    std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0);
+    forgetLfoLookAhead();
     for (FmModulator& fm : mFm)
         fm.reset();
     for (OscFilterUnit& unit : mFilterUnit)
@@ -436,7 +438,7 @@ void Note::setLfoMode(int lfo, double value)
 {
     if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setLfoMode(value);
-        mLfoAhead[lfo - 1] = 0;
+        forgetLfoLookAhead();
     }
 }
 
@@ -444,7 +446,7 @@ void Note::setLfoFrequency(int lfo, double value)
 {
     if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setFrequency(value);
-        mLfoAhead[lfo - 1] = 0;
+        forgetLfoLookAhead();
     }
 }
 
@@ -709,9 +711,11 @@ void Note::synthesizeRun(const double* bend, int n)
         return;
     // The record cannot change inside a block (it is written under the
     // plug-in's mutex, which the audio block holds), nor can anything else
-    // read here but the voice's own state: what synthesize reads of them
-    // per sample is read once. Every sample still computes what synthesize
-    // does, in the same order.
+    // read here but the voice's own state, so it is read once per run.
+    // Every sample does the exact sample's work in the same order (the ring
+    // takes oscillator 1's sample, FM and sub feed the next increments),
+    // less what nothing hears: increments of noise or of an oscillator that
+    // is off.
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     const PitchEnvelope& pitchEnvelope = mOwner->getPitchEnvelope();
@@ -1244,7 +1248,7 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
 void Note::endBlock(const BlockWork& work)
 {
     mWritePos = 0;
-    std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0);
+    forgetLfoLookAhead();
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)

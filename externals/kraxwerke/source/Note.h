@@ -12,8 +12,10 @@
 #include "PolyBLEP.h"
 #include "WaveTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,8 @@ private:
     // buffer: the fast block pass steps the LFO with those values instead
     // of computing them again. 0 once the LFO has moved on.
     int mLfoAhead[kNumOscs] = {};
+    // Whenever an LFO moves or changes its rate or shape.
+    void forgetLfoLookAhead() { std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0); }
     FmModulator mFm[5];
     StartedSmoother mRingSmooth;
     // The owner and what the voice reads of it.
