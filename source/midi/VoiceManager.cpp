@@ -12,6 +12,7 @@ using Kraxwerke::Note;
 
 VoiceManager::VoiceManager()
 {
+    std::fill(std::begin(mPendingFrom), std::end(mPendingFrom), kNotPending);
     Kraxwerke::ChordProvider::GetInstance();
 }
 
@@ -52,6 +53,7 @@ double VoiceManager::startVoice(int key, int velocity, int offset, int triggerKe
     Note* v = findFreeNote();
     if (!v)
         return 0.0;
+    mLookForStarts = true;
     v->setNote(key);
     v->setTriggerKey(triggerKey);
     v->keyOn(velocity);
@@ -105,6 +107,7 @@ void VoiceManager::onPitchWheel(int offset, double value)
             e.delay = offset;
             e.kind = kPitchWheelEvent;
             e.value = value;
+            ++mWheelBusy;
             return;
         }
     }
@@ -114,8 +117,8 @@ void VoiceManager::onControlChange(int, int, double) {}
 
 void VoiceManager::nextSample()
 {
-    const double range = mOwner ? mOwner->getPitchBend().range : 2.0;
-    for (WheelEvent& e : mWheel) {
+    for (int i = 0; i < kNumWheelSlots && mWheelBusy > 0; ++i) {
+        WheelEvent& e = mWheel[i];
         if (e.free)
             continue;
         if (e.delay > 0) {
@@ -123,20 +126,48 @@ void VoiceManager::nextSample()
             continue;
         }
         if (mOwner && e.kind == kPitchWheelEvent)
-            mBendTarget = std::pow(kSemitone, e.value * range);
+            mBendTarget = std::pow(kSemitone, e.value * mOwner->getPitchBend().range);
         e = WheelEvent{};
+        --mWheelBusy;
     }
-    for (Note& v : mVoices)
-        if (v.isPlaying())
-            v.synthesize(mPath);
+    if (mPath == Kraxwerke::VoicePath::kExact) {
+        for (Note& v : mVoices)
+            if (v.isPlaying())
+                v.synthesize(mPath);
+    } else {
+        if (mPending == kMaxPending)
+            flushPending();
+        if (mLookForStarts) {
+            for (int i = 0; i < kNumVoices; ++i)
+                if (mPendingFrom[i] == kNotPending && mVoices[i].isPlaying())
+                    mPendingFrom[i] = static_cast<int16_t>(mPending);
+            mLookForStarts = false;
+        }
+        mPendingBend[mPending++] = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
+    }
     const double bend = mBend.nextFlushed(mBendTarget);
-    if (mOwner)
-        mOwner->getMidiParamSet().pitchBendFactor = bend;
+    if (mMidiParams)
+        mMidiParams->pitchBendFactor = bend;
+}
+
+void VoiceManager::flushPending()
+{
+    if (mPending == 0)
+        return;
+    for (int i = 0; i < kNumVoices; ++i) {
+        if (mPendingFrom[i] == kNotPending)
+            continue;
+        mVoices[i].synthesizeRun(mPendingBend + mPendingFrom[i], mPending - mPendingFrom[i]);
+        mPendingFrom[i] = kNotPending;
+    }
+    mPending = 0;
+    mLookForStarts = true;
 }
 
 void VoiceManager::process(double** outputs, double* bassLayer, double* sideA, double* sideB,
                            Kraxwerke::Types::KxSignalSet* scope, int frames)
 {
+    flushPending();
     // Every voice writes whole scope frames, so the last one to play is the
     // one the scope shows; only it is given the frames.
     int playing[kNumVoices];
@@ -190,6 +221,7 @@ void VoiceManager::processGroup(const int* voices, int count, int scopeVoice, do
 void VoiceManager::setMasterSynth(Kraxwerke::IMasterSynth* owner)
 {
     mOwner = owner;
+    mMidiParams = owner ? &owner->getMidiParamSet() : nullptr;
     forEachVoice([owner](Note& v) { v.setMasterSynth(owner); });
 }
 
@@ -208,6 +240,7 @@ void VoiceManager::resetMidiEvents()
 {
     for (WheelEvent& e : mWheel)
         e = WheelEvent{};
+    mWheelBusy = 0;
 }
 
 void VoiceManager::setWaveform(int osc, double value)

@@ -9,6 +9,7 @@
 
 namespace Kraxwerke {
 class IMasterSynth;
+class KXMidiParamSet;
 }
 
 // Owns the 64 voices and is the only way to reach them: starts and releases
@@ -86,15 +87,30 @@ public:
 
     static const std::vector<int>& getChordIntervals(int noteMode);
 
-    Kraxwerke::Note& getVoice(int index) { return mVoices[index]; }
-    const Kraxwerke::Note& getVoice(int index) const { return mVoices[index]; }
+    // A voice as the samples so far made it: the synthesis deferred to the
+    // block pass is done first (also for a const look, which can find any
+    // only inside a block, under the owner's mutex).
+    Kraxwerke::Note& getVoice(int index)
+    {
+        flushPending();
+        return mVoices[index];
+    }
+    const Kraxwerke::Note& getVoice(int index) const
+    {
+        const_cast<VoiceManager*>(this)->flushPending();
+        return mVoices[index];
+    }
     double getBendTarget() const { return mBendTarget; }
     double getBend() const { return mBend.value; }
     int getPlayingCount() const;
 
     // The exact rendering, for the tests and tools that hold the fast one
     // against it; the plug-in never switches.
-    void setPath(Kraxwerke::VoicePath path) { mPath = path; }
+    void setPath(Kraxwerke::VoicePath path)
+    {
+        flushPending();
+        mPath = path;
+    }
 
 private:
     struct WheelEvent {
@@ -110,13 +126,24 @@ private:
     void releaseKey(int key);
     void releaseTriggeredBy(int triggerKey);
     int noteMode() const;
+    // Settings reach the voices after the samples already asked for.
     template <typename F>
     void forEachVoice(F f)
     {
+        flushPending();
         for (Kraxwerke::Note& v : mVoices)
             f(v);
     }
 
+    // On the fast path nextSample only notes what each sample's synthesis
+    // reads from outside the voice (the bend as it stood, and from which
+    // sample on a voice plays); each voice then synthesizes its pending
+    // samples in one run, before anything reads or changes it. Voices start
+    // only when idle and keyOff moves nothing the synthesis reads, so a
+    // voice's pending samples are one stretch up to now.
+    static constexpr int kMaxPending = 256;
+    static constexpr int16_t kNotPending = -1;
+    void flushPending();
     // The fast path's voices in groups: each voice's chunk is prepared, the
     // group's Sallen-Key low-pass sides run side by side, each voice mixes.
     static constexpr int kGroupVoices = Kraxwerke::kLanes;
@@ -128,8 +155,16 @@ private:
     Kraxwerke::Note::BlockWork mGroupWork[kGroupVoices];
     Kraxwerke::SallenKeyJob mGroupJobs[kGroupVoices * Kraxwerke::Note::kMaxChunkJobs];
     Kraxwerke::IMasterSynth* mOwner = nullptr;
+    Kraxwerke::KXMidiParamSet* mMidiParams = nullptr;
     WheelEvent mWheel[kNumWheelSlots];
+    int mWheelBusy = 0;
     double mBendTarget = 1.0;
     Kraxwerke::OnePoleSmoother mBend{.a = kBendSmoothA, .oneMinusA = 1.0 - kBendSmoothA, .value = 1.0};
     Kraxwerke::VoicePath mPath = Kraxwerke::VoicePath::kFast;
+    double mPendingBend[kMaxPending] = {};
+    int mPending = 0;
+    // The first pending sample of each voice, or kNotPending.
+    int16_t mPendingFrom[kNumVoices];
+    // Whether an idle voice may have started since the last look.
+    bool mLookForStarts = true;
 };

@@ -183,7 +183,11 @@ double Modulator::step()
         mSmoothed.value = 0.0;
         return 0.0;
     }
-    const double raw = valueAtPhase<Ops>(mPhase, 0);
+    return advance(valueAtPhase<Ops>(mPhase, 0));
+}
+
+double Modulator::advance(double raw)
+{
     mCurrent = raw;
     if (isSmoothedShape(mShape))
         mSmoothed.nextFlushed(raw);

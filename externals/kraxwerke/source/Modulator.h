@@ -60,6 +60,9 @@ public:
     // running (bypassed, frequency or amount 0).
     template <class Ops = LibraryMathOps>
     double step();
+    // step() of a running modulator whose value at the current phase is
+    // known already (a look-ahead of valueAtPhase for this sample).
+    double advance(double raw);
     // n steps at once, where only the last value is still wanted: for the
     // shapes whose step moves nothing but the phase, only the phase advances
     // until the last step. The same state as n calls of step().

@@ -202,6 +202,7 @@ void Note::init()
         lfo.setMaxFrequency(20.0);
         lfo.reset();
     }
+    forgetLfoLookAhead();
     for (FmModulator& fm : mFm)
         fm.reset();
     mVolumeEnvValue = 0.0;
@@ -247,6 +248,7 @@ void Note::setSampleRate(double rate)
         unit.setSampleRate(rate);
         unit.reset();
     }
+    forgetLfoLookAhead();
     for (PolyBLEP& osc : mPolyBlep)
         osc.setSampleRate(rate);
     for (WaveTableOsc& osc : mWaveTableOsc)
@@ -337,6 +339,7 @@ void Note::keyOn(int velocity)
         updatePhase(1.0);
     for (Modulator& lfo : mLfo)
         lfo.reset();
+    forgetLfoLookAhead();
     for (FmModulator& fm : mFm)
         fm.reset();
     for (OscFilterUnit& unit : mFilterUnit)
@@ -433,14 +436,18 @@ void Note::setFineTune(int osc, double ratio)
 
 void Note::setLfoMode(int lfo, double value)
 {
-    if (lfo >= 1 && lfo <= kNumOscs)
+    if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setLfoMode(value);
+        forgetLfoLookAhead();
+    }
 }
 
 void Note::setLfoFrequency(int lfo, double value)
 {
-    if (lfo >= 1 && lfo <= kNumOscs)
+    if (lfo >= 1 && lfo <= kNumOscs) {
         mLfo[lfo - 1].setFrequency(value);
+        forgetLfoLookAhead();
+    }
 }
 
 void Note::setFilterTypeL(int osc, double selector)
@@ -525,35 +532,47 @@ std::string Note::getRightFilterUnitDescription(int osc) const
 }
 
 template <bool kFast>
-double Note::oscWidth(int slot, int osc)
+double Note::widthLfoValue(int slot, int osc) const
 {
-    const KXSynthProgram::OscProgram& p =
-        osc == 0 ? mProgram->osc1params : (osc == 1 ? mProgram->osc2params : mProgram->osc3params);
-    const double upper = mPulse[osc] ? 0.95 : 1.0;
-    double base = mPulse[osc] ? mBaseWidth[osc] : 1.0;
-    constexpr double kFixed = KXSynthProgram::OscProgram::WaveWidth;
-    if (kFixed > 0.0 && std::isfinite(kFixed))
-        base = std::clamp(std::min(kFixed, 1.0), 0.05, upper);
-    double v = 0.0;
     const Modulator& lfo = mLfo[osc];
-    if (p.lfoWaveWidth > 0.0 && lfo.isRunning()) {
-        const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
-        const Modulator::eModulatorWaveform shape = lfo.getShape();
-        const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-        const double n = std::floor(phase + e);
-        double fraction = phase - n;
-        if (!(fraction > 0.0))
-            fraction = 0.0;
-        const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
-        v = lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
-    }
-    const double depth = std::clamp(finiteOrZero(p.lfoWaveWidth), 0.0, 1.0);
-    double w = depth * std::clamp(finiteOrZero(v), -1.0, 1.0) + base;
-    w = std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
-    return mWidthSmooth[osc].next(w);
+    if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
+        return 0.0;
+    // The LFO steps in process, after the synthesis: its value at this
+    // sample lies slot increments ahead of where it stands.
+    const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
+    const Modulator::eModulatorWaveform shape = lfo.getShape();
+    const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
+    const double n = std::floor(phase + e);
+    double fraction = phase - n;
+    if (!(fraction > 0.0))
+        fraction = 0.0;
+    const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
+    return lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
 }
 
-template <bool kFast>
+Note::WidthLaw Note::widthLaw(int osc) const
+{
+    WidthLaw law;
+    law.upper = mPulse[osc] ? 0.95 : 1.0;
+    law.base = mPulse[osc] ? mBaseWidth[osc] : 1.0;
+    constexpr double kFixed = KXSynthProgram::OscProgram::WaveWidth;
+    if (kFixed > 0.0 && std::isfinite(kFixed))
+        law.base = std::clamp(std::min(kFixed, 1.0), 0.05, law.upper);
+    law.depth = std::clamp(finiteOrZero(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth), 0.0, 1.0);
+    return law;
+}
+
+double Note::WidthLaw::of(double lfoValue) const
+{
+    const double w = depth * std::clamp(finiteOrZero(lfoValue), -1.0, 1.0) + base;
+    return std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
+}
+
+double Note::oscWidth(int slot, int osc)
+{
+    return mWidthSmooth[osc].next(widthLaw(osc).of(widthLfoValue<false>(slot, osc)));
+}
+
 double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
 {
     double out;
@@ -562,7 +581,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     } else if (noise == Types::kNoizeWhite) {
         out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
-        const double w = oscWidth<kFast>(slot, osc);
+        const double w = oscWidth(slot, osc);
         out = 0.0;
         for (int u = 0; u < mUnisonVoices; ++u) {
             const int i = osc * kMaxUnison + u;
@@ -571,8 +590,6 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
                 if (mPulse[osc]) {
                     mPolyBlep[i].setPulseWidth(w);
                     sample = mPolyBlep[i].getAndInc();
-                } else if constexpr (kFast) {
-                    sample = mPolyBlep[i].getAndIncApprox(w);
                 } else {
                     sample = mPolyBlep[i].getAndInc(w);
                 }
@@ -606,14 +623,15 @@ void Note::writeClick(int slot, double t)
 
 void Note::synthesize(VoicePath path)
 {
-    if (path == VoicePath::kExact)
-        synthesizeOn<false>();
-    else
-        synthesizeOn<true>();
+    if (path == VoicePath::kExact) {
+        synthesizeExact();
+        return;
+    }
+    const double bend = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
+    synthesizeRun(&bend, 1);
 }
 
-template <bool kFast>
-void Note::synthesizeOn()
+void Note::synthesizeExact()
 {
     int slot = mWritePos + mStartOffset;
     if (slot < 0)
@@ -637,74 +655,316 @@ void Note::synthesizeOn()
     const bool osc3Active = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
     const bool osc1Active = (osc2Active && m > 0.0) || (prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5);
 
-    mOscActive[0] = osc1Active;
-    mOscActive[1] = osc2Active;
-    mOscActive[2] = osc3Active;
-    if constexpr (kFast) {
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (mOscActive[k] && mIncStale[k]) {
-                setIncrements(k, true);
-                mIncStale[k] = false;
-            }
-        }
-    }
 
     // A slot that is not generated is cleared, so process never re-reads the
     // previous block's output.
     double osc1 = 0.0;
     if (osc1Active)
-        osc1 = synthesizeOsc<kFast>(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
+        osc1 = synthesizeOsc(slot, 0, mUsesPolyBlep[0], mNoiseKind[0]);
     else if (inBlock)
         mBuffers[kBufOsc1][s] = 0.0;
     if (osc2Active) {
-        const double osc2 = synthesizeOsc<kFast>(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
+        const double osc2 = synthesizeOsc(slot, 1, mUsesPolyBlep[1], mNoiseKind[1]);
         if (m != 0.0 && inBlock)
             mBuffers[kBufOsc2][s] = osc2 * osc1 * m + (1.0 - m) * osc2;
     } else if (inBlock) {
         mBuffers[kBufOsc2][s] = 0.0;
     }
     if (osc3Active)
-        synthesizeOsc<kFast>(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
+        synthesizeOsc(slot, 2, mUsesPolyBlep[2], mNoiseKind[2]);
     else if (inBlock)
         mBuffers[kBufOsc3][s] = 0.0;
 
     if (inBlock) {
         double sub = 0.0;
         if (prog.bassLayerAmount > 0.0)
-            sub = mSubWaveform == 0 ? MathOps<kFast>::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
+            sub = mSubWaveform == 0 ? LibraryMathOps::sinTurns(mSubPhase) : mWaveTableOsc[kNumOscs * kMaxUnison].getAndInc();
         mBuffers[kBufSub][s] = sub;
         writeClick(slot, t);
     }
 
     const double x = mOwner->getPitchEnvelope().getPitchFactor(t);
-    updatePhaseOn<kFast>(x, t);
+    updatePhaseExact(x, t, mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
 
     ++mSamplesSinceStart;
     if (++mWritePos >= mCapacity)
         mWritePos = 0;
 }
 
-void Note::updatePhase(double pitchFactor)
+namespace {
+
+// How an oscillator makes its samples; fixed for a block with the waveform.
+enum class Generator : uint8_t { kPink, kWhite, kPulse, kPolyBlep, kTable };
+
+// 1 / (1 - v d) below 0, 1 + v d above: the frequency factor of a detune or
+// LFO value v.
+double tuneFactor(double v)
 {
-    updatePhaseOn<false>(pitchFactor, mSamplesSinceStart / mSampleRate);
+    return v < 0.0 ? 1.0 / (1.0 - v) : 1.0 + v;
 }
 
-void Note::setIncrements(int k, bool inUseOnly)
+} // namespace
+
+void Note::synthesizeRun(const double* bend, int n)
 {
-    const bool blep = !inUseOnly || mUsesPolyBlep[k];
-    const bool table = !inUseOnly || !mUsesPolyBlep[k];
-    for (int c = 0; c < mUnisonVoices; ++c) {
-        const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * mIncLfo[k] * mIncPitch * mIncDetune[c];
-        const int idx = k * kMaxUnison + c;
-        if (blep)
-            mPolyBlep[idx].setFrequency(f);
-        if (table)
-            mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+    if (n <= 0 || mBypass || !mProgram || !mOwner)
+        return;
+    // The record cannot change inside a block (it is written under the
+    // plug-in's mutex, which the audio block holds), nor can anything else
+    // read here but the voice's own state, so it is read once per run.
+    // Every sample does the exact sample's work in the same order (the ring
+    // takes oscillator 1's sample, FM and sub feed the next increments),
+    // less what nothing hears: increments of noise or of an oscillator that
+    // is off.
+    const KXSynthProgram& prog = *mProgram;
+    const auto params = oscPrograms(prog);
+    const PitchEnvelope& pitchEnvelope = mOwner->getPitchEnvelope();
+    const int unison = mUnisonVoices;
+
+    double ringTarget = prog.fm.rmOsc2;
+    if (!(ringTarget > 0.0) || std::isinf(ringTarget))
+        ringTarget = 0.0;
+    else if (ringTarget > 1.0)
+        ringTarget = 1.0;
+    const bool osc1On = prog.osc1params.volume > 0.0 && prog.osc1params.onOff > 0.5;
+    const bool osc2On = prog.osc2params.volume > 0.0 && prog.osc2params.onOff > 0.5;
+    const bool osc3On = prog.osc3params.volume > 0.0 && prog.osc3params.onOff > 0.5;
+
+    Generator generator[kNumOscs];
+    bool noise[kNumOscs];
+    bool widthMoves[kNumOscs];
+    WidthLaw widthLaws[kNumOscs];
+    double* widthLfoKept[kNumOscs];
+    double widthFixed[kNumOscs];
+    // The increment factors as the last sample left them; after this run's
+    // first update the LFO factor is the one below (the LFOs step in
+    // process, so their current value holds for the block).
+    double incLfo[kNumOscs];
+    double lfoFactor[kNumOscs];
+    double incBase[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        const KXSynthProgram::OscProgram& p = *params[static_cast<std::size_t>(k)];
+        generator[k] = mNoiseKind[k] == Types::kNoizePink    ? Generator::kPink
+                     : mNoiseKind[k] == Types::kNoizeWhite ? Generator::kWhite
+                     : !mUsesPolyBlep[k]                   ? Generator::kTable
+                     : mPulse[k]                           ? Generator::kPulse
+                                                           : Generator::kPolyBlep;
+        noise[k] = mNoiseKind[k] != Types::kNoizeNone;
+        widthMoves[k] = p.lfoWaveWidth > 0.0 && mLfo[k].isRunning();
+        widthLaws[k] = widthLaw(k);
+        widthFixed[k] = widthLaws[k].of(0.0);
+        // A look-ahead differs from the stepped value by the rounding of
+        // the phase only; for the shapes with edges that could put a sample
+        // on the other side of one, so those are stepped as they are.
+        const Modulator::eModulatorWaveform shape = mLfo[k].getShape();
+        const bool smoothShape = shape == Modulator::kModSine || shape == Modulator::kModTriangle;
+        widthLfoKept[k] = widthMoves[k] && smoothShape ? mBuffers[kBufWidthLfo1 + k].data() : nullptr;
+        lfoFactor[k] = p.lfoToFreq == 0.0 ? 1.0 : tuneFactor(mLfo[k].getCurrentValue() * p.lfoToFreq * kFineTuneDelta);
+        incLfo[k] = mIncLfo[k];
+        incBase[k] = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * lfoFactor[k];
+    }
+    double incPitch = mIncPitch;
+    static_assert(kMaxUnison == 2, "the detune factors below are written out for two copies");
+    double incDetune[kMaxUnison] = {mIncDetune[0], mIncDetune[1]};
+    // The detune factors once the unison fade-in is over.
+    double detuneSteady[kMaxUnison] = {1.0, 1.0};
+    for (int c = 0; c < unison; ++c)
+        detuneSteady[c] = tuneFactor(1.0 * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+
+    const double transpose = prog.transposeFactor;
+    const bool subToFm = prog.bassLayerToFm != 0.0;
+    const bool subOn = prog.bassLayerAmount > 0.0;
+    WaveTableOsc& subTable = mWaveTableOsc[kNumOscs * kMaxUnison];
+    // The sub's wavetable plays only for a waveform other than the sine;
+    // otherwise its increment is set once, at the end.
+    const bool subTablePlays = mSubWaveform != 0;
+    const bool clickOn = prog.bassLayerClick > 0.0;
+    if (clickOn)
+        mClickSampler.setPosition(prog.bassLayerClick);
+    const bool arpOn = mArpMode >= kNoteModeArpMajorUp;
+    double subPhase = mSubPhase;
+    double subFactor = 1.0;
+    double* const osc1Buffer = mBuffers[kBufOsc1].data();
+    double* const osc2Buffer = mBuffers[kBufOsc2].data();
+    double* const osc3Buffer = mBuffers[kBufOsc3].data();
+    double* const subBuffer = mBuffers[kBufSub].data();
+    double* const clickBuffer = mBuffers[kBufClick].data();
+    double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
+    bool active[kNumOscs] = {};
+    bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
+
+    // The increments of osc k's generator in use, from the factors now.
+    const auto setIncrementsFrom = [&](int k, double base) {
+        for (int c = 0; c < unison; ++c) {
+            const double f = base * incPitch * incDetune[c];
+            const int idx = k * kMaxUnison + c;
+            if (generator[k] == Generator::kTable)
+                mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+            else
+                mPolyBlep[idx].setFrequency(f);
+        }
+    };
+    const auto generate = [&](int k, int slot, bool inBlock) {
+        double out;
+        switch (generator[k]) {
+        case Generator::kPink:
+            out = mPinkNoise[k].tick(mRandom);
+            break;
+        case Generator::kWhite:
+            out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
+            break;
+        default: {
+            double target = widthFixed[k];
+            if (widthMoves[k]) {
+                const double v = widthLfoValue<true>(slot, k);
+                if (slot == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
+                    widthLfoKept[k][slot] = v;
+                    ++mLfoAhead[k];
+                }
+                target = widthLaws[k].of(v);
+            }
+            const double w = mWidthSmooth[k].next(target);
+            out = 0.0;
+            for (int u = 0; u < unison; ++u) {
+                const int i = k * kMaxUnison + u;
+                double sample;
+                if (generator[k] == Generator::kTable) {
+                    sample = mWaveTableOsc[i].getAndInc(w);
+                } else if (generator[k] == Generator::kPulse) {
+                    mPolyBlep[i].setPulseWidth(w);
+                    sample = mPolyBlep[i].getAndInc();
+                } else {
+                    sample = mPolyBlep[i].getAndIncApprox(w);
+                }
+                out += mUnisonGain[u] * sample;
+            }
+        }
+        }
+        if (slot < mCapacity)
+            oscBuffer[k][static_cast<std::size_t>(slot)] = out;
+        return out;
+    };
+
+    for (int r = 0; r < n; ++r) {
+        const int slot = std::max(mWritePos + mStartOffset, 0);
+        const bool inBlock = slot < mCapacity;
+        const double t = mSamplesSinceStart / mSampleRate;
+        const std::size_t s = static_cast<std::size_t>(slot);
+
+        const double m = mRingSmooth.next(ringTarget);
+        active[0] = (osc2On && m > 0.0) || osc1On;
+        active[1] = osc2On;
+        active[2] = osc3On;
+        // Noise needs no increments; like an oscillator that is off it gets
+        // them when it plays a waveform again.
+        for (int k = 0; k < kNumOscs; ++k) {
+            if (active[k] && stale[k] && !noise[k]) {
+                const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
+                setIncrementsFrom(k, base);
+                stale[k] = false;
+            }
+        }
+
+        double osc1 = 0.0;
+        if (active[0])
+            osc1 = generate(0, slot, inBlock);
+        else if (inBlock)
+            osc1Buffer[s] = 0.0;
+        if (osc2On) {
+            const double osc2 = generate(1, slot, inBlock);
+            if (m != 0.0 && inBlock)
+                osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+        } else if (inBlock) {
+            osc2Buffer[s] = 0.0;
+        }
+        if (osc3On)
+            generate(2, slot, inBlock);
+        else if (inBlock)
+            osc3Buffer[s] = 0.0;
+
+        if (inBlock) {
+            double sub = 0.0;
+            if (subOn)
+                sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
+            subBuffer[s] = sub;
+            clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
+        }
+
+        // The control values of the next sample, as updatePhaseOn<true>.
+        const double x = pitchEnvelope.getPitchFactor(t);
+        double depth = kFmDepth;
+        if (mFmFadeIn > 0.0 && t < mFmFadeIn)
+            depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
+        const double u = mFm[2].step<MathOps<true>>();
+        double arp = 1.0;
+        if (arpOn) {
+            if (mArpCount++ > mArpNextStep) {
+                mArpNextStep += mArpStepLength;
+                mArpIndex = (mArpIndex + 1) % 3;
+                mArpFactor = mArpTable[mArpIndex];
+            }
+            arp = mArpSmoothed.nextFlushed(mArpFactor);
+        }
+        const double b = arp * x * transpose * bend[r];
+        const double g = (1.0 + depth * u) * b;
+        subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
+        subFactor = subToFm ? g : b;
+        if (subTablePlays)
+            subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+
+        if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+            const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+            for (int c = 0; c < unison; ++c)
+                incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+        } else {
+            incDetune[0] = detuneSteady[0];
+            if (unison > 1)
+                incDetune[1] = detuneSteady[1];
+        }
+        incPitch = g;
+        for (int k = 0; k < kNumOscs; ++k) {
+            incLfo[k] = lfoFactor[k];
+            if (!active[k] || noise[k]) {
+                stale[k] = true;
+                continue;
+            }
+            setIncrementsFrom(k, incBase[k]);
+            stale[k] = false;
+        }
+
+        ++mSamplesSinceStart;
+        if (++mWritePos >= mCapacity)
+            mWritePos = 0;
+    }
+
+    mSubPhase = subPhase;
+    subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+    mIncPitch = incPitch;
+    for (int c = 0; c < kMaxUnison; ++c)
+        mIncDetune[c] = incDetune[c];
+    for (int k = 0; k < kNumOscs; ++k) {
+        mIncLfo[k] = incLfo[k];
+        mIncStale[k] = stale[k];
     }
 }
 
-template <bool kFast>
-void Note::updatePhaseOn(double pitchFactor, double t)
+void Note::updatePhase(double pitchFactor)
+{
+    updatePhaseExact(pitchFactor, mSamplesSinceStart / mSampleRate,
+                         mMidiParams ? mMidiParams->pitchBendFactor : 1.0);
+}
+
+void Note::setIncrements(int k)
+{
+    for (int c = 0; c < mUnisonVoices; ++c) {
+        const double f = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * mIncLfo[k] * mIncPitch * mIncDetune[c];
+        const int idx = k * kMaxUnison + c;
+        mPolyBlep[idx].setFrequency(f);
+        mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
+    }
+}
+
+void Note::updatePhaseExact(double pitchFactor, double t, double bend)
 {
     if (!mProgram)
         return;
@@ -713,11 +973,6 @@ void Note::updatePhaseOn(double pitchFactor, double t)
 
     double lfoFactor[kNumOscs];
     for (int k = 0; k < kNumOscs; ++k) {
-        // With no depth the factor is 1 whatever the LFO's (finite) value.
-        if (kFast && params[k]->lfoToFreq == 0.0) {
-            lfoFactor[k] = 1.0;
-            continue;
-        }
         const double v = mLfo[k].getCurrentValue() * params[k]->lfoToFreq;
         lfoFactor[k] = v < 0.0 ? 1.0 / (1.0 - v * kFineTuneDelta) : 1.0 + v * kFineTuneDelta;
     }
@@ -725,7 +980,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
     double depth = kFmDepth;
     if (mFmFadeIn > 0.0 && t < mFmFadeIn)
         depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-    const double u = mFm[2].step<MathOps<kFast>>();
+    const double u = mFm[2].step<LibraryMathOps>();
 
     double arp = 1.0;
     if (mArpMode >= kNoteModeArpMajorUp) {
@@ -741,7 +996,6 @@ void Note::updatePhaseOn(double pitchFactor, double t)
     if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn)
         fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
 
-    const double bend = mMidiParams ? mMidiParams->pitchBendFactor : 1.0;
     const double transpose = prog.transposeFactor;
     const double b = arp * pitchFactor * transpose * bend;
     const double g = (1.0 + depth * u) * b;
@@ -759,12 +1013,7 @@ void Note::updatePhaseOn(double pitchFactor, double t)
     mIncPitch = g;
     for (int k = 0; k < kNumOscs; ++k) {
         mIncLfo[k] = lfoFactor[k];
-        // An oscillator that is off gets its increments when it sounds again.
-        if (kFast && !mOscActive[k]) {
-            mIncStale[k] = true;
-            continue;
-        }
-        setIncrements(k, kFast);
+        setIncrements(k);
         mIncStale[k] = false;
     }
 }
@@ -846,10 +1095,15 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
     double* volumeEnv = work.volumeEnv;
     double* filterEnv = work.filterEnv;
     double ramp[kChunk];
+    const double volumeAmount = prog.volumeEnv.amount;
+    const double volumeVelocity = prog.volumeEnv.velocity;
+    const double filterAmount = prog.filterEnv.amount;
+    const double filterVelocity = prog.filterEnv.velocity;
+    const double velocityFactor = mVelocityFactor;
     for (int i = 0; i < m; ++i) {
         ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-        volumeEnv[i] = mVolumeEnv.getOutput() * prog.volumeEnv.amount * prog.volumeEnv.velocity * mVelocityFactor;
-        filterEnv[i] = mFilterEnv.getOutput() * prog.filterEnv.amount * mVelocityFactor * prog.filterEnv.velocity;
+        volumeEnv[i] = mVolumeEnv.getOutput() * volumeAmount * volumeVelocity * velocityFactor;
+        filterEnv[i] = mFilterEnv.getOutput() * filterAmount * velocityFactor * filterVelocity;
         mVolumeEnv.step();
         if (mVolumeEnv.isIdle()) {
             if (!mFilterEnv.isIdle()) {
@@ -876,28 +1130,51 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         Modulator& lfo = mLfo[k];
         double* in = work.in[k];
         double* cutoff = work.cutoff[k];
+        double* pans = work.pans[k];
+        double* gain = work.gain[k];
+        const double* source = mBuffers[k].data() + start;
+        // The record and the glides in locals: the stores below could alias
+        // them, which would reload every one of them per sample.
+        const double volumeTarget = p.volume;
+        const double saturationTarget = p.saturation;
+        const double panCentre = p.pan;
+        const double lfoToPan = p.lfoToPan;
+        const double lfoToFilter = p.lfoToFilter;
+        const double lfoToVolume = p.lfoToVolume;
+        const double filterCutOff = p.filterCutOff;
+        const bool ramped = p.startPhase != 0.5;
+        OnePoleSmoother volumeGlide = mVolumeSmooth[k];
+        OnePoleSmoother saturationGlide = mSatSmooth[k];
+        OnePoleSmoother panGlide = mPanSmooth[k];
+        // The values the synthesis looked ahead to (fast path only).
+        const double* kept = mBuffers[kBufWidthLfo1 + k].data();
+        const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
         for (int i = 0; i < m; ++i) {
-            const std::size_t pos = static_cast<std::size_t>(start + i);
-            const double raw = lfoIdle ? 0.0 : lfo.step<MathOps<kFast>>();
+            const double raw = lfoIdle               ? 0.0
+                             : start + i < keptCount ? lfo.advance(kept[start + i])
+                                                     : lfo.step<MathOps<kFast>>();
             raws[i] = raw;
             const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
-            const double volume = mVolumeSmooth[k].nextFlushed(p.volume);
-            const double saturation = mSatSmooth[k].nextFlushed(p.saturation);
-            const double panTarget = p.pan + p.lfoToPan * raw * 0.5;
+            const double volume = volumeGlide.nextFlushed(volumeTarget);
+            const double saturation = saturationGlide.nextFlushed(saturationTarget);
+            const double panTarget = panCentre + lfoToPan * raw * 0.5;
             if (!mPanStarted[k]) {
                 mPanStarted[k] = true;
-                mPanSmooth[k].value = panTarget;
+                panGlide.value = panTarget;
             }
-            work.pans[k][i] = mPanSmooth[k].nextFlushed(panTarget);
-            work.gain[k][i] = volume * (p.startPhase == 0.5 ? 1.0 : ramp[i]);
-            double x = mBuffers[k][pos];
+            pans[i] = panGlide.nextFlushed(panTarget);
+            gain[i] = volume * (ramped ? ramp[i] : 1.0);
+            double x = source[i];
             if (saturation > 0.0)
                 x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
                                -1.0, 1.0);
             const double f = filterEnv[i];
-            cutoff[i] = std::clamp(p.filterCutOff * f + p.lfoToFilter * raw * p.filterCutOff * f, 0.0, 1.0);
-            in[i] = x + p.lfoToVolume * lfoSmoothed * x;
+            cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
+            in[i] = x + lfoToVolume * lfoSmoothed * x;
         }
+        mVolumeSmooth[k] = volumeGlide;
+        mSatSmooth[k] = saturationGlide;
+        mPanSmooth[k] = panGlide;
         if (m > 0)
             work.lfoRaw[k] = raws[m - 1];
         OscFilterUnit& unit = mFilterUnit[k];
@@ -916,21 +1193,30 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
 {
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
-    bool on[kNumOscs];
+    // The oscillators that sound, in order: the sums below add them in the
+    // same order as a loop over all three would.
+    int sounding[kNumOscs];
+    int count = 0;
     for (int k = 0; k < kNumOscs; ++k) {
-        on[k] = params[k]->onOff > 0.5;
-        if (kFast && on[k])
+        if (!(params[static_cast<std::size_t>(k)]->onOff > 0.5))
+            continue;
+        sounding[count++] = k;
+        if constexpr (kFast)
             OscFilterUnit::finishChunk(work.filters[k], work.filtered[k]);
     }
+    const double velocityFactor = mVelocityFactor;
+    const double* click = mBuffers[kBufClick].data() + start;
+    const double* sub = mBuffers[kBufSub].data() + start;
+    double* const outLeft = outputs[0] + start;
+    double* const outRight = outputs[1] + start;
+    double* const bass = bassLayer + start;
     for (int i = 0; i < m; ++i) {
-        const std::size_t pos = static_cast<std::size_t>(start + i);
         double left = 0.0;
         double right = 0.0;
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (!on[k])
-                continue;
+        for (int j = 0; j < count; ++j) {
+            const int k = sounding[j];
             const double y = work.gain[k][i] * work.filtered[k][i];
-            mBuffers[k][pos] = y;
+            mBuffers[k][static_cast<std::size_t>(start + i)] = y;
             const double pan = work.pans[k][i];
             if (pan >= 0.5) {
                 right += y;
@@ -940,27 +1226,29 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
                 left += y;
             }
         }
-        const int o = start + i;
         const double v = work.volumeEnv[i];
-        const double g = v * mVelocityFactor;
-        const double click = mBuffers[kBufClick][pos];
-        outputs[0][o] += click * g + left * g;
-        outputs[1][o] += right * g + click * g;
-        bassLayer[o] += mBuffers[kBufSub][pos] * g;
-        if (work.scope) {
-            for (int k = 0; k < kNumOscs; ++k)
-                work.scope[o].values[k] = work.raws[k][i];
-        }
-        if (sideA)
-            sideA[o] += v;
-        if (sideB)
-            sideB[o] += work.filterEnv[i];
+        const double g = v * velocityFactor;
+        outLeft[i] += click[i] * g + left * g;
+        outRight[i] += right * g + click[i] * g;
+        bass[i] += sub[i] * g;
     }
+    if (work.scope) {
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < kNumOscs; ++k)
+                work.scope[start + i].values[k] = work.raws[k][i];
+    }
+    if (sideA)
+        for (int i = 0; i < m; ++i)
+            sideA[start + i] += work.volumeEnv[i];
+    if (sideB)
+        for (int i = 0; i < m; ++i)
+            sideB[start + i] += work.filterEnv[i];
 }
 
 void Note::endBlock(const BlockWork& work)
 {
     mWritePos = 0;
+    forgetLfoLookAhead();
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)

@@ -12,8 +12,10 @@
 #include "PolyBLEP.h"
 #include "WaveTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,10 @@ public:
     // is weighted by exactly 0; the exact path does every sample's work as
     // written and is the reference the fast one is held to.
     void synthesize(VoicePath path = VoicePath::kFast);
+    // n samples of the fast path in one loop (synthesize is a run of one):
+    // bend[i] is the owner's pitch-bend factor as the i-th sample reads it.
+    // The owner defers a block's synthesis to this.
+    void synthesizeRun(const double* bend, int n);
     // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
     // Without scope frames to fill, an LFO that modulates nothing only
@@ -244,13 +250,23 @@ private:
         double next(double target);
     };
 
-    enum eBuffer { kBufOsc1 = 0, kBufOsc2 = 1, kBufOsc3 = 2, kBufSub = 3, kBufClick = 4, kNumBuffers = 5 };
+    // The width LFOs' buffers hold their values at the block's first slots,
+    // as the fast synthesis looked ahead to them.
+    enum eBuffer {
+        kBufOsc1 = 0,
+        kBufOsc2 = 1,
+        kBufOsc3 = 2,
+        kBufSub = 3,
+        kBufClick = 4,
+        kBufWidthLfo1 = 5,
+        kNumBuffers = kBufWidthLfo1 + kNumOscs
+    };
 
-    template <bool kFast>
-    void synthesizeOn();
-    template <bool kFast>
+    // The exact path's sample, literally as written: every oscillator's
+    // increments set per sample, the library's functions.
+    void synthesizeExact();
     // t: seconds since the note started, as of this sample.
-    void updatePhaseOn(double pitchFactor, double t);
+    void updatePhaseExact(double pitchFactor, double t, double bend);
     void writeClick(int slot, double t);
     template <bool kFast>
     void processOn(double** outputs, double* bassLayer, double* sideA, double* sideB, Types::KxSignalSet* scope,
@@ -262,14 +278,23 @@ private:
     template <bool kFast>
     void finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, double* sideA, double* sideB, int start,
                        int frames);
-    // Oscillator osc's increments from the factors of the last updatePhase:
-    // of its PolyBLEP copies and its wavetable copies, or only of those its
-    // waveform plays.
-    void setIncrements(int osc, bool inUseOnly);
-    template <bool kFast>
+    // Oscillator osc's increments from the factors of the last updatePhase,
+    // of its PolyBLEP copies and its wavetable copies.
+    void setIncrements(int osc);
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
-    template <bool kFast>
     double oscWidth(int slot, int osc);
+    // The width LFO's value at a slot of the block (0 when it modulates
+    // nothing), and the law that turns a value of it into the width it
+    // asks for (fixed for a block).
+    template <bool kFast>
+    double widthLfoValue(int slot, int osc) const;
+    struct WidthLaw {
+        double depth = 0.0;
+        double base = 1.0;
+        double upper = 1.0;
+        double of(double lfoValue) const;
+    };
+    WidthLaw widthLaw(int osc) const;
 
     // Pitch and fine-tune ratios.
     double mPitchRatio[kNumOscs];
@@ -287,7 +312,6 @@ private:
     double mIncPitch = 1.0;
     double mIncDetune[kMaxUnison] = {1.0, 1.0};
     double mIncLfo[kNumOscs] = {1.0, 1.0, 1.0};
-    bool mOscActive[kNumOscs] = {};
     // Set where the fast path left increments unset: of an oscillator that
     // was off, or of the generator a waveform change brings into use.
     bool mIncStale[kNumOscs] = {};
@@ -314,6 +338,12 @@ private:
     std::vector<double> mBuffers[kNumBuffers];
     OscFilterUnit mFilterUnit[kNumOscs];
     Modulator mLfo[kNumOscs];
+    // How many of the block's first slots have their width-LFO value in its
+    // buffer: the fast block pass steps the LFO with those values instead
+    // of computing them again. 0 once the LFO has moved on.
+    int mLfoAhead[kNumOscs] = {};
+    // Whenever an LFO moves or changes its rate or shape.
+    void forgetLfoLookAhead() { std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0); }
     FmModulator mFm[5];
     StartedSmoother mRingSmooth;
     // The owner and what the voice reads of it.
