@@ -12,7 +12,8 @@ namespace Kraxwerke {
 // at its middle lies on the line between its ends; otherwise it halves,
 // down to single samples computed exactly. So jumps (a note start, a
 // stepped LFO) and kinks of the law (a clamp) stay exact, and a smooth
-// sweep costs one law per 8 to 16 samples. Filters are forgiving of a
+// sweep costs one law per 8 to 16 samples; a held input costs none past
+// its first anchor. Filters are forgiving of a
 // coefficient 1e-6 off (the voice then stays 125 dB or more below its peak
 // from the exact engine); phases would not be: nothing integrated may go
 // through this.
@@ -39,21 +40,32 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
 {
     if (b - a < 2)
         return;
+    // A held input: the law of the same value, exactly, with no law called.
+    bool held = true;
+    for (int i = a + 1; i <= b && held; ++i)
+        held = x[i] == x[a];
+    if (held) {
+        for (int i = a + 1; i < b; ++i)
+            y[i] = y[a];
+        return;
+    }
     const int m = (a + b) / 2;
     bool straight = true;
-    const double span = b - a;
+    // A product per sample rather than a quotient; for the usual spans (a
+    // power of 2) the fractions are the same bits.
+    const double perSample = 1.0 / (b - a);
     for (int i = a + 1; i < b && straight; ++i)
-        straight = near(x[i], x[a] + (x[b] - x[a]) * ((i - a) / span));
+        straight = near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
     if (straight) {
         y[m] = law(x[m]);
-        const double fm = (m - a) / span;
+        const double fm = (m - a) * perSample;
         for (std::size_t k = 0; k < M && straight; ++k)
             straight = near(y[m][k], y[a][k] + (y[b][k] - y[a][k]) * fm);
         if (straight) {
             for (int i = a + 1; i < b; ++i) {
                 if (i == m)
                     continue;
-                const double f = (i - a) / span;
+                const double f = (i - a) * perSample;
                 for (std::size_t k = 0; k < M; ++k)
                     y[i][k] = y[a][k] + (y[b][k] - y[a][k]) * f;
             }
@@ -68,19 +80,28 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
 
 } // namespace detail
 
-// y[i] for 0 <= i < n from the law of x[i]; law(x) returns the M outputs.
+// y[i] for 0 < i < n from the law of x[i], where y[0] already holds the
+// law of x[0] (the last sample of the block before, say); law(x) returns
+// the M outputs.
+template <std::size_t M, class Law>
+void followFromAnchor(const double* x, std::array<double, M>* y, int n, Law law)
+{
+    for (int a = 0; a < n - 1;) {
+        const int b = a + kMaxSpan < n - 1 ? a + kMaxSpan : n - 1;
+        y[b] = x[b] == x[a] ? y[a] : law(x[b]);
+        detail::segment(x, y, a, b, law);
+        a = b;
+    }
+}
+
+// y[i] for 0 <= i < n from the law of x[i].
 template <std::size_t M, class Law>
 void follow(const double* x, std::array<double, M>* y, int n, Law law)
 {
     if (n <= 0)
         return;
     y[0] = law(x[0]);
-    for (int a = 0; a < n - 1;) {
-        const int b = a + kMaxSpan < n - 1 ? a + kMaxSpan : n - 1;
-        y[b] = law(x[b]);
-        detail::segment(x, y, a, b, law);
-        a = b;
-    }
+    followFromAnchor(x, y, n, law);
 }
 
 } // namespace AnchoredLaw
