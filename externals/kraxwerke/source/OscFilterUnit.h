@@ -64,9 +64,9 @@ public:
     }
 
     // The fast block in two steps, so that a caller can run the Sallen-Key
-    // low-pass sides of several units side by side (SallenKeyLanes.h):
-    // beginChunk runs the balance and every other side that weighs, and
-    // hands each Sallen-Key low-pass side that weighs to jobs (up to two,
+    // low-pass and Kellett sides of several units side by side
+    // (FilterLanes.h): beginChunk runs the balance and every other side that
+    // weighs, and hands each such side that weighs to jobs (up to two,
     // their count returned); with jobs null it runs them too. Once the jobs
     // have run, finishChunk blends the sides.
     struct Chunk {
