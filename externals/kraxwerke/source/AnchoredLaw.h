@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 namespace Kraxwerke {
@@ -31,8 +32,9 @@ namespace detail {
 inline bool near(double actual, double line)
 {
     const double size = std::fabs(actual);
-    // Written so that NaN is never near anything.
-    return std::fabs(actual - line) <= kTolerance * (size > kFloor ? size : kFloor);
+    // Neither NaN nor an infinity is near anything: the tolerance, relative
+    // to the value, would make an infinity near every line.
+    return size <= DBL_MAX && std::fabs(actual - line) <= kTolerance * (size > kFloor ? size : kFloor);
 }
 
 template <std::size_t M, class Law>
