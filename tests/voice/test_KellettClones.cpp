@@ -63,9 +63,9 @@ constexpr Side kSides[] = {
 };
 constexpr int kNumSides = static_cast<int>(std::size(kSides));
 
-double input(int side, int i)
+double input(int side, const Side& s, int i)
 {
-    return kSides[side].inputGain * std::sin(0.07 * (side + 1) * i + 0.002 * i * i / 64.0);
+    return s.inputGain * std::sin(0.07 * (side + 1) * i + 0.002 * i * i / 64.0);
 }
 
 } // namespace
@@ -130,7 +130,7 @@ TEST(VoiceClones, KellettLanesGiveTheBitsOfEachFilterOnItsOwn)
             const Side& s = kSides[j < kNumSides ? j : 0];
             for (int i = 0; i < n; ++i) {
                 const double t = (at + i) / (kRounds * 64.0);
-                in[j].push_back(input(j, at + i));
+                in[j].push_back(input(j, s, at + i));
                 cutoff[j].push_back(s.cutoffFrom + (s.cutoffTo - s.cutoffFrom) * t);
             }
             expected[j].assign(n, 0.0);
