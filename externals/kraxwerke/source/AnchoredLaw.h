@@ -56,21 +56,23 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
     // A product per sample rather than a quotient; for the usual spans (a
     // power of 2) the fractions are the same bits.
     const double perSample = 1.0 / (b - a);
-    for (int i = a + 1; i < b && straight; ++i)
-        straight = near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
+    // Every sample checked, without an early exit, so the loop vectorises.
+    for (int i = a + 1; i < b; ++i)
+        straight &= near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
     if (straight) {
         y[m] = law(x[m]);
         const double fm = (m - a) * perSample;
         for (std::size_t k = 0; k < M && straight; ++k)
             straight = near(y[m][k], y[a][k] + (y[b][k] - y[a][k]) * fm);
         if (straight) {
+            // The middle keeps its exact value.
+            const std::array<double, M> middle = y[m];
             for (int i = a + 1; i < b; ++i) {
-                if (i == m)
-                    continue;
                 const double f = (i - a) * perSample;
                 for (std::size_t k = 0; k < M; ++k)
                     y[i][k] = y[a][k] + (y[b][k] - y[a][k]) * f;
             }
+            y[m] = middle;
             return;
         }
     } else {

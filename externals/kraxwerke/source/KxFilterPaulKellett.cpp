@@ -92,13 +92,22 @@ void KxFilterPaulKellett::chunkTargets(const double* cutoff, double resonance, C
         return lastT;
     };
     if (targetsHold(r)) {
+        const ChunkTargets stored{mPoleTarget, mTailTarget, mFeedbackTarget};
+        // A cutoff held through the chunk (a sustain) keeps its targets.
+        int held = 0;
+        while (held < frames && cutoff[held] == mLastCutoff)
+            ++held;
+        if (held == frames) {
+            std::fill(targets, targets + frames, stored);
+            return;
+        }
         // The last chunk's last sample is the first anchor: a cutoff that
         // moves on from there smoothly needs no law at this chunk's start.
         double x[kMaxChunk + 1];
         ChunkTargets y[kMaxChunk + 1];
         x[0] = mLastCutoff;
         lastF = mTargetsCutoff;
-        lastT = y[0] = {mPoleTarget, mTailTarget, mFeedbackTarget};
+        lastT = y[0] = stored;
         std::copy(cutoff, cutoff + frames, x + 1);
         AnchoredLaw::followFromAnchor(x, y, frames + 1, law);
         std::copy(y + 1, y + 1 + frames, targets);
