@@ -20,30 +20,40 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Each lane in its own mode (the last in none), with moving targets, a
-// feedback gliding to and from 0, and loud, quiet and bad input.
-std::unique_ptr<KellettLaneBlock> testBlock(int frames)
-{
-    auto b = std::make_unique<KellettLaneBlock>();
-    const std::int64_t modes[kLanes][3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 0}};
-    for (int l = 0; l < kLanes; ++l) {
-        b->lowPass[l] = modes[l][0];
-        b->highPass[l] = modes[l][1];
-        b->bandPass[l] = modes[l][2];
-        b->smoothing[l] = 0.01 * (l + 1);
-        b->state.p0[l] = 0.1 * l;
-        b->state.pole[l] = 0.5;
-        b->state.tail[l] = 0.4;
-        b->state.feedback[l] = l == 2 ? 0.0 : 0.3;
-        for (int i = 0; i < frames; ++i) {
-            b->poleTarget[i][l] = 0.2 + 0.79 * (0.5 + 0.5 * std::sin(0.05 * i + l));
-            b->tailTarget[i][l] = 0.3 + 0.6 * (0.5 + 0.5 * std::cos(0.03 * i + l));
-            b->feedbackTarget[i][l] = l == 1 ? 0.0 : 0.998 * (0.5 + 0.5 * std::sin(0.02 * i));
-            b->input[i][l] = l == 3 && i == 7 ? kNaN : (l + 1) * std::sin(0.3 * i * (l + 1));
+// Four lanes' chunk and the samples it reads and writes. Each lane in its
+// own mode (the last in none), with moving targets, a feedback gliding to
+// and from 0, and loud, quiet and bad input.
+struct LaneData {
+    KellettLaneBlock block{};
+    KxFilterPaulKellett::ChunkTargets targets[kLanes][KellettLaneBlock::kMaxChunk];
+    double input[kLanes][KellettLaneBlock::kMaxChunk];
+    double output[kLanes][KellettLaneBlock::kMaxChunk];
+
+    explicit LaneData(int frames)
+    {
+        const std::int64_t modes[kLanes][3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {0, 0, 0}};
+        for (int l = 0; l < kLanes; ++l) {
+            block.lowPass[l] = modes[l][0];
+            block.highPass[l] = modes[l][1];
+            block.bandPass[l] = modes[l][2];
+            block.smoothing[l] = 0.01 * (l + 1);
+            block.state.p0[l] = 0.1 * l;
+            block.state.pole[l] = 0.5;
+            block.state.tail[l] = 0.4;
+            block.state.feedback[l] = l == 2 ? 0.0 : 0.3;
+            block.targets[l] = targets[l];
+            block.input[l] = input[l];
+            block.output[l] = output[l];
+            for (int i = 0; i < frames; ++i) {
+                targets[l][i] = {0.2 + 0.79 * (0.5 + 0.5 * std::sin(0.05 * i + l)),
+                                 0.3 + 0.6 * (0.5 + 0.5 * std::cos(0.03 * i + l)),
+                                 l == 1 ? 0.0 : 0.998 * (0.5 + 0.5 * std::sin(0.02 * i))};
+                input[l][i] = l == 3 && i == 7 ? kNaN : (l + 1) * std::sin(0.3 * i * (l + 1));
+                output[l][i] = 0.0;
+            }
         }
     }
-    return b;
-}
+};
 
 // A side as a voice has it: its mode, resonance, cutoff ramp and input gain.
 struct Side {
@@ -75,17 +85,19 @@ TEST(VoiceClones, KellettBaselineAndAvx2KernelsGiveTheSameBits)
     if (!Kraxwerke::SallenKeyLanes::cpuHasAvx2())
         GTEST_SKIP() << "this CPU has no AVX2, so only the baseline kernel can run";
     const int frames = KellettLaneBlock::kMaxChunk;
-    auto baseline = testBlock(frames);
-    auto avx2 = testBlock(frames);
-    KellettLanes::kernelBaseline(*baseline, frames);
-    KellettLanes::kernelAvx2(*avx2, frames);
-    EXPECT_TRUE(sameBits(reinterpret_cast<const double*>(baseline.get()), reinterpret_cast<const double*>(avx2.get()),
-                         sizeof(KellettLaneBlock) / sizeof(double)));
+    auto baseline = std::make_unique<LaneData>(frames);
+    auto avx2 = std::make_unique<LaneData>(frames);
+    KellettLanes::kernelBaseline(baseline->block, frames);
+    KellettLanes::kernelAvx2(avx2->block, frames);
+    const auto asDoubles = [](const auto& v) { return reinterpret_cast<const double*>(&v); };
+    EXPECT_TRUE(sameBits(asDoubles(baseline->block.state), asDoubles(avx2->block.state),
+                         sizeof(baseline->block.state) / sizeof(double)));
+    EXPECT_TRUE(sameBits(asDoubles(baseline->output), asDoubles(avx2->output), sizeof(baseline->output) / sizeof(double)));
     // The run was not trivial: the three modes sound, the fourth is silent.
     for (int l = 0; l < kLanes; ++l) {
         double peak = 0.0;
         for (int i = 0; i < frames; ++i)
-            peak = std::max(peak, std::fabs(baseline->output[i][l]));
+            peak = std::max(peak, std::fabs(baseline->output[l][i]));
         if (l < 3)
             EXPECT_GT(peak, 1e-3) << "lane " << l;
         else

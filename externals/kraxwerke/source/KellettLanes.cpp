@@ -13,11 +13,19 @@ namespace {
     const LaneMask lowPass = block.lowPass;
     const LaneMask highPass = block.highPass;
     const LaneMask bandPass = block.bandPass;
+    const KxFilterPaulKellett::ChunkTargets* const* t = block.targets;
+    const double* const* in = block.input;
+    double* const* out = block.output;
     for (int i = 0; i < frames; ++i) {
-        const Lanes x = block.input[i];
-        KellettCore::glide(s, block.poleTarget[i], block.tailTarget[i], block.feedbackTarget[i], smoothing);
+        const Lanes x = {in[0][i], in[1][i], in[2][i], in[3][i]};
+        const Lanes poleTarget = {t[0][i][0], t[1][i][0], t[2][i][0], t[3][i][0]};
+        const Lanes tailTarget = {t[0][i][1], t[1][i][1], t[2][i][1], t[3][i][1]};
+        const Lanes feedbackTarget = {t[0][i][2], t[1][i][2], t[2][i][2], t[3][i][2]};
+        KellettCore::glide(s, poleTarget, tailTarget, feedbackTarget, smoothing);
         const KellettCore::Poles<Lanes> p = KellettCore::poles(s, x);
-        block.output[i] = lowPass ? p.p3 : (highPass ? x - p.p3 : (bandPass ? p.p0 - p.p3 : Lanes{}));
+        const Lanes y = lowPass ? p.p3 : (highPass ? x - p.p3 : (bandPass ? p.p0 - p.p3 : Lanes{}));
+        for (int l = 0; l < kLanes; ++l)
+            out[l][i] = y[l];
     }
     block.state = s;
 }
@@ -41,17 +49,19 @@ constexpr std::int64_t laneFlag(bool on)
     return on ? -1 : 0;
 }
 
-void gather(KellettLaneBlock& block, int l, const SallenKeyJob& job, int frames)
+using ChunkTargets = KxFilterPaulKellett::ChunkTargets;
+
+// What an unused lane reads: silence and zero targets from a cleared state.
+constexpr double kSilence[KellettLaneBlock::kMaxChunk] = {};
+constexpr ChunkTargets kNoTargets[KellettLaneBlock::kMaxChunk] = {};
+
+void gather(KellettLaneBlock& block, int l, const SallenKeyJob& job, ChunkTargets* targets)
 {
     KxFilterPaulKellett& f = *job.kellett;
-    KxFilterPaulKellett::ChunkTargets targets[KellettLaneBlock::kMaxChunk];
-    f.chunkTargets(job.cutoff, job.resonance, targets, frames);
-    for (int i = 0; i < frames; ++i) {
-        block.poleTarget[i][l] = targets[i][0];
-        block.tailTarget[i][l] = targets[i][1];
-        block.feedbackTarget[i][l] = targets[i][2];
-        block.input[i][l] = job.input[i];
-    }
+    f.chunkTargets(job.cutoff, job.resonance, targets, job.frames);
+    block.targets[l] = targets;
+    block.input[l] = job.input;
+    block.output[l] = job.output;
     const KellettState<double>& state = f.state();
     for (const StateField& field : kStateFields)
         (block.state.*field.lanes)[l] = state.*field.one;
@@ -61,27 +71,25 @@ void gather(KellettLaneBlock& block, int l, const SallenKeyJob& job, int frames)
     block.bandPass[l] = laneFlag(f.mode() == kFilterModeBandPass);
 }
 
-// An unused lane runs silence from a cleared state.
-void clear(KellettLaneBlock& block, int l, int frames)
+void clear(KellettLaneBlock& block, int l, double* scratch)
 {
     for (const StateField& field : kStateFields)
         (block.state.*field.lanes)[l] = 0.0;
     block.smoothing[l] = 0.0;
     block.lowPass[l] = laneFlag(true);
     block.highPass[l] = block.bandPass[l] = laneFlag(false);
-    for (int i = 0; i < frames; ++i)
-        block.poleTarget[i][l] = block.tailTarget[i][l] = block.feedbackTarget[i][l] = block.input[i][l] = 0.0;
+    block.targets[l] = kNoTargets;
+    block.input[l] = kSilence;
+    block.output[l] = scratch;
 }
 
-void scatter(const KellettLaneBlock& block, int l, const SallenKeyJob& job, int frames)
+void scatter(const KellettLaneBlock& block, int l, const SallenKeyJob& job)
 {
     KxFilterPaulKellett& f = *job.kellett;
     KellettState<double>& state = f.state();
     for (const StateField& field : kStateFields)
         state.*field.one = (block.state.*field.lanes)[l];
     f.endChunk();
-    for (int i = 0; i < frames; ++i)
-        job.output[i] = block.output[i][l];
 }
 
 } // namespace
@@ -106,6 +114,8 @@ void run(const SallenKeyJob* jobs, int count)
 {
     const Kernel tick = kernel();
     KellettLaneBlock block;
+    ChunkTargets targets[kLanes][KellettLaneBlock::kMaxChunk];
+    double scratch[KellettLaneBlock::kMaxChunk];
     const SallenKeyJob* group[kLanes];
     for (int j = 0; j < count;) {
         int lanes = 0;
@@ -128,12 +138,12 @@ void run(const SallenKeyJob* jobs, int count)
             continue;
         }
         for (int l = 0; l < lanes; ++l)
-            gather(block, l, *group[l], frames);
+            gather(block, l, *group[l], targets[l]);
         for (int l = lanes; l < kLanes; ++l)
-            clear(block, l, frames);
+            clear(block, l, scratch);
         tick(block, frames);
         for (int l = 0; l < lanes; ++l)
-            scatter(block, l, *group[l], frames);
+            scatter(block, l, *group[l]);
     }
 }
 

@@ -8,7 +8,9 @@ namespace Kraxwerke {
 struct SallenKeyJob;
 
 // Four Kellett filters' chunk, lane by lane: their states, glide steps and
-// modes, and each sample's targets, input and output.
+// modes, and where each lane's sample targets and input are read and its
+// output written. The kernel gathers a sample of the four lanes itself: its
+// loop waits on the poles' chain, which leaves the loads and stores room.
 struct KellettLaneBlock {
     static constexpr int kMaxChunk = KxFilterPaulKellett::kMaxChunk;
     KellettState<Lanes> state;
@@ -17,11 +19,9 @@ struct KellettLaneBlock {
     LaneMask lowPass;
     LaneMask highPass;
     LaneMask bandPass;
-    Lanes poleTarget[kMaxChunk];
-    Lanes tailTarget[kMaxChunk];
-    Lanes feedbackTarget[kMaxChunk];
-    Lanes input[kMaxChunk];
-    Lanes output[kMaxChunk];
+    const KxFilterPaulKellett::ChunkTargets* targets[kLanes];
+    const double* input[kLanes];
+    double* output[kLanes];
 };
 
 namespace KellettLanes {
