@@ -56,9 +56,8 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
     // A product per sample rather than a quotient; for the usual spans (a
     // power of 2) the fractions are the same bits.
     const double perSample = 1.0 / (b - a);
-    // Every sample checked, without an early exit, so the loop vectorises.
-    for (int i = a + 1; i < b; ++i)
-        straight &= near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
+    for (int i = a + 1; i < b && straight; ++i)
+        straight = near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
     if (straight) {
         y[m] = law(x[m]);
         const double fm = (m - a) * perSample;
