@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
-#include <cfloat>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Kraxwerke {
 
@@ -29,41 +30,66 @@ inline constexpr double kFloor = 1e-6;
 
 namespace detail {
 
+// How far actual lies beyond the tolerance of line, doubled; +0 exactly
+// when near. Plain arithmetic, no comparison (which may trap, so GCC will
+// not vectorise a loop of them): NaN and infinities give NaN or infinity,
+// never 0, and the tolerance grows with the value plus the floor.
+inline double departure(double actual, double line)
+{
+    const double v = std::fabs(actual - line) - kTolerance * (std::fabs(actual) + kFloor);
+    return v + std::fabs(v);
+}
+
 inline bool near(double actual, double line)
 {
-    const double size = std::fabs(actual);
-    // Neither NaN nor an infinity is near anything: the tolerance, relative
-    // to the value, would make an infinity near every line.
-    return size <= DBL_MAX && std::fabs(actual - line) <= kTolerance * (size > kFloor ? size : kFloor);
+    return departure(actual, line) == 0.0;
+}
+
+// The loops below gather their verdicts as bits, OR-ed: unlike a sum of
+// doubles, which GCC may not reorder, that vectorises.
+inline std::uint64_t bitsOf(double v)
+{
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// A segment's input held (the same value throughout, to the bit).
+inline bool held(const double* x, int a, int b)
+{
+    std::uint64_t change = 0;
+    for (int i = a + 1; i <= b; ++i)
+        change |= bitsOf(x[i]) ^ bitsOf(x[a]);
+    return change == 0;
+}
+
+// Its input on the line between its ends. A product per sample rather than
+// a quotient; for the usual spans (a power of 2) the fractions are the same
+// bits.
+inline bool straight(const double* x, int a, int b)
+{
+    const double perSample = 1.0 / (b - a);
+    std::uint64_t departures = 0;
+    for (int i = a + 1; i < b; ++i)
+        departures |= bitsOf(departure(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample)));
+    return departures == 0;
 }
 
 template <std::size_t M, class Law>
-void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
+void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law);
+
+// The rest of a segment that is not held and whose middle's law y[m] is
+// known: interpolated where the input and the middle lie on the line,
+// halved otherwise.
+template <std::size_t M, class Law>
+void finish(const double* x, std::array<double, M>* y, int a, int b, bool inputStraight, Law& law)
 {
-    if (b - a < 2)
-        return;
-    // A held input: the law of the same value, exactly, with no law called.
-    bool held = true;
-    for (int i = a + 1; i <= b && held; ++i)
-        held = x[i] == x[a];
-    if (held) {
-        for (int i = a + 1; i < b; ++i)
-            y[i] = y[a];
-        return;
-    }
     const int m = (a + b) / 2;
-    bool straight = true;
-    // A product per sample rather than a quotient; for the usual spans (a
-    // power of 2) the fractions are the same bits.
-    const double perSample = 1.0 / (b - a);
-    for (int i = a + 1; i < b && straight; ++i)
-        straight = near(x[i], x[a] + (x[b] - x[a]) * ((i - a) * perSample));
-    if (straight) {
-        y[m] = law(x[m]);
+    if (inputStraight) {
+        const double perSample = 1.0 / (b - a);
         const double fm = (m - a) * perSample;
-        for (std::size_t k = 0; k < M && straight; ++k)
-            straight = near(y[m][k], y[a][k] + (y[b][k] - y[a][k]) * fm);
-        if (straight) {
+        bool onLine = true;
+        for (std::size_t k = 0; k < M && onLine; ++k)
+            onLine = near(y[m][k], y[a][k] + (y[b][k] - y[a][k]) * fm);
+        if (onLine) {
             // The middle keeps its exact value.
             const std::array<double, M> middle = y[m];
             for (int i = a + 1; i < b; ++i) {
@@ -74,11 +100,27 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
             y[m] = middle;
             return;
         }
-    } else {
-        y[m] = law(x[m]);
     }
     segment(x, y, a, m, law);
     segment(x, y, m, b, law);
+}
+
+// y strictly inside a..b, whose ends are known.
+template <std::size_t M, class Law>
+void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
+{
+    if (b - a < 2)
+        return;
+    // A held input: the law of the same value, exactly, with no law called.
+    if (held(x, a, b)) {
+        for (int i = a + 1; i < b; ++i)
+            y[i] = y[a];
+        return;
+    }
+    const bool inputStraight = straight(x, a, b);
+    const int m = (a + b) / 2;
+    y[m] = law(x[m]);
+    finish(x, y, a, b, inputStraight, law);
 }
 
 } // namespace detail
@@ -89,11 +131,41 @@ void segment(const double* x, std::array<double, M>* y, int a, int b, Law& law)
 template <std::size_t M, class Law>
 void followFromAnchor(const double* x, std::array<double, M>* y, int n, Law law)
 {
-    for (int a = 0; a < n - 1;) {
-        const int b = a + kMaxSpan < n - 1 ? a + kMaxSpan : n - 1;
-        y[b] = x[b] == x[a] ? y[a] : law(x[b]);
-        detail::segment(x, y, a, b, law);
-        a = b;
+    // Each span's end and middle laws are called first, in one pass: they
+    // do not wait on each other, so the processor overlaps them, where
+    // span by span each would wait on the checks of the span before.
+    constexpr int kSpansPerPass = 8;
+    struct Span {
+        int a, b;
+        bool held, straight;
+    };
+    for (int first = 0; first < n - 1;) {
+        Span spans[kSpansPerPass];
+        int count = 0;
+        for (int a = first; a < n - 1 && count < kSpansPerPass; ++count) {
+            const int b = a + kMaxSpan < n - 1 ? a + kMaxSpan : n - 1;
+            spans[count] = {a, b, detail::held(x, a, b), false};
+            a = b;
+        }
+        for (int s = 0; s < count; ++s) {
+            Span& span = spans[s];
+            if (span.held)
+                continue;
+            span.straight = detail::straight(x, span.a, span.b);
+            y[span.b] = law(x[span.b]);
+            if (span.b - span.a >= 2)
+                y[(span.a + span.b) / 2] = law(x[(span.a + span.b) / 2]);
+        }
+        for (int s = 0; s < count; ++s) {
+            const Span& span = spans[s];
+            if (span.held) {
+                for (int i = span.a + 1; i <= span.b; ++i)
+                    y[i] = y[span.a];
+            } else if (span.b - span.a >= 2) {
+                detail::finish(x, y, span.a, span.b, span.straight, law);
+            }
+        }
+        first = spans[count - 1].b;
     }
 }
 
