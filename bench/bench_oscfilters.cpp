@@ -1,9 +1,11 @@
+#include "KellettLanes.h"
 #include "KxRandom.h"
 #include "OscFilterUnit.h"
 #include "SallenKeyLanes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -182,6 +184,57 @@ void BM_SallenKeyLanes(benchmark::State& state)
         static_cast<double>(blocks) * kBlock * kSides * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The voice's fast Kellett low-pass side in chunks of 32 (a block): alone
+// (range(0) = 1, processBlockFast) or four side by side in lanes (4), with
+// a cutoff held (range(1) = 0, a sustain) or decaying as a kick's filter
+// envelope (1). ns/call is per filter and sample.
+void BM_KellettFastSide(benchmark::State& state)
+{
+    constexpr int kChunk = 32;
+    const int lanes = static_cast<int>(state.range(0));
+    const bool moving = state.range(1) != 0;
+    KxFilterPaulKellett filters[kLanes];
+    double cutoff[kLanes][kChunk];
+    double output[kLanes][kChunk];
+    SallenKeyJob jobs[kLanes];
+    for (int l = 0; l < lanes; ++l) {
+        filters[l].setSampleRate(44100.0);
+        filters[l].setFilterMode(kFilterModeLowPass);
+        jobs[l] = {nullptr, nullptr, cutoff[l], 0.0, output[l], kChunk, &filters[l]};
+    }
+    const auto& in = noiseTable();
+    // A kick's 0.4 s decay from 1, each filter at its own point of it.
+    static const std::vector<double> kick = [] {
+        std::vector<double> t(kTable);
+        for (int i = 0; i < kTable; ++i)
+            t[static_cast<std::size_t>(i)] = std::exp(-i / (0.4 * 44100.0));
+        return t;
+    }();
+    const std::vector<double>& source = moving ? kick : std::vector<double>(kTable, 0.3);
+    int pos = 0;
+    measure(
+        state,
+        [&] {
+            double acc = 0.0;
+            for (int c = 0; c < kBatch / kChunk; ++c, pos += kChunk) {
+                for (int l = 0; l < lanes; ++l) {
+                    const std::size_t at = static_cast<std::size_t>((pos + 4001 * l) & (kTable - kChunk));
+                    std::copy(&source[at], &source[at] + kChunk, cutoff[l]);
+                    jobs[l].input = &in[at];
+                }
+                if (lanes == 1)
+                    filters[0].processBlockFast(jobs[0].input, cutoff[0], 0.0, output[0], kChunk);
+                else
+                    KellettLanes::run(jobs, lanes);
+                acc += output[0][kChunk - 1];
+            }
+            return acc;
+        },
+        kFilterCallsPerSample / 2.0 / lanes);
+    state.counters["ns/call"] = state.counters["ns/call"] / lanes;
+    state.SetLabel(std::string(lanes == 1 ? "alone" : "in lanes") + (moving ? ", envelope" : ", held"));
+}
+
 } // namespace
 
 BENCHMARK(BM_SallenKeyLanes);
@@ -189,3 +242,4 @@ BENCHMARK(BM_FilterMovingCutoff)->DenseRange(0, 11);
 BENCHMARK(BM_FilterFixedCutoff)->DenseRange(0, 11);
 BENCHMARK(BM_FilterSilentTail)->DenseRange(0, 11);
 BENCHMARK(BM_OscFilterUnitDefaults);
+BENCHMARK(BM_KellettFastSide)->ArgsProduct({{1, 4}, {0, 1}});

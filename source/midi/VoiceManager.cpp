@@ -1,6 +1,7 @@
 #include "VoiceManager.h"
 
 #include "ChordProvider.h"
+#include "FilterLanes.h"
 #include "IMasterSynth.h"
 #include "KXSynthProgram.h"
 #include "PitchBend.h"
@@ -208,7 +209,7 @@ void VoiceManager::processGroup(const int* voices, int count, int scopeVoice, do
             if (chunk[g] > 0)
                 jobs += mVoices[voices[g]].prepareChunk(mGroupWork[g], start, chunk[g], mGroupJobs + jobs);
         }
-        Kraxwerke::SallenKeyLanes::run(mGroupJobs, jobs);
+        Kraxwerke::FilterLanes::run(mGroupJobs, jobs);
         for (int g = 0; g < count; ++g)
             if (chunk[g] > 0)
                 mVoices[voices[g]].finishChunk(mGroupWork[g], outputs, bassLayer, sideA, sideB, start, chunk[g]);

@@ -213,3 +213,63 @@ TEST(KxFilterPaulKellett, UpdateTargetsAndStepReproduceProcess)
         ASSERT_EQ(viaHelpers.step(in[i]), expected) << i;
     }
 }
+
+// The fast block against the exact filter sample by sample, in blocks that
+// span more than one chunk. A held cutoff has no law to interpolate, so only
+// the regrouped arithmetic's rounding is left; a moving one stays within
+// the law's anchored tolerance. Every block ends on an anchor: the targets
+// it leaves are the exact filter's to the bit, across jumps (a note start),
+// resonance changes between blocks and bad cutoffs.
+TEST(KxFilterPaulKellett, FastBlocksFollowTheExactFilter)
+{
+    constexpr int kFrames = 4000;
+    constexpr int kBlock = 100;
+    struct Case {
+        const char* name;
+        Kraxwerke::eFilterMode mode;
+        double (*cutoff)(int i);
+        double (*resonance)(int block);
+        double bound; // relative to the peak
+    };
+    const Case cases[] = {
+        {"held", Kraxwerke::kFilterModeLowPass, [](int) { return 0.3; }, [](int) { return 0.9; }, 1e-12},
+        {"envelope", Kraxwerke::kFilterModeLowPass, [](int i) { return 1.05 * std::exp(-i / 15000.0); },
+         [](int) { return 0.5; }, 1e-6},
+        {"jumps", Kraxwerke::kFilterModeBandPass, [](int i) { return (i / 700) % 2 ? 0.8 : 0.15 + 1e-5 * (i % 700); },
+         [](int) { return 0.7; }, 1e-6},
+        {"jump at a block start", Kraxwerke::kFilterModeLowPass, [](int i) { return i < 2 * kBlock ? 0.1 : 0.6; },
+         [](int) { return 0.95; }, 1e-12},
+        {"resonance steps", Kraxwerke::kFilterModeHighPass, [](int i) { return 0.2 + 0.6 * i / kFrames; },
+         [](int b) { return b % 4 < 2 ? 0.2 : 0.95; }, 1e-6},
+        {"bad cutoffs", Kraxwerke::kFilterModeLowPass,
+         [](int i) { return i % 500 == 3 ? kNaN : (i % 500 == 9 ? -std::numeric_limits<double>::infinity() : 0.5); },
+         [](int) { return 0.6; }, 1e-12},
+    };
+    const auto in = FilterTest::noise(kFrames);
+    for (const Case& c : cases) {
+        KxFilterPaulKellett exact, fast;
+        for (KxFilterPaulKellett* f : {&exact, &fast}) {
+            f->setSampleRate(48000.0);
+            f->setFilterMode(c.mode);
+        }
+        double peak = 0.0;
+        double worst = 0.0;
+        for (int start = 0; start < kFrames; start += kBlock) {
+            const double r = c.resonance(start / kBlock);
+            double cutoff[kBlock];
+            double out[kBlock];
+            for (int i = 0; i < kBlock; ++i)
+                cutoff[i] = c.cutoff(start + i);
+            fast.processBlockFast(&in[start], cutoff, r, out, kBlock);
+            for (int i = 0; i < kBlock; ++i) {
+                const double y = exact.process(in[start + i], cutoff[i], r);
+                peak = std::max(peak, std::fabs(y));
+                worst = std::max(worst, std::fabs(out[i] - y));
+            }
+            expectSameTargets({fast.getPoleTarget(), fast.getTailTarget(), fast.getFeedbackTarget()},
+                              {exact.getPoleTarget(), exact.getTailTarget(), exact.getFeedbackTarget()});
+        }
+        EXPECT_GT(peak, 0.01) << c.name;
+        EXPECT_LE(worst, c.bound * peak) << c.name << ": " << worst / peak << " of the peak";
+    }
+}

@@ -40,11 +40,12 @@ TEST(AnchoredLaw, InterpolatesOnlyWhereTheLawRunsStraight)
         int maxCalls;
     };
     const Case cases[] = {
-        {"constant", [](int) { return 0.4; }, 9},
+        {"constant", [](int) { return 0.4; }, 1},
         {"slow sweep", [](int i) { return 0.4 + 1e-6 * i; }, 9},
         {"jump at 37", [](int i) { return i < 37 ? 0.4 : 0.6; }, kFrames},
         {"kink at 21", [](int i) { return 0.4 + (i < 21 ? 0.0 : 1e-3 * (i - 21)); }, kFrames},
         {"NaN at 50", [](int i) { return i == 50 ? NAN : 0.4; }, kFrames},
+        {"infinity at 50", [](int i) { return i == 50 ? -INFINITY : 0.4 + 1e-6 * i; }, kFrames},
         {"fast sweep", [](int i) { return 0.4 + 1e-2 * i; }, kFrames},
     };
     for (const Case& c : cases) {
@@ -70,4 +71,38 @@ TEST(AnchoredLaw, InterpolatesOnlyWhereTheLawRunsStraight)
     const Followed f = follow(x);
     EXPECT_EQ(f.y[36][0], std::exp(6.9 * 0.4));
     EXPECT_EQ(f.y[37][0], std::exp(6.9 * 0.6));
+}
+
+// From a known anchor a held input calls no law at all, and one that moves
+// on from it is followed as if the anchor were computed in the block.
+TEST(AnchoredLaw, FollowsOnFromAnAnchor)
+{
+    struct Case {
+        const char* name;
+        double (*input)(int i);
+        int maxCalls;
+    };
+    const Case cases[] = {
+        {"held", [](int) { return 0.4; }, 0},
+        {"slow sweep", [](int i) { return 0.4 + 1e-6 * i; }, 8},
+        {"jump after the anchor", [](int i) { return i == 0 ? 0.4 : 0.6; }, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x(kFrames);
+        std::vector<std::array<double, 1>> y(kFrames);
+        for (int i = 0; i < kFrames; ++i)
+            x[static_cast<std::size_t>(i)] = c.input(i);
+        y[0] = {std::exp(6.9 * x[0])};
+        int calls = 0;
+        AnchoredLaw::followFromAnchor(x.data(), y.data(), kFrames, [&calls](double v) {
+            ++calls;
+            return std::array<double, 1>{std::exp(6.9 * v)};
+        });
+        EXPECT_LE(calls, c.maxCalls) << c.name;
+        for (int i = 1; i < kFrames; ++i) {
+            const double exact = std::exp(6.9 * x[static_cast<std::size_t>(i)]);
+            EXPECT_LE(std::fabs(y[static_cast<std::size_t>(i)][0] - exact), 2.0 * AnchoredLaw::kTolerance * exact)
+                << c.name << " at " << i;
+        }
+    }
 }

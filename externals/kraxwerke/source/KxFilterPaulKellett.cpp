@@ -51,28 +51,88 @@ void KxFilterPaulKellett::updateTargets(double cutoff)
 void KxFilterPaulKellett::processBlockFast(const double* input, const double* cutoff, double resonance,
                                            double* output, int frames)
 {
+    for (int start = 0; start < frames; start += kMaxChunk) {
+        const int n = std::min(kMaxChunk, frames - start);
+        ChunkTargets targets[kMaxChunk];
+        chunkTargets(cutoff + start, resonance, targets, n);
+        KellettState<double> s = mState;
+        const double smoothing = mSmoothing;
+        for (int i = 0; i < n; ++i) {
+            const double x = input[start + i];
+            KellettCore::glide(s, targets[i][0], targets[i][1], targets[i][2], smoothing);
+            const KellettCore::Poles<double> p = KellettCore::poles(s, x);
+            output[start + i] = modeOutput(mMode, x, p.p0, p.p3);
+        }
+        mState = s;
+        endChunk();
+    }
+}
+
+bool KxFilterPaulKellett::targetsHold(double resonance) const
+{
+    return mTargetsCutoff >= 0.0 && resonance == mTargetsResonance && mSampleRate == mTargetsRate;
+}
+
+void KxFilterPaulKellett::chunkTargets(const double* cutoff, double resonance, ChunkTargets* targets, int frames)
+{
     if (frames <= 0)
         return;
-    mLastResonance = limitResonance(resonance);
-    constexpr int kChunk = 64;
-    for (int start = 0; start < frames; start += kChunk) {
-        const int n = std::min(kChunk, frames - start);
-        std::array<double, 3> targets[kChunk];
-        AnchoredLaw::follow(cutoff + start, targets, n, [this](double c) {
-            const Targets t = targetsOf(c);
-            return std::array<double, 3>{t.pole, t.tail, t.feedback};
-        });
-        for (int i = 0; i < n; ++i) {
-            mPoleTarget = targets[i][0];
-            mTailTarget = targets[i][1];
-            mFeedbackTarget = targets[i][2];
-            output[start + i] = step(input[start + i]);
+    const double r = limitResonance(resonance);
+    mLastResonance = r;
+    // The law's last value: a held or clamped cutoff costs no law.
+    double lastF = -1.0;
+    ChunkTargets lastT{};
+    const auto law = [&](double c) {
+        const double f = limitCutoff(c);
+        if (!(f == lastF)) {
+            const Targets t = targetsOf(f);
+            lastF = f;
+            lastT = {t.pole, t.tail, t.feedback};
         }
+        return lastT;
+    };
+    if (targetsHold(r)) {
+        const ChunkTargets stored{mPoleTarget, mTailTarget, mFeedbackTarget};
+        // A cutoff held through the chunk (a sustain) keeps its targets.
+        int held = 0;
+        while (held < frames && cutoff[held] == mLastCutoff)
+            ++held;
+        if (held == frames) {
+            std::fill(targets, targets + frames, stored);
+            return;
+        }
+        // The last chunk's last sample is the first anchor: a cutoff that
+        // moves on from there smoothly needs no law at this chunk's start.
+        double x[kMaxChunk + 1];
+        ChunkTargets y[kMaxChunk + 1];
+        x[0] = mLastCutoff;
+        lastF = mTargetsCutoff;
+        lastT = y[0] = stored;
+        std::copy(cutoff, cutoff + frames, x + 1);
+        AnchoredLaw::followFromAnchor(x, y, frames + 1, law);
+        std::copy(y + 1, y + 1 + frames, targets);
+    } else {
+        AnchoredLaw::follow(cutoff, targets, frames, law);
     }
     // The last sample is an anchor: its targets are exact, and kept as the
     // stored cutoff's.
-    mTargetsCutoff = -1.0;
-    updateTargets(cutoff[frames - 1]);
+    mLastCutoff = cutoff[frames - 1];
+    mTargetsCutoff = limitCutoff(mLastCutoff);
+    mTargetsResonance = r;
+    mTargetsRate = mSampleRate;
+    mPoleTarget = targets[frames - 1][0];
+    mTailTarget = targets[frames - 1][1];
+    mFeedbackTarget = targets[frames - 1][2];
+}
+
+void KxFilterPaulKellett::endChunk()
+{
+    // Flushed once per chunk: a tail decaying through a chunk meets at most
+    // a few subnormals before it is cleared here.
+    mState.p0 = flushTiny(mState.p0);
+    mState.p1 = flushTiny(mState.p1);
+    mState.p2 = flushTiny(mState.p2);
+    mState.p3 = flushTiny(mState.p3);
 }
 
 void KxFilterPaulKellett::computeTargets()
@@ -131,39 +191,44 @@ KxFilterPaulKellett::Targets KxFilterPaulKellett::targetsOf(double cutoff) const
     return t;
 }
 
+double KxFilterPaulKellett::modeOutput(std::int32_t mode, double x, double p0, double p3)
+{
+    switch (mode) {
+    case kFilterModeLowPass: return p3;
+    case kFilterModeHighPass: return x - p3;
+    case kFilterModeBandPass: return p0 - p3;
+    default: return 0.0;
+    }
+}
+
 double KxFilterPaulKellett::step(double x)
 {
-    mPole += (mPoleTarget - mPole) * mSmoothing;
-    mTail += (mTailTarget - mTail) * mSmoothing;
+    KellettState<double>& s = mState;
+    s.pole += (mPoleTarget - s.pole) * mSmoothing;
+    s.tail += (mTailTarget - s.tail) * mSmoothing;
     // Flushed: gliding to a zero target the value would end stuck on a
     // subnormal, which slows every later sample's arithmetic many times over.
-    mFeedback = flushTiny(mFeedback + (mFeedbackTarget - mFeedback) * mSmoothing);
+    s.feedback = flushTiny(s.feedback + (mFeedbackTarget - s.feedback) * mSmoothing);
 
-    const double g = mPole;
-    const double t = mTail;
+    const double g = s.pole;
+    const double t = s.tail;
     // Once the glide has settled the factor repeats; skip its division.
-    if (!(g == mFactorPole) || !(mFeedback == mFactorFeedback)) {
+    if (!(g == mFactorPole) || !(s.feedback == mFactorFeedback)) {
         mFactorPole = g;
-        mFactorFeedback = mFeedback;
-        mFactor = (1.0 + 1.0 / (1.0 - g)) * mFeedback;
+        mFactorFeedback = s.feedback;
+        mFactor = (1.0 + 1.0 / (1.0 - g)) * s.feedback;
     }
     const double F = mFactor;
 
-    mP0 += g * ((x - mP0) + F * (mP0 - mP1));
-    mP1 += g * (mP0 - mP1);
-    mP2 += t * (mP1 - mP2);
-    mP3 += t * (mP2 - mP3);
-    mP0 = flushTiny(mP0);
-    mP1 = flushTiny(mP1);
-    mP2 = flushTiny(mP2);
-    mP3 = flushTiny(mP3);
-
-    switch (mMode) {
-    case kFilterModeLowPass: return mP3;
-    case kFilterModeHighPass: return x - mP3;
-    case kFilterModeBandPass: return mP0 - mP3;
-    default: return 0.0;
-    }
+    s.p0 += g * ((x - s.p0) + F * (s.p0 - s.p1));
+    s.p1 += g * (s.p0 - s.p1);
+    s.p2 += t * (s.p1 - s.p2);
+    s.p3 += t * (s.p2 - s.p3);
+    s.p0 = flushTiny(s.p0);
+    s.p1 = flushTiny(s.p1);
+    s.p2 = flushTiny(s.p2);
+    s.p3 = flushTiny(s.p3);
+    return modeOutput(mMode, x, s.p0, s.p3);
 }
 
 void KxFilterPaulKellett::setSampleRate(double rate)
@@ -174,17 +239,17 @@ void KxFilterPaulKellett::setSampleRate(double rate)
     mRateRatio = kReferenceRate / rate;
     mSmoothing = glideCoefficient(rate);
     computeTargets();
-    mPole = mPoleTarget;
-    mTail = mTailTarget;
-    mFeedback = mFeedbackTarget;
+    mState.pole = mPoleTarget;
+    mState.tail = mTailTarget;
+    mState.feedback = mFeedbackTarget;
 }
 
 void KxFilterPaulKellett::reset()
 {
-    mP0 = mP1 = mP2 = mP3 = 0.0;
-    mPole = mPoleTarget;
-    mTail = mTailTarget;
-    mFeedback = mFeedbackTarget;
+    mState.p0 = mState.p1 = mState.p2 = mState.p3 = 0.0;
+    mState.pole = mPoleTarget;
+    mState.tail = mTailTarget;
+    mState.feedback = mFeedbackTarget;
 }
 
 } // namespace Kraxwerke

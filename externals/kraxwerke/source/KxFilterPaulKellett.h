@@ -1,6 +1,9 @@
 #pragma once
 
 #include "IKxFilter.h"
+#include "KellettCore.h"
+
+#include <array>
 
 namespace Kraxwerke {
 
@@ -11,9 +14,24 @@ namespace Kraxwerke {
 class KxFilterPaulKellett final : public IKxFilter {
 public:
     double process(double input, double cutoff, double resonance) override;
-    // process with the target law followed at anchors.
+    // process with the target law followed at anchors, the anchor before
+    // a chunk its last sample's, and the poles ticked in the regrouped
+    // form (KellettCore.h).
     void processBlockFast(const double* input, const double* cutoff, double resonance, double* output,
                           int frames) override;
+
+    // The fast block in parts, for callers that tick several filters side
+    // by side (KellettLanes.h), in chunks of at most kMaxChunk frames:
+    // chunkTargets follows the law over a chunk, writing sample i's pole,
+    // tail and feedback targets to targets[i]; the caller then ticks the
+    // state (KellettCore) and calls endChunk.
+    static constexpr int kMaxChunk = 64;
+    using ChunkTargets = std::array<double, 3>;
+    void chunkTargets(const double* cutoff, double resonance, ChunkTargets* targets, int frames);
+    void endChunk();
+    KellettState<double>& state() { return mState; }
+    double smoothing() const { return mSmoothing; }
+    eFilterMode mode() const { return static_cast<eFilterMode>(mMode); }
     void setSampleRate(double rate) override;
     void setFilterMode(eFilterMode mode) override { mMode = mode; }
     void reset() override;
@@ -31,9 +49,9 @@ public:
     double getPoleTarget() const { return mPoleTarget; }
     double getTailTarget() const { return mTailTarget; }
     double getFeedbackTarget() const { return mFeedbackTarget; }
-    double getPole() const { return mPole; }
-    double getTail() const { return mTail; }
-    double getFeedback() const { return mFeedback; }
+    double getPole() const { return mState.pole; }
+    double getTail() const { return mState.tail; }
+    double getFeedback() const { return mState.feedback; }
     double getSmoothingCoefficient() const { return mSmoothing; }
 
 private:
@@ -49,6 +67,8 @@ private:
     // The per-sample step of the 2 ms glide at a rate.
     static double glideCoefficient(double rate);
     static double limitCutoff(double cutoff);
+    // The output of a mode from the input and the first and last poles.
+    static double modeOutput(std::int32_t mode, double x, double p0, double p3);
     // The resonance held to 0..kMaxFeedback, NaN to 0.
     static double limitResonance(double resonance);
     // The targets of a cutoff (held to kMinCutoff..kMaxCutoff) at the
@@ -63,11 +83,9 @@ private:
     // 44100 / rate, kept: the target law runs per sample under an envelope.
     double mRateRatio = 1.0;
     double mPoleTarget = 0.99;
-    double mPole = 0.99;
     double mTailTarget = 0.99;
-    double mTail = 0.99;
     double mFeedbackTarget = 0.0;
-    double mFeedback = 0.0;
+    KellettState<double> mState{.pole = 0.99, .tail = 0.99};
     double mSmoothing = glideCoefficient(kReferenceRate);
     // The clamped cutoff, resonance and rate the targets were computed for.
     double mTargetsCutoff = -1.0;
@@ -77,10 +95,9 @@ private:
     double mFactorPole = -1.0;
     double mFactorFeedback = -1.0;
     double mFactor = 0.0;
-    double mP0 = 0.0;
-    double mP1 = 0.0;
-    double mP2 = 0.0;
-    double mP3 = 0.0;
+
+    // The stored targets are those of the last cutoff at this resonance.
+    bool targetsHold(double resonance) const;
 };
 
 } // namespace Kraxwerke

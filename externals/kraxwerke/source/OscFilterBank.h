@@ -50,6 +50,14 @@ public:
     IKxFilter* getDefaultFilterLeft() { return &mPaulKellettLP; }
     IKxFilter* getDefaultFilterRight() { return &mButterworthHP; }
     NonlinearSallenKey& sallenKeyLowPass() { return mSallenKeyLP; }
+    // The Kellett filter that filter is, or null.
+    KxFilterPaulKellett* kellett(const IKxFilter* filter)
+    {
+        for (KxFilterPaulKellett* k : {&mPaulKellettLP, &mPaulKellettHP, &mPaulKellettBP})
+            if (filter == k)
+                return k;
+        return nullptr;
+    }
 
     static constexpr double getFilterTypeSel(Types::eOscFilterType type) { return static_cast<double>(type) / 11.0; }
     // floor(11 * selector + 0.5), or -1 when that is not a type (also for

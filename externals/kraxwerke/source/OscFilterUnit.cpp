@@ -93,6 +93,8 @@ int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* c
         }
         if (jobs && filter == &sallenKey && sallenKey.isLowPass())
             jobs[deferred++] = {&sallenKey, input, cutoff, resonance, out, frames};
+        else if (KxFilterPaulKellett* kellett = jobs ? bank->kellett(filter) : nullptr)
+            jobs[deferred++] = {nullptr, input, cutoff, resonance, out, frames, kellett};
         else
             filter->processBlockFast(input, cutoff, resonance, out, frames);
     }

@@ -64,9 +64,10 @@ public:
     }
 
     // The fast block in two steps, so that a caller can run the Sallen-Key
-    // low-pass sides of several units side by side (SallenKeyLanes.h):
-    // beginChunk runs the balance and every other side that weighs, and
-    // hands each Sallen-Key low-pass side (weighing or not) to jobs (up to two,
+    // low-pass and Kellett sides of several units side by side
+    // (FilterLanes.h): beginChunk runs the balance and every other side that
+    // weighs, and hands each Sallen-Key side (weighing or not) and each
+    // Kellett side that weighs to jobs (up to two,
     // their count returned); with jobs null it runs them too. Once the jobs
     // have run, finishChunk blends the sides.
     struct Chunk {

@@ -25,7 +25,10 @@ struct SallenKeyLaneBlock {
     Lanes output[kMaxChunk];
 };
 
-// One filter's chunk left to run with others.
+class KxFilterPaulKellett;
+
+// One filter's chunk left to run with others: a Sallen-Key low-pass, or a
+// Kellett side where kellett is set (filter is then null; KellettLanes.h).
 struct SallenKeyJob {
     NonlinearSallenKey* filter;
     const double* input;
@@ -33,6 +36,7 @@ struct SallenKeyJob {
     double resonance;
     double* output;
     int frames;
+    KxFilterPaulKellett* kellett = nullptr;
 };
 
 namespace SallenKeyLanes {
