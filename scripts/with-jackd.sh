@@ -16,6 +16,14 @@ log_dir="${JACKD_LOG_DIR:-.}"
 mkdir -p "$log_dir"
 log="$log_dir/jackd-$name.log"
 
+# JACK keeps its servers in a table of eight slots, and a server that dies
+# without unregistering (killed, or its test cut short) holds its slot for
+# good, until no server can start. With no server running, every entry there
+# is stale: clear JACK's shared files as a restart of the machine would.
+if command -v pgrep >/dev/null && ! pgrep -x jackd >/dev/null; then
+    find /dev/shm -maxdepth 1 -user "$(id -u)" ! -type d \( -name 'jack-*' -o -name 'jack_*' \) -delete 2>/dev/null
+fi
+
 export JACK_DEFAULT_SERVER="$name"
 export JACK_NO_START_SERVER=1
 
