@@ -82,7 +82,7 @@ double input(int side, const Side& s, int i)
 
 TEST(VoiceClones, KellettBaselineAndAvx2KernelsGiveTheSameBits)
 {
-    if (!Kraxwerke::SallenKeyLanes::cpuHasAvx2())
+    if (!Kraxwerke::cpuHasAvx2())
         GTEST_SKIP() << "this CPU has no AVX2, so only the baseline kernel can run";
     const int frames = KellettLaneBlock::kMaxChunk;
     auto baseline = std::make_unique<LaneData>(frames);

@@ -1,5 +1,5 @@
 #include "PolyBLEPSines.h"
-#include "SallenKeyLanes.h"
+#include "Lanes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::vector<double> phases()
 
 TEST(VoiceClones, BaselineAndAvx2SineKernelsGiveTheSameBits)
 {
-    if (!Kraxwerke::SallenKeyLanes::cpuHasAvx2())
+    if (!Kraxwerke::cpuHasAvx2())
         GTEST_SKIP() << "this CPU has no AVX2, so only the baseline kernel can run";
     std::vector<double> baseline = phases();
     std::vector<double> avx2 = baseline;

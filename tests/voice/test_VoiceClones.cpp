@@ -107,7 +107,7 @@ constexpr int kNumSides = static_cast<int>(std::size(kSides));
 
 TEST(VoiceClones, BaselineAndAvx2KernelsGiveTheSameBits)
 {
-    if (!SallenKeyLanes::cpuHasAvx2())
+    if (!Kraxwerke::cpuHasAvx2())
         GTEST_SKIP() << "this CPU has no AVX2, so only the baseline kernel can run";
     const int frames = SallenKeyLaneBlock::kMaxChunk;
     auto baseline = std::make_unique<SallenKeyLaneBlock>(testBlock(frames));

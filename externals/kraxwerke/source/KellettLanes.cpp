@@ -106,7 +106,7 @@ __attribute__((target("avx2"))) void kernelAvx2(KellettLaneBlock& block, int fra
 
 Kernel kernel()
 {
-    static const Kernel chosen = SallenKeyLanes::cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+    static const Kernel chosen = chooseKernel(kernelBaseline, kernelAvx2);
     return chosen;
 }
 

@@ -23,6 +23,22 @@ using LaneInts = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::in
 template <class T>
 inline constexpr bool kIsLanes = std::is_same_v<T, Lanes>;
 
+// Whether this CPU runs AVX2 code; safe before the library's own start-up
+// code has run.
+inline bool cpuHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// Of a kernel's SSE2 and AVX2 builds (the same operations, the same bits),
+// the one for this CPU.
+template <class Kernel>
+Kernel chooseKernel(Kernel baseline, Kernel avx2)
+{
+    return cpuHasAvx2() ? avx2 : baseline;
+}
+
 // The mask type of T's comparisons: bool for a double.
 template <class T>
 using MaskOf = decltype(T{} < T{});

@@ -65,16 +65,9 @@ __attribute__((target("avx2"))) void kernelAvx2(SallenKeyLaneBlock& block, int f
     tickLanes(block, frames);
 }
 
-bool cpuHasAvx2()
-{
-    // Needed when called before the library's own start-up code has run.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 Kernel kernel()
 {
-    static const Kernel chosen = cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+    static const Kernel chosen = chooseKernel(kernelBaseline, kernelAvx2);
     return chosen;
 }
 

@@ -48,7 +48,6 @@ using Kernel = void (*)(SallenKeyLaneBlock& block, int frames);
 // operations, the same bits.
 void kernelBaseline(SallenKeyLaneBlock& block, int frames);
 void kernelAvx2(SallenKeyLaneBlock& block, int frames);
-bool cpuHasAvx2();
 // The build for this CPU, chosen once.
 Kernel kernel();
 

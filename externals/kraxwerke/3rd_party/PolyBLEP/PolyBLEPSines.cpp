@@ -1,7 +1,7 @@
 #include "PolyBLEPSines.h"
 
 #include "ApproxMath.h"
-#include "SallenKeyLanes.h"
+#include "Lanes.h"
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ __attribute__((target("avx2"))) void kernelAvx2(double* values, double offset, i
 
 Kernel kernel()
 {
-    static const Kernel chosen = Kraxwerke::SallenKeyLanes::cpuHasAvx2() ? kernelAvx2 : kernelBaseline;
+    static const Kernel chosen = Kraxwerke::chooseKernel(kernelBaseline, kernelAvx2);
     return chosen;
 }
 
