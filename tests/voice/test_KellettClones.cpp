@@ -103,7 +103,7 @@ TEST(VoiceClones, KellettBaselineAndAvx2KernelsGiveTheSameBits)
         else
             EXPECT_EQ(peak, 0.0);
     }
-    EXPECT_EQ(KellettLanes::kernel(), &KellettLanes::kernelAvx2);
+    EXPECT_EQ(KellettLanes::kernel(), KellettLanes::kernelAvx2);
 }
 
 // Each Kellett side run beside others gives the bits of its own

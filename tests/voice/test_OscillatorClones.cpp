@@ -33,5 +33,5 @@ TEST(VoiceClones, BaselineAndAvx2SineKernelsGiveTheSameBits)
     PolyBLEPSines::kernelAvx2(avx2.data(), 0.125, n);
     for (int i = 0; i < n; ++i)
         ASSERT_EQ(baseline[i], avx2[i]) << i;
-    EXPECT_EQ(PolyBLEPSines::kernel(), &PolyBLEPSines::kernelAvx2);
+    EXPECT_EQ(PolyBLEPSines::kernel(), PolyBLEPSines::kernelAvx2);
 }

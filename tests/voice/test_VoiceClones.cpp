@@ -124,7 +124,7 @@ TEST(VoiceClones, BaselineAndAvx2KernelsGiveTheSameBits)
         }
         EXPECT_GT(peak, 1e-4) << "lane " << l;
     }
-    EXPECT_EQ(SallenKeyLanes::kernel(), &SallenKeyLanes::kernelAvx2);
+    EXPECT_EQ(SallenKeyLanes::kernel(), SallenKeyLanes::kernelAvx2);
 }
 
 // Each filter run in lanes beside others gives the bits of its own

@@ -94,20 +94,14 @@ void scatter(const KellettLaneBlock& block, int l, const SallenKeyJob& job)
 
 } // namespace
 
-void kernelBaseline(KellettLaneBlock& block, int frames)
-{
-    tickLanes(block, frames);
-}
+using Clones = LaneClones<tickLanes>;
 
-__attribute__((target("avx2"))) void kernelAvx2(KellettLaneBlock& block, int frames)
-{
-    tickLanes(block, frames);
-}
+const Kernel kernelBaseline = Clones::baseline;
+const Kernel kernelAvx2 = Clones::avx2;
 
 Kernel kernel()
 {
-    static const Kernel chosen = chooseKernel(kernelBaseline, kernelAvx2);
-    return chosen;
+    return Clones::chosen();
 }
 
 void run(const SallenKeyJob* jobs, int count)

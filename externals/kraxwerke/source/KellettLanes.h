@@ -31,8 +31,8 @@ namespace KellettLanes {
 using Kernel = void (*)(KellettLaneBlock& block, int frames);
 // The SSE2 build, and the AVX2 one (only where the CPU has AVX2): the same
 // operations, the same bits.
-void kernelBaseline(KellettLaneBlock& block, int frames);
-void kernelAvx2(KellettLaneBlock& block, int frames);
+extern const Kernel kernelBaseline;
+extern const Kernel kernelAvx2;
 // The build for this CPU, chosen once.
 Kernel kernel();
 

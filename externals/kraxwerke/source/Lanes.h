@@ -31,13 +31,22 @@ inline bool cpuHasAvx2()
     return __builtin_cpu_supports("avx2");
 }
 
-// Of a kernel's SSE2 and AVX2 builds (the same operations, the same bits),
-// the one for this CPU.
-template <class Kernel>
-Kernel chooseKernel(Kernel baseline, Kernel avx2)
-{
-    return cpuHasAvx2() ? avx2 : baseline;
-}
+// A lane kernel's two builds from one always-inline body: SSE2 (the
+// baseline of x86-64) and AVX2 (only where the CPU has it), the same
+// operations, the same bits; and the one for this CPU, chosen once.
+template <auto Body>
+struct LaneClones;
+template <class... Args, void (*Body)(Args...)>
+struct LaneClones<Body> {
+    using Kernel = void (*)(Args...);
+    static void baseline(Args... args) { Body(args...); }
+    [[gnu::target("avx2")]] static void avx2(Args... args) { Body(args...); }
+    static Kernel chosen()
+    {
+        static const Kernel kernel = cpuHasAvx2() ? avx2 : baseline;
+        return kernel;
+    }
+};
 
 // The mask type of T's comparisons: bool for a double.
 template <class T>

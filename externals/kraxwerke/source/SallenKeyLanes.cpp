@@ -55,20 +55,14 @@ constexpr StateField kStateFields[] = {
 
 } // namespace
 
-void kernelBaseline(SallenKeyLaneBlock& block, int frames)
-{
-    tickLanes(block, frames);
-}
+using Clones = LaneClones<tickLanes>;
 
-__attribute__((target("avx2"))) void kernelAvx2(SallenKeyLaneBlock& block, int frames)
-{
-    tickLanes(block, frames);
-}
+const Kernel kernelBaseline = Clones::baseline;
+const Kernel kernelAvx2 = Clones::avx2;
 
 Kernel kernel()
 {
-    static const Kernel chosen = chooseKernel(kernelBaseline, kernelAvx2);
-    return chosen;
+    return Clones::chosen();
 }
 
 void run(const SallenKeyJob* jobs, int count)

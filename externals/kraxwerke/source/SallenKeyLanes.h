@@ -46,8 +46,8 @@ namespace SallenKeyLanes {
 using Kernel = void (*)(SallenKeyLaneBlock& block, int frames);
 // The SSE2 build, and the AVX2 one (only where the CPU has AVX2): the same
 // operations, the same bits.
-void kernelBaseline(SallenKeyLaneBlock& block, int frames);
-void kernelAvx2(SallenKeyLaneBlock& block, int frames);
+extern const Kernel kernelBaseline;
+extern const Kernel kernelAvx2;
 // The build for this CPU, chosen once.
 Kernel kernel();
 

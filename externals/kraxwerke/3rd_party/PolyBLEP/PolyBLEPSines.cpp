@@ -27,20 +27,14 @@ using Kraxwerke::Lanes;
 
 } // namespace
 
-void kernelBaseline(double* values, double offset, int n)
-{
-    sines(values, offset, n);
-}
+using Clones = Kraxwerke::LaneClones<sines>;
 
-__attribute__((target("avx2"))) void kernelAvx2(double* values, double offset, int n)
-{
-    sines(values, offset, n);
-}
+const Kernel kernelBaseline = Clones::baseline;
+const Kernel kernelAvx2 = Clones::avx2;
 
 Kernel kernel()
 {
-    static const Kernel chosen = Kraxwerke::chooseKernel(kernelBaseline, kernelAvx2);
-    return chosen;
+    return Clones::chosen();
 }
 
 } // namespace PolyBLEPSines

@@ -8,8 +8,8 @@ namespace PolyBLEPSines {
 using Kernel = void (*)(double* values, double offset, int n);
 // The SSE2 build, and the AVX2 one (only where the CPU has AVX2): the same
 // operations, the same bits.
-void kernelBaseline(double* values, double offset, int n);
-void kernelAvx2(double* values, double offset, int n);
+extern const Kernel kernelBaseline;
+extern const Kernel kernelAvx2;
 // The build for this CPU, chosen once.
 Kernel kernel();
 
