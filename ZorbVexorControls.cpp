@@ -1,16 +1,24 @@
 #include "ZorbVexorControls.h"
 
+std::uint64_t IKxPlayButton::pack(int note, int kind)
+{
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(kind)) << 32 | static_cast<std::uint32_t>(note);
+}
+
+IKxPlayButton::Request IKxPlayButton::unpack(std::uint64_t word)
+{
+    return {static_cast<int>(static_cast<std::uint32_t>(word)), static_cast<int>(static_cast<std::uint32_t>(word >> 32))};
+}
+
 void IKxPlayButton::request(int note, int kind)
 {
-    mRequestKind.store(kind, std::memory_order_relaxed);
-    mPendingNote.store(note, std::memory_order_release);
+    mRequest.store(pack(note, kind), std::memory_order_release);
 }
 
 IKxPlayButton::Request IKxPlayButton::take()
 {
-    const int note = mPendingNote.load(std::memory_order_acquire);
-    if (note <= 0)
+    const Request r = unpack(mRequest.exchange(0, std::memory_order_acq_rel));
+    if (r.note <= 0)
         return {0, kRequestNone};
-    mPendingNote.store(0, std::memory_order_relaxed);
-    return {note, mRequestKind.load(std::memory_order_relaxed)};
+    return r;
 }

@@ -3,6 +3,7 @@
 #include "IControl.h"
 
 #include <atomic>
+#include <cstdint>
 
 // The play button's hand-over to the audio block: a click leaves a note and
 // what to do with it, and the next block plays it.
@@ -21,17 +22,22 @@ public:
 
     explicit IKxPlayButton(IPlugBase* plug) : IControl(plug) {}
 
-    // Main thread. The kind is stored first; the note, stored with release,
-    // publishes both.
+    // Main thread. A newer request replaces one not yet taken.
     void request(int note, int kind);
 
     // Audio thread: the pending request, or a note of 0 when there is none.
     // A taken request is cleared.
     Request take();
 
-    int pendingNote() const { return mPendingNote.load(std::memory_order_acquire); }
+    int pendingNote() const { return unpack(mRequest.load(std::memory_order_acquire)).note; }
 
 private:
-    std::atomic<int> mPendingNote{0};
-    std::atomic<int> mRequestKind{kRequestNone};
+    // Note and kind in one word, so a request is posted and taken whole: a
+    // click between reading the note and the kind cannot pair them wrongly
+    // or be cleared unseen.
+    static std::uint64_t pack(int note, int kind);
+    static Request unpack(std::uint64_t word);
+
+    std::atomic<std::uint64_t> mRequest{0};
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 };

@@ -129,11 +129,17 @@ double IParam::GetNonNormalized(double normalizedValue) const
 
 void IParam::SetNormalized(double normalizedValue)
 {
+    // Below 0 a power law of a fractional shape has no real value; held
+    // first, so such a value cannot become NaN. NaN itself passes through.
+    if (normalizedValue < 0.0)
+        normalizedValue = 0.0;
     mValue = GetNonNormalized(normalizedValue);
     if (mType != kTypeDouble)
         mValue = std::floor(mValue / mStep + 0.5) * mStep;
     if (mValue > mMax)
         mValue = mMax;
+    else if (mValue < mMin)
+        mValue = mMin;
 }
 
 double IParam::GetNormalized() const

@@ -28,7 +28,7 @@ public:
     // Stores the value as given: callers that bypass the law limit it first.
     void Set(double value) { mValue = value; }
     // Maps n forward; only parameters that are not doubles are rounded to the
-    // step. The result is held to the maximum only.
+    // step. The result is held to min..max.
     void SetNormalized(double normalizedValue);
     // The value held to the range, mapped back to 0..1.
     double GetNormalized() const;

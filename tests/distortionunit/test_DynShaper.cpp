@@ -85,6 +85,9 @@ TEST(DynShaper, ShapesTheSettledBand)
         {"band edge is open", {}, 0.25, 0.25},
         {"inverted", {.invert = true}, 0.125, -0.652},
         {"saturated, bump limited to 1", {.mode = 1}, 0.125, 1.125},
+        // Depth 0.25 centres the band on 0.6875; the saturated bump is
+        // min(1, 4·u·e) with e = 0.777·u.
+        {"saturated at depth 0.25", {.mode = 1, .amountParam = 0.5}, 0.6875, 0.88175},
         {"sine at m 0.25", {}, 0.0625, sineQuarter},
         {"triangle at m 0.25", {.type = 1}, 0.0625, 0.451},
         {"pulse at m 0.25", {.type = 2}, 0.0625, 0.8395},

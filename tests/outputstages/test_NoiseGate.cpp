@@ -72,6 +72,17 @@ TEST(NoiseGate, OutOfPlaceLeavesInputAndMatchesInPlace)
     expectOutOfPlaceMatchesInPlace(inPlace, apart, 0.3);
 }
 
+// From level 0 the smoothed threshold rises toward 0.5^4 with the
+// coefficient 0.9944: about 179 frames to 63 % of the way.
+TEST(NoiseGate, ThresholdGlidesInFromZero)
+{
+    NoiseGate g;
+    g.setThreshold(0.5);
+    for (int k = 0; k < 179; ++k)
+        frame(g, 0.0);
+    EXPECT_NEAR(g.getSmoothedThreshold(), 0.0625 * (1.0 - std::pow(0.9944, 179)), 1e-15);
+}
+
 TEST(NoiseGate, LevelZeroWritesNothing)
 {
     NoiseGate g;

@@ -174,6 +174,29 @@ TEST(Saturator, SmoothersGlideFromZeroWithInitCoefficient)
     EXPECT_EQ(bare.getDryWetThreshold(), 0.5);
 }
 
+// While the amount glides in from 0, gain and dry share both follow the
+// smoothed amount s = 1 - 0.9777^n of frame n (the factor glides alike, to
+// 5·s), not the target.
+TEST(Saturator, GlidingAmountDrivesGainAndDryShare)
+{
+    constexpr double kX = 0.3;
+    auto s = initialised(kOutputSaturation);
+    s->setAmount(1.0);
+    const double curve = curveAt(sharedProvider().OutputSaturation, kX);
+    int n = 0;
+    for (int at : {1, 15, 31}) {
+        double y = 0.0;
+        while (n < at) {
+            y = frame(*s, kX);
+            ++n;
+        }
+        const double amount = 1.0 - std::pow(0.9777, at);
+        const double shaped = std::clamp(curve * 5.0 * amount * amount, -1.0, 1.0);
+        const double wet = std::min(1.0, amount / 0.5);
+        EXPECT_NEAR(y, wet * shaped + (1.0 - wet) * kX, 1e-12) << "frame " << at;
+    }
+}
+
 TEST(Saturator, InitCopiesCleanedCurveOfItsType)
 {
     DistortionDataProvider own;

@@ -17,10 +17,15 @@ namespace ChunkAt {
 constexpr int kConfigSize = 0;
 constexpr int kVersion = 4;
 constexpr int kVisibleTab = 36;
+constexpr int kScopeDrawMode = 44;
+constexpr int kScopeDrawInput = 52;
+constexpr int kScopeDrawOutput = 60;
 constexpr int kScopeZoom = 68;
 constexpr int kName = 76;
 constexpr int kProgramFile = 1100;
 constexpr int kCurveFile = 2124;
+constexpr int kReserved1 = 3148;
+constexpr int kReserved2 = 4172;
 constexpr int kCount = 5196;
 constexpr int kCurve = 5200;
 constexpr int kParams = 9296;

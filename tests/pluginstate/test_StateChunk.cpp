@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <string>
 
 using namespace Kraxwerke;
@@ -164,6 +165,51 @@ TEST_F(StateChunk, ConfigurationPartRestores)
     EXPECT_STREQ(config.lastSelectedProgramFile, "");
     EXPECT_STREQ(config.lastSelectedDistoCurveFile, "");
     EXPECT_EQ(config.scopeZoom, 100.0);
+}
+
+// Five settings and two texts that all differ, so a pair read or written in
+// each other's place shows.
+TEST_F(StateChunk, EveryConfigurationFieldHasItsOwnPlace)
+{
+    PlugConfig& config = Access::config(plug());
+    const struct {
+        const char* what;
+        int offset;
+        double value;
+        double (*field)(const PlugConfig&);
+    } settings[] = {
+        {"visibleTab", ChunkAt::kVisibleTab, 2.0, [](const PlugConfig& c) { return c.visibleTab.load(); }},
+        {"scopeDrawMode", ChunkAt::kScopeDrawMode, 0.0, [](const PlugConfig& c) { return c.scopeDrawMode; }},
+        {"scopeDrawInput", ChunkAt::kScopeDrawInput, 2.0 / 3.0, [](const PlugConfig& c) { return c.scopeDrawInput; }},
+        {"scopeDrawOutput", ChunkAt::kScopeDrawOutput, 0.25, [](const PlugConfig& c) { return c.scopeDrawOutput; }},
+        {"scopeZoom", ChunkAt::kScopeZoom, 400.0, [](const PlugConfig& c) { return c.scopeZoom; }},
+    };
+    const struct {
+        const char* what;
+        int offset;
+        const char* text;
+        const char* (*field)(const PlugConfig&);
+    } texts[] = {
+        {"reserved1", ChunkAt::kReserved1, "first reserved", [](const PlugConfig& c) -> const char* { return c.reserved1; }},
+        {"reserved2", ChunkAt::kReserved2, "second", [](const PlugConfig& c) -> const char* { return c.reserved2; }},
+    };
+
+    Bytes state = stateOf(plug());
+    for (const auto& s : settings)
+        putDouble(state, s.offset, s.value);
+    for (const auto& t : texts)
+        std::memcpy(state.data() + t.offset, t.text, std::strlen(t.text));
+    ASSERT_EQ(restore(plug(), state), 10552);
+    const Bytes written = stateOf(plug());
+    for (const auto& s : settings) {
+        EXPECT_EQ(s.field(config), s.value) << s.what << " read";
+        EXPECT_EQ(getDouble(written, s.offset), s.value) << s.what << " written";
+    }
+    for (const auto& t : texts) {
+        EXPECT_STREQ(t.field(config), t.text) << t.what << " read";
+        EXPECT_STREQ(reinterpret_cast<const char*>(written.data() + t.offset), t.text) << t.what << " written";
+    }
+    EXPECT_EQ(written, state);
 }
 
 // A visible tab that is no tab feeds neither the scope nor the meters, and

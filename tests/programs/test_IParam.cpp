@@ -65,7 +65,7 @@ TEST(IParam, ValueLaw)
     bass.SetNormalized(0.5);
     EXPECT_EQ(bass.Value(), 0.6295);
 
-    // A double parameter is never rounded to its step; only the top is held.
+    // A double parameter is never rounded to its step, only held to its range.
     plain.SetNormalized(1.0000001);
     EXPECT_EQ(plain.Value(), 1.0);
     plain.SetNormalized(0.0004);

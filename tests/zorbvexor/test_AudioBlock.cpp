@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace Kraxwerke;
 using Access = ZorbVexorTestAccess;
@@ -138,6 +140,72 @@ TEST(AudioBlock, BassLayerSoloReplacesOnlyAtExactlyOne)
             EXPECT_DOUBLE_EQ(left[i], row.expectLeft) << row.solo;
             EXPECT_DOUBLE_EQ(right[i], row.expectRight) << row.solo;
         }
+    }
+}
+
+// The bass layer and the limiter belong to the processed side of the bypass
+// crossfade, and the bass layer enters before the limiter.
+TEST(AudioBlock, OutputStageOrderAroundTheLimiter)
+{
+    static constexpr double kThreshold = 0.05;
+    constexpr double kVolume = 0.8;
+    // The limiter's curve once its threshold has settled at T: ratio 1000,
+    // a knee min(0.02, T) wide centred on T.
+    auto limiter = [](double x) {
+        constexpr double ratio = 1000.0;
+        const double width = std::min(0.02, kThreshold);
+        const double m = std::fabs(x);
+        double y = kThreshold + (m - kThreshold) / ratio;
+        if (m < kThreshold - width / 2)
+            y = m;
+        else if (m < kThreshold + width / 2)
+            y = m + (1.0 / ratio - 1.0) * std::pow(m - kThreshold + width / 2, 2) / (2.0 * width);
+        return std::copysign(y, x);
+    };
+    const struct {
+        const char* what;
+        double bypass;
+        double solo;
+    } rows[] = {
+        {"bypassed: the dry voice sum, not limited", 1.0, 0.0},
+        {"bass layer alone: limited", 0.0, 1.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto plug = started();
+        Access::edit(*plug, [&](KXSynthProgram& p) {
+            p.bypassFX = row.bypass;
+            p.bassLayerAmount = 1.0;
+            p.bassLayerSolo = row.solo;
+            p.bassLayerToFilter = 0.0;
+            p.outVolume = kVolume;
+            p.outPan = 0.5;
+        });
+        settleSmoothers(*plug);
+        SoftClipper& clipper = Access::clipper(*plug);
+        clipper.setMode(1);
+        clipper.setThreshold(kThreshold);
+        std::vector<double> silence(8192, 0.0);
+        double* quiet[2] = {silence.data(), silence.data()};
+        clipper.process(quiet, quiet, 8192);
+
+        PlugRun run(*plug, kBlock);
+        run.noteOn(40);
+        double loudest = 0.0;
+        for (int b = 0; b < 20; ++b) {
+            run.block();
+            const double* dryLeft = Access::mainBus(*plug).channel(0);
+            const double* dryRight = Access::mainBus(*plug).channel(1);
+            const double* bass = Access::bassLayerBus(*plug).channel(0);
+            for (int i = 0; i < kBlock; ++i) {
+                const double left = row.bypass == 1.0 ? dryLeft[i] : limiter(bass[i]);
+                const double right = row.bypass == 1.0 ? dryRight[i] : limiter(bass[i]);
+                loudest = std::max(loudest, std::fabs(row.bypass == 1.0 ? dryLeft[i] : bass[i]));
+                ASSERT_NEAR(run.left[i], kVolume * left, 1e-12) << "block " << b << " sample " << i;
+                ASSERT_NEAR(run.right[i], kVolume * right, 1e-12) << "block " << b << " sample " << i;
+            }
+        }
+        EXPECT_GT(loudest, 2.0 * kThreshold) << "the signal reaches well into the limiter";
     }
 }
 

@@ -190,6 +190,9 @@ void FilterUnit::setRezo(double resonance)
 {
     if (!std::isfinite(resonance))
         return;
+    // Outside 0..1 some designs get NaN coefficients (a negative ripple, an
+    // overflowing band), and the blend would keep that NaN for good.
+    resonance = std::clamp(resonance, 0.0, 1.0);
     mResonance = resonance;
     setQHelper(mCurrent1, mFilterType1, resonance);
     setQHelper(mCurrent2, mFilterType2, resonance);

@@ -46,6 +46,7 @@ public:
     // 0..1 as a position on the cutoff scale, above 1 in Hz; held to 20..21000.
     void setCutoff(double x);
     void setCutoffHz(double hz);
+    // Held to 0..1.
     void setRezo(double resonance);
     // Selectors 0..1 as stored in parameters. The chosen filter keeps its
     // state and glides from its last parameters.
