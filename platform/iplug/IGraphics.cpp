@@ -399,7 +399,8 @@ int IGraphics::GetMouseControlIdx(int x, int y) const
 {
     for (int i = NControls() - 1; i >= 0; --i) {
         const IControl& control = *mControls[static_cast<std::size_t>(i)];
-        if (takesMouse(control) && control.GetRECT().Contains(x, y))
+        // The rectangle first: it rules out nearly every control without a virtual call.
+        if (control.GetRECT().Contains(x, y) && takesMouse(control))
             return i;
     }
     return -1;
@@ -535,7 +536,8 @@ void IGraphics::setHovered(IControl* control, int x, int y, const IMouseMod& mod
 
 void IGraphics::refreshTooltip()
 {
-    const std::string want = mTooltips && mHovered ? mHovered->GetTooltip() : std::string();
+    static const std::string none;
+    const std::string& want = mTooltips && mHovered ? mHovered->GetTooltip() : none;
     if (want.empty()) {
         if (mTooltipShown) {
             mTooltipShown = false;
