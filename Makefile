@@ -34,18 +34,23 @@ test-tsan: setup
 	JACKD_LOG_DIR=build-tsan setarch $$(uname -m) -R scripts/with-jackd.sh \
 	    ctest --test-dir build-tsan -L concurrency --output-on-failure --no-tests=error -j $(JOBS)
 
+# The release tree. `release` builds all of it; run and bench build only the
+# targets they run, and what those link.
+CONFIGURE_RELEASE := cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+BENCH_TARGETS := $(basename $(notdir $(wildcard bench/bench_*.cpp))) zv_render make_bench_midi
+
 release:
-	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE_RELEASE)
 	cmake --build build-release -j $(JOBS)
 
-run: setup release
-	@if [ -x build-release/app_wrapper/ZorbVexor ]; then \
-	    exec build-release/app_wrapper/ZorbVexor; \
-	else \
-	    echo "The application is not built yet."; \
-	fi
+run: setup
+	$(CONFIGURE_RELEASE)
+	cmake --build build-release -j $(JOBS) --target ZorbVexor
+	build-release/app_wrapper/ZorbVexor
 
-bench: setup release
+bench: setup
+	$(CONFIGURE_RELEASE)
+	cmake --build build-release -j $(JOBS) --target $(BENCH_TARGETS)
 	@for b in build-release/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; \
 	    echo "== $$b"; "$$b" || exit 1; \

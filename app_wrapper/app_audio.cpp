@@ -69,6 +69,59 @@ void deactivatePlug()
 
 unsigned int parseUnsigned(const char* text) { return static_cast<unsigned int>(std::strtoul(text, nullptr, 10)); }
 
+// Channels of each device found by the last probe, by device number.
+std::vector<unsigned int> gDeviceInputChannels;
+std::vector<unsigned int> gDeviceOutputChannels;
+
+// A stored count such as the sample rate: digits only, at least 1.
+std::optional<unsigned int> parsePositive(const char* text)
+{
+    constexpr std::size_t kMaxDigits = 9;
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || length > kMaxDigits || std::strspn(text, "0123456789") != length)
+        return std::nullopt;
+    const unsigned int value = parseUnsigned(text);
+    return value >= 1 ? std::optional<unsigned int>(value) : std::nullopt;
+}
+
+// The line that says why a stored stream setting cannot work, or empty.
+// Checked before the audio library is asked, which would only report a
+// failed open.
+std::string streamSettingProblem(unsigned int inId, unsigned int outId)
+{
+    char line[512];
+    for (const auto& [key, text] : {std::pair{"sr", gState->sampleRate}, {"iovs", gState->ioVectorSize}})
+        if (!parsePositive(text)) {
+            std::snprintf(line, sizeof line, "%s: \"%s\" is not a positive whole number",
+                          DescribeSetting(kAudioSection, key).c_str(), text);
+            return line;
+        }
+    const struct {
+        const char* key;
+        unsigned int first;
+        unsigned int device;
+        const std::vector<unsigned int>& channels;
+        const char* direction;
+    } firstChannels[] = {{"in1", gState->in1, inId, gDeviceInputChannels, "input"},
+                         {"out1", gState->out1, outId, gDeviceOutputChannels, "output"}};
+    for (const auto& first : firstChannels) {
+        const unsigned int available = first.device < first.channels.size() ? first.channels[first.device] : 0;
+        if (first.first == 0) {
+            std::snprintf(line, sizeof line, "%s: 0 is not a channel; channels count from 1",
+                          DescribeSetting(kAudioSection, first.key).c_str());
+            return line;
+        }
+        if (first.first - 1 + kChannels > available) {
+            std::snprintf(line, sizeof line, "%s: %u needs %s channels %u and %u of \"%s\", which has %u",
+                          DescribeSetting(kAudioSection, first.key).c_str(), first.first, first.direction,
+                          first.first, first.first + 1, GetAudioDeviceName(static_cast<int>(first.device)).c_str(),
+                          available);
+            return line;
+        }
+    }
+    return {};
+}
+
 void printDeviceList()
 {
     std::string line = "audio devices: ";
@@ -100,7 +153,10 @@ AudioDeviceLists BuildAudioDeviceLists(const std::vector<RtAudio::DeviceInfo>& d
         const auto& info = devices[i];
         const std::string name = TrimAudioDeviceName(info.name);
         lists.names.push_back(name);
-        if (!info.probed || name == kProbeFailedDevice) {
+        const bool usable = info.probed && name != kProbeFailedDevice;
+        lists.inputChannels.push_back(usable ? info.inputChannels : 0);
+        lists.outputChannels.push_back(usable ? info.outputChannels : 0);
+        if (!usable) {
             std::printf("%s: Probe Status = Unsuccessful\n", name.c_str());
             continue;
         }
@@ -179,6 +235,8 @@ void ProbeAudioIO()
     gAudioIDDevNames.clear();
     gDefaultAudioInputDev = -1;
     gDefaultAudioOutputDev = -1;
+    gDeviceInputChannels.clear();
+    gDeviceOutputChannels.clear();
     if (!gDAC)
         return;
     std::vector<RtAudio::DeviceInfo> devices;
@@ -199,6 +257,8 @@ void ProbeAudioIO()
     gAudioOutputDevs = std::move(lists.outputs);
     gDefaultAudioInputDev = lists.defaultInput;
     gDefaultAudioOutputDev = lists.defaultOutput;
+    gDeviceInputChannels = std::move(lists.inputChannels);
+    gDeviceOutputChannels = std::move(lists.outputChannels);
 }
 
 std::string GetAudioDeviceName(int idx)
@@ -218,6 +278,12 @@ bool TryToChangeAudio()
 {
     if (!gState)
         return false;
+    if (gState->driver != 0) {
+        std::printf("no audio stream: %s: %u is not an audio driver here; the only one is 0, the system's "
+                    "audio service (JACK, PulseAudio or ALSA)\n",
+                    DescribeSetting(kAudioSection, "driver").c_str(), static_cast<unsigned>(gState->driver));
+        return false;
+    }
     if (gAudioIDDevNames.empty()) {
         std::printf("no audio stream: no audio devices found (is an audio server running?)\n");
         return false;
@@ -243,10 +309,10 @@ bool TryToChangeAudio()
         std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
         return false;
     }
-    // A first channel of 0 would reach the library as a wrapped offset.
-    if (gState->in1 == 0 || gState->out1 == 0) {
-        std::printf("no audio stream: in1 and out1 must be 1 or more (in1=%u, out1=%u)\n",
-                    static_cast<unsigned>(gState->in1), static_cast<unsigned>(gState->out1));
+    const std::string problem = streamSettingProblem(static_cast<unsigned int>(wanted[0].choice.device),
+                                                     static_cast<unsigned int>(wanted[1].choice.device));
+    if (!problem.empty()) {
+        std::printf("no audio stream: %s\n", problem.c_str());
         return false;
     }
     for (const auto& device : wanted)
@@ -387,14 +453,18 @@ void StopAudioStream()
 {
     if (!gDAC)
         return;
+    // Only a running stream is stopped: the library reports stopping any
+    // other as an error.
     try {
         // Stopping waits for the stream to play out its last buffer, which a
         // stalled stream never does: abort it instead, or the program could
         // not quit after its audio server went away.
-        if (gWatch.reported)
-            gDAC->abortStream();
-        else
-            gDAC->stopStream();
+        if (gDAC->isStreamOpen() && gDAC->isStreamRunning()) {
+            if (gWatch.reported)
+                gDAC->abortStream();
+            else
+                gDAC->stopStream();
+        }
     } catch (const RtAudioError& error) {
         PrintLibraryError(error);
     }

@@ -85,8 +85,21 @@ extern double gFadeMult;
 // ---------------------------------------------------------------------------
 // Settings file
 
+inline constexpr char kAudioSection[] = "audio";
+inline constexpr char kMidiSection[] = "midi";
+// What a missing MIDI port key reads as: a name that matches no port and
+// becomes "off" when the ports are opened.
+inline constexpr char kMissingMidiInput[] = "no input";
+inline constexpr char kMissingMidiOutput[] = "no output";
+
+// "setting KEY in [SECTION] of PATH", how messages name a key the program
+// cannot use.
+std::string DescribeSetting(const char* section, const char* key);
+
 // The load step of the application: fresh records, the settings path, the
-// file read and written back. 1 when this run has no settings file, else 0.
+// file read and written back. 1 when this run has no settings file, else 0;
+// then it says why, once, and the program runs on the defaults. A number
+// outside its key's range is named and read as the key's default.
 int LoadSettings();
 // Writes every field of gState; nothing when this run has no settings file.
 void UpdateINI();
@@ -112,6 +125,9 @@ struct AudioDeviceLists {
     std::vector<std::string> names;
     std::vector<unsigned int> inputs;
     std::vector<unsigned int> outputs;
+    // Per device, as names; 0 for a device that could not be probed.
+    std::vector<unsigned int> inputChannels;
+    std::vector<unsigned int> outputChannels;
     int defaultInput = -1;
     int defaultOutput = -1;
 };

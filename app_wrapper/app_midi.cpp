@@ -56,14 +56,28 @@ void fillChoices(std::vector<std::string>& choices, Midi* midi, const char* virt
         choices.push_back(std::move(name));
 }
 
-// Opening a port by its choice name; a name that matches no port is stored
-// as "off" and written to the file at once.
-template <class Midi>
-bool choosePort(Midi* midi, const char* name, char* storedName, const char* virtualChoice,
-                const std::string& virtualPortName, const char* systemPortName)
+void printPortNotFound(const char* label, const char* name, const std::vector<std::string>& livePorts)
 {
-    int choice = MidiPortNumber(name, virtualChoice, livePortNames(midi));
+    std::string ports;
+    for (const auto& port : livePorts)
+        ports += (ports.empty() ? "\"" : ", \"") + port + "\"";
+    std::printf("%s \"%s\" not found; ports: %s; settings file: %s\n", label, name,
+                ports.empty() ? "none" : ports.c_str(), gINIPath[0] ? gINIPath : "none");
+}
+
+// Opening a port by its choice name; a name that matches no port is stored
+// as "off" and written to the file at once. The choice made, or -1 when the
+// port could not be opened or there is no MIDI object.
+template <class Midi>
+int choosePort(Midi* midi, const char* label, const char* name, char* storedName, const char* virtualChoice,
+               const std::string& virtualPortName, const char* systemPortName)
+{
+    const std::vector<std::string> livePorts = livePortNames(midi);
+    int choice = MidiPortNumber(name, virtualChoice, livePorts);
     if (choice < 0) {
+        // A missing key is no name the user gave.
+        if (std::strcmp(name, kMissingMidiInput) != 0 && std::strcmp(name, kMissingMidiOutput) != 0)
+            printPortNotFound(label, name, livePorts);
         if (storedName) {
             std::snprintf(storedName, kStateTextSize, "%s", kOff);
             UpdateINI();
@@ -71,7 +85,7 @@ bool choosePort(Midi* midi, const char* name, char* storedName, const char* virt
         choice = 0;
     }
     if (!midi)
-        return false;
+        return -1;
     try {
         midi->closePort();
         if (choice == 1)
@@ -84,9 +98,9 @@ bool choosePort(Midi* midi, const char* name, char* storedName, const char* virt
             midi->closePort();
         } catch (const RtMidiError&) {
         }
-        return false;
+        return -1;
     }
-    return true;
+    return choice;
 }
 
 template <class Midi>
@@ -169,14 +183,30 @@ int GetMIDIOutPortNumber(const char* name) { return MidiPortNumber(name, kVirtua
 
 bool ChooseMidiInput(const char* name)
 {
-    return choosePort(gMidiIn, name, gState ? gState->midiInputDevice : nullptr, kVirtualInput,
-                      std::string("To ") + kProductName, kInputSystemPortName);
+    // The name is copied: the not-found rule may overwrite the stored one.
+    const std::string wanted = name;
+    const std::string virtualPort = std::string("To ") + kProductName;
+    const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
+                                  kVirtualInput, virtualPort, kInputSystemPortName);
+    if (choice < 0)
+        std::printf("MIDI input: none (%s could not be opened)\n",
+                    gMidiIn ? ("\"" + wanted + "\"").c_str() : "no MIDI system");
+    else if (choice == 0 && gINIPath[0])
+        std::printf("MIDI input: off \u2014 set indev in [%s] of %s to \"%s\" or a port name\n", kMidiSection,
+                    gINIPath, kVirtualInput);
+    else if (choice == 0)
+        std::printf("MIDI input: off\n");
+    else if (choice == 1)
+        std::printf("MIDI input: \"%s\" (virtual port)\n", virtualPort.c_str());
+    else
+        std::printf("MIDI input: \"%s\"\n", wanted.c_str());
+    return choice >= 0;
 }
 
 bool ChooseMidiOutput(const char* name)
 {
-    return choosePort(gMidiOut, name, gState ? gState->midiOutputDevice : nullptr, kVirtualOutput,
-                      std::string("From ") + kProductName, kOutputSystemPortName);
+    return choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr, kVirtualOutput,
+                      std::string("From ") + kProductName, kOutputSystemPortName) >= 0;
 }
 
 void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, void* /*userData*/)

@@ -2,7 +2,9 @@
 # Runs a command with a private JACK server (dummy back end, 44100 Hz, periods
 # of 512 frames, synchronous) and stops the server afterwards. The command
 # finds the server through JACK_DEFAULT_SERVER. Its log goes to
-# $JACKD_LOG_DIR (default: the current folder). Returns the command's status.
+# $JACKD_LOG_DIR (make test gives the build folder), else to a temporary
+# folder, where it is removed unless the server or the command failed; never
+# into the source tree. Returns the command's status.
 #   scripts/with-jackd.sh ctest --test-dir build
 set -uo pipefail
 
@@ -12,7 +14,7 @@ if (($# == 0)); then
 fi
 
 name="zv-test-$$-$RANDOM$RANDOM"
-log_dir="${JACKD_LOG_DIR:-.}"
+log_dir="${JACKD_LOG_DIR:-${TMPDIR:-/tmp}}"
 mkdir -p "$log_dir"
 log="$log_dir/jackd-$name.log"
 
@@ -35,9 +37,15 @@ jackd --no-realtime --sync -n "$name" -d dummy -r 44100 -p 512 >"$log" 2>&1 &
 server=$!
 
 stop_server() {
+    local status=$?
     if kill -0 "$server" 2>/dev/null; then
         kill "$server" 2>/dev/null
         wait "$server" 2>/dev/null
+    fi
+    if ((status == 0)) && [[ -z "${JACKD_LOG_DIR:-}" ]]; then
+        rm -f "$log"
+    elif ((status != 0)); then
+        echo "with-jackd: the JACK server's log: $log" >&2
     fi
 }
 trap stop_server EXIT

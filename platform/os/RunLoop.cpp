@@ -13,6 +13,8 @@ sigset_t terminationSignals()
 {
     sigset_t set;
     sigemptyset(&set);
+    // A closed terminal (SIGHUP) ends the program as Ctrl+C does.
+    sigaddset(&set, SIGHUP);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
     return set;

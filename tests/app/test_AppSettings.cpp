@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "StdoutCapture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -64,9 +65,13 @@ TEST_F(AppSettings, ReadsValuesAsStored)
 {
     writeSettings(home, "[audio]\nindev=" + std::string(150, 'd') +
                             "\nin1=70000\nmonoinput=1\nsr=48000\n[midi]\noutdev=synth\ninchan=10\n");
+    StdoutCapture out;
     EXPECT_EQ(load(), 0);
     EXPECT_EQ(std::string(gState->audioInputDevice), std::string(99, 'd'));
-    EXPECT_EQ(gState->in1, uint16_t(70000 % 65536));
+    // Beyond 16 bits: named and read as the default, never wrapped.
+    EXPECT_EQ(gState->in1, 1);
+    EXPECT_EQ(out.text(), "setting in1 in [audio] of " + settingsPath(home) +
+                              ": \"70000\" is not a number from 0 to 65535; using 1\n");
     EXPECT_EQ(gState->monoInput, 1);
     EXPECT_STREQ(gState->sampleRate, "48000");
     EXPECT_STREQ(gState->midiInputDevice, "no input");

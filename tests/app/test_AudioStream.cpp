@@ -109,7 +109,8 @@ TEST_F(AudioStream, AFirstChannelOf0IsRefused)
     loadWithAudio("[audio]\nindev=system\noutdev=system\nout1=0\n");
     StdoutCapture out;
     EXPECT_FALSE(TryToChangeAudio());
-    EXPECT_EQ(out.text(), "no audio stream: in1 and out1 must be 1 or more (in1=1, out1=0)\n");
+    EXPECT_EQ(out.text(), "no audio stream: setting out1 in [audio] of " + settingsPath(home) +
+                              ": 0 is not a channel; channels count from 1\n");
     EXPECT_FALSE(gDAC->isStreamOpen());
 }
 

@@ -1,10 +1,13 @@
 #include "MidiFileReader.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
 
 namespace Smf {
 namespace {
@@ -16,6 +19,9 @@ constexpr uint8_t kMetaTempo = 0x51;
 constexpr uint8_t kMetaEndOfTrack = 0x2F;
 constexpr uint8_t kSysEx = 0xF0;
 constexpr uint8_t kSysExEscape = 0xF7;
+// A frame past any render: a file's times (up to 2^28 ticks per event, any
+// number of events) cannot overflow a frame count, nor a sum with a tail.
+constexpr long double kLatestFrame = 1.0e18L;
 
 struct ParseError {
     const char* message;
@@ -153,7 +159,7 @@ std::vector<TimedMessage> applyTempoMap(std::vector<TickEvent>& events, uint32_t
         }
         const long double seconds = scaledMicros / (1.0e6L * ticksPerQuarter);
         TimedMessage m = e.message;
-        m.frame = static_cast<int64_t>(std::llround(seconds * sampleRate));
+        m.frame = static_cast<int64_t>(std::llround(std::min(seconds * sampleRate, kLatestFrame)));
         messages.push_back(m);
     }
     return messages;
@@ -208,13 +214,32 @@ ReadResult readMidi(const std::vector<uint8_t>& bytes, double sampleRate)
 
 ReadResult readMidiFile(const std::string& path, double sampleRate)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ReadResult result;
-        result.error = "cannot open " + path;
-        return result;
+    ReadResult refused;
+    std::FILE* file = Kraxwerke::openRegularFile(path);
+    if (!file) {
+        const int error = errno;
+        struct stat info {};
+        const bool notRegular = stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+        refused.error = notRegular ? "not a regular file" : std::strerror(error);
+        return refused;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read up to one byte past the bound, so that a file that grows while it
+    // is read is refused as well.
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    std::size_t got = 0;
+    while (bytes.size() <= kMaxFileBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        refused.error = "read error";
+        return refused;
+    }
+    if (bytes.size() > kMaxFileBytes) {
+        refused.error = "larger than 16 MiB";
+        return refused;
+    }
     return readMidi(bytes, sampleRate);
 }
 

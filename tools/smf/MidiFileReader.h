@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ struct ReadResult {
 // system exclusive and other meta events are skipped. A track whose declared
 // length runs past the end of the file is read up to the file's end.
 ReadResult readMidi(const std::vector<uint8_t>& bytes, double sampleRate);
+
+// A generous bound for a Standard MIDI File: a larger file is refused unread.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+
+// Reads a regular file of at most kMaxFileBytes; anything else (a folder, a
+// FIFO, a device) is refused with one line.
 ReadResult readMidiFile(const std::string& path, double sampleRate);
 
 } // namespace Smf

@@ -5,128 +5,130 @@
 //   zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-p PROGRAM] [-o OUT.wav] FILE.mid
 //
 // PROGRAM is the factory preset slot restored first (0 by default), as the
-// application restores slot 0.
+// application restores slot 0. Every argument, the MIDI file, the output
+// target and the render's length are checked before the render starts.
 
 #include "MidiFileReader.h"
 #include "RenderDriver.h"
+#include "RenderOptions.h"
 #include "WaveFile.h"
 #include "ZorbVexor.h"
 
-#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitUsage = 1,
-    kExitBadMidi = 2,
-    kExitWaveFailed = 3,
-};
+using namespace RenderTool;
 
-// Rates the engine is built for.
-constexpr double kMinRate = 8000.0;
-constexpr double kMaxRate = 384000.0;
-constexpr long kMaxBlock = 8192;
-constexpr double kMaxTailSeconds = 3600.0;
-constexpr double kMinProgramArg = -1e9;
-constexpr double kMaxProgramArg = 1e9;
+// Renders longer than this show how far they are, on a terminal only.
+constexpr double kProgressAfterSeconds = 10.0;
+constexpr std::chrono::milliseconds kProgressInterval{500};
 
-struct Options {
-    Render::Settings settings;
-    int program = 0;
-    std::string outPath;
-    std::string midiPath;
-};
-
-void usage()
+int refuse(ExitCode code, const std::string& line)
 {
-    std::fprintf(stderr, "usage: zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-p PROGRAM] [-o OUT.wav] FILE.mid\n");
+    std::fprintf(stderr, "zv_render: %s\n", line.c_str());
+    return code;
 }
 
-bool parseNumber(const char* text, double low, double high, double& value)
-{
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (errno != 0 || end == text || *end != '\0' || !(v >= low && v <= high))
-        return false;
-    value = v;
-    return true;
-}
-
-bool parseOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        double v = 0.0;
-        if (arg == "-r" && hasValue) {
-            if (!parseNumber(argv[++i], kMinRate, kMaxRate, v))
-                return false;
-            options.settings.sampleRate = v;
-        } else if (arg == "-b" && hasValue) {
-            if (!parseNumber(argv[++i], 1.0, static_cast<double>(kMaxBlock), v) || v != std::floor(v))
-                return false;
-            options.settings.blockSize = static_cast<int>(v);
-        } else if (arg == "-t" && hasValue) {
-            if (!parseNumber(argv[++i], 0.0, kMaxTailSeconds, v))
-                return false;
-            options.settings.tailSeconds = v;
-        } else if (arg == "-p" && hasValue) {
-            // Any whole number; the restore refuses one that is no slot.
-            if (!parseNumber(argv[++i], kMinProgramArg, kMaxProgramArg, v) || v != std::floor(v))
-                return false;
-            options.program = static_cast<int>(v);
-        } else if (arg == "-o" && hasValue) {
-            options.outPath = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && options.midiPath.empty()) {
-            options.midiPath = arg;
-        } else {
-            return false;
-        }
+// A counter of rendered seconds on standard error, rewritten in place.
+class Progress {
+public:
+    Progress(int64_t totalFrames, double sampleRate)
+        : mRate(sampleRate), mTotalSeconds(static_cast<double>(totalFrames) / sampleRate),
+          mShown(mTotalSeconds > kProgressAfterSeconds && isatty(STDERR_FILENO))
+    {
     }
-    return !options.midiPath.empty();
-}
 
-} // namespace
+    void add(int frames)
+    {
+        mFrames += frames;
+        if (!mShown)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (mPrinted && now - mLast < kProgressInterval)
+            return;
+        mLast = now;
+        show();
+    }
 
-int main(int argc, char** argv)
+    // The last count, and the line ended before the report follows it.
+    void finish()
+    {
+        if (!mPrinted)
+            return;
+        show();
+        std::fputc('\n', stderr);
+    }
+
+private:
+    void show()
+    {
+        mPrinted = true;
+        std::fprintf(stderr, "\rzv_render: %.0f of %.0f s rendered", static_cast<double>(mFrames) / mRate,
+                     mTotalSeconds);
+    }
+
+    double mRate;
+    double mTotalSeconds;
+    bool mShown;
+    bool mPrinted = false;
+    int64_t mFrames = 0;
+    std::chrono::steady_clock::time_point mLast;
+};
+
+int run(int argc, char** argv)
 {
     Options options;
-    if (!parseOptions(argc, argv, options)) {
-        usage();
+    if (argc < 2) {
+        std::fputs(usageText().c_str(), stderr);
         return kExitUsage;
+    }
+    const std::string problem = parseOptions(argc, argv, options);
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (!problem.empty())
+        return refuse(kExitUsage, problem);
+    if (!options.outPath.empty()) {
+        const std::string outProblem = outputProblem(options.outPath);
+        if (!outProblem.empty())
+            return refuse(kExitWaveFailed, "cannot write " + options.outPath + ": " + outProblem);
     }
     const Render::Settings& settings = options.settings;
     const Smf::ReadResult midi = Smf::readMidiFile(options.midiPath, settings.sampleRate);
-    if (!midi.ok) {
-        std::fprintf(stderr, "zv_render: %s: %s\n", options.midiPath.c_str(), midi.error.c_str());
-        return kExitBadMidi;
-    }
+    if (!midi.ok)
+        return refuse(kExitBadMidi, options.midiPath + ": " + midi.error);
+    const int64_t lastFrame = midi.messages.empty() ? 0 : midi.messages.back().frame;
+    if (const std::string tooLong = lengthProblem(lastFrame, settings); !tooLong.empty())
+        return refuse(kExitUsage, tooLong);
 
     std::unique_ptr<ZorbVexor> plug(MakePlug(nullptr, nullptr, true));
-    if (!plug->RestorePreset(options.program)) {
-        std::fprintf(stderr, "zv_render: no factory program %d\n", options.program);
-        return kExitUsage;
-    }
+    if (!plug->RestorePreset(options.program))
+        return refuse(kExitUsage, "no factory program " + std::to_string(options.program) + " (0.." +
+                                      std::to_string(plug->NPresets() - 1) + ")");
     Render::startUp(*plug, settings);
 
     std::vector<double> left, right;
-    Render::BlockSink keep;
-    if (!options.outPath.empty())
-        keep = [&](const double* l, const double* r, int n) {
+    const bool keep = !options.outPath.empty();
+    Progress progress(lastFrame + std::llround(settings.tailSeconds * settings.sampleRate), settings.sampleRate);
+    const Render::BlockSink sink = [&](const double* l, const double* r, int n) {
+        if (keep) {
             left.insert(left.end(), l, l + n);
             right.insert(right.end(), r, r + n);
-        };
-    const Render::Stats stats = Render::render(*plug, midi.messages, settings, keep);
+        }
+        progress.add(n);
+    };
+    const Render::Stats stats = Render::render(*plug, midi.messages, settings, sink);
     plug->OnActivate(false);
+    progress.finish();
 
     if (!options.outPath.empty()) {
         Kraxwerke::WaveFile wave(options.outPath, 2);
@@ -139,4 +141,18 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", Render::reportLine(settings, stats).c_str());
     return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zv_render: unexpected error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "zv_render: unexpected error\n");
+    }
+    return kExitWaveFailed;
 }

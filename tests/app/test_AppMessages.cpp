@@ -1,0 +1,152 @@
+#include "SpawnFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the program says about its settings, run for real on the server of
+// scripts/with-jackd.sh.
+class AppMessages : public SpawnTest {
+protected:
+    std::string path() const { return settingsPath(home); }
+
+    // Starts the program, waits until it has printed the line (a whole line
+    // of standard output) and ends it with SIGTERM. Its standard output.
+    std::string runUntilLine(const std::string& line, std::map<std::string, std::string> environment = {})
+    {
+        auto app = launch(std::move(environment));
+        EXPECT_TRUE(app->started());
+        app->waitForOutput(line + "\n", 60s);
+        EXPECT_NE(("\n" + app->out()).find("\n" + line + "\n"), std::string::npos)
+            << "expected: " << line << "\nprinted:\n"
+            << app->out();
+        expectCleanExit(*app);
+        const std::string printed = app->out() + app->err();
+        EXPECT_EQ(printed.find("RtApi"), std::string::npos) << printed;
+        return app->out();
+    }
+};
+
+std::string lastLine(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text.substr(text.rfind('\n') + 1);
+}
+
+TEST_F(AppMessages, EachUnusableSettingIsNamedWithItsKeyAndFile)
+{
+    const std::string audio = "[audio]\nindev=system\noutdev=system\n";
+    const struct Row {
+        std::string settings;
+        std::string line;
+        // The program stays silent for this reason, said last.
+        bool silent;
+        // A line of the file the program leaves.
+        std::string written = "";
+    } rows[] = {
+        // Read as 0 and written back as 0, not wrapped into 16 bits.
+        {audio + "[midi]\ninchan=99999\n",
+         "setting inchan in [midi] of " + path() + ": \"99999\" is not a number from 0 to 16; using 0", false,
+         "\ninchan=0\n"},
+        {audio + "[midi]\ninchan=-1\n",
+         "setting inchan in [midi] of " + path() + ": \"-1\" is not a number from 0 to 16; using 0", false,
+         "\ninchan=0\n"},
+        {"[audio]\nout1=70000\n",
+         "setting out1 in [audio] of " + path() + ": \"70000\" is not a number from 0 to 65535; using 1", false,
+         "\nout1=1\n"},
+        {"[audio]\ndriver=1\n",
+         "no audio stream: setting driver in [audio] of " + path() +
+             ": 1 is not an audio driver here; the only one is 0, the system's audio service (JACK, PulseAudio "
+             "or ALSA)",
+         true},
+        {audio + "sr=fast\n",
+         "no audio stream: setting sr in [audio] of " + path() + ": \"fast\" is not a positive whole number", true},
+        {audio + "sr=0\n",
+         "no audio stream: setting sr in [audio] of " + path() + ": \"0\" is not a positive whole number", true},
+        {audio + "iovs=-512\n",
+         "no audio stream: setting iovs in [audio] of " + path() + ": \"-512\" is not a positive whole number",
+         true},
+        {audio + "in1=2\n",
+         "no audio stream: setting in1 in [audio] of " + path() +
+             ": 2 needs input channels 2 and 3 of \"system\", which has 2",
+         true},
+        {audio + "out1=0\n",
+         "no audio stream: setting out1 in [audio] of " + path() + ": 0 is not a channel; channels count from 1",
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.settings);
+        writeSettings(home, row.settings);
+        const std::string out = runUntilLine(row.line);
+        if (row.silent) {
+            EXPECT_EQ(lastLine(out), row.line) << out;
+        }
+        EXPECT_NE(readText(path()).find(row.written), std::string::npos) << readText(path());
+    }
+}
+
+TEST_F(AppMessages, TheMidiInputIsNamedOrHowToEnableIt)
+{
+    JackTest::MidiSender keys("zv-keys");
+    ASSERT_TRUE(keys.openOwnPort("keys"));
+    const std::string port = keys.clientName() + ":keys";
+    ASSERT_TRUE(JackTest::waitFor([&] { return JackTest::Client().portExists(port); }, 5s));
+
+    writeSettings(home, "[midi]\nindev=off\n");
+    runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
+                 " to \"virtual input\" or a port name");
+
+    writeSettings(home, "[midi]\nindev=virtual input\n");
+    runUntilLine("MIDI input: \"To ZorbVexor\" (virtual port)");
+
+    writeSettings(home, "[midi]\nindev=" + port + "\n");
+    runUntilLine("MIDI input: \"" + port + "\"");
+
+    // A name that is no port: the list of ports, and the setting switched off.
+    writeSettings(home, "[midi]\nindev=zv-no-such-port\n");
+    const std::string out = runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
+                                         " to \"virtual input\" or a port name");
+    const std::string notFound = "MIDI input \"zv-no-such-port\" not found; ports: ";
+    const std::size_t at = out.find(notFound);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string line = out.substr(at, out.find('\n', at) - at);
+    EXPECT_NE(line.find("\"" + port + "\""), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.rfind("; ")), "; settings file: " + path()) << line;
+    EXPECT_NE(readText(path()).find("[midi]\nindev=off\n"), std::string::npos) << readText(path());
+}
+
+TEST_F(AppMessages, AnUnusableSettingsFileIsSaidOnce)
+{
+    const std::string folder = home.file("Library/Application Support/ZorbVexor/");
+    const std::string fileHome = home.file("file-home");
+    writeFile(fileHome, {'x'});
+    const std::string fileFolder = fileHome + "/Library/Application Support/ZorbVexor/";
+    runUntilLine("settings file: cannot create " + fileFolder + ": Not a directory; running on the defaults",
+                 {{"HOME", fileHome}});
+    runUntilLine("settings file: none (HOME is not set); running on the defaults", {{"HOME", ""}});
+
+    std::filesystem::create_directories(path());
+    const std::string out = runUntilLine("settings file: cannot read " + path() +
+                                         ": not a regular file; running on the defaults");
+    EXPECT_EQ(out.find("settings file:"), out.rfind("settings file:")) << "once:\n" << out;
+    EXPECT_TRUE(std::filesystem::is_directory(path()));
+}
+
+// A closed terminal ends the program through the same shut-down as SIGTERM.
+TEST_F(AppMessages, SighupEndsThroughTheShutDown)
+{
+    writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n");
+    auto app = launch();
+    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
+    std::this_thread::sleep_for(1s);
+    app->signal(SIGHUP);
+    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    // The stream's summary is the shut-down's first step.
+    EXPECT_NE(app->out().find("\naudio: "), std::string::npos) << app->out();
+    EXPECT_EQ(sanitizerReport(app->err()), "");
+}
+
+} // namespace
