@@ -212,9 +212,14 @@ void printSummary()
     }
     if (rows.empty())
         return;
-    std::printf("\n%-28s %-26s %-28s %s\n%s", "row", "figure", "goal", "", rows.c_str());
+    char header[128];
+    std::snprintf(header, sizeof header, "%-28s %-26s %-28s %s\n", "row", "figure", "goal", "");
+    std::printf("\n%s%s", header, rows.c_str());
+    // The first benchmark to write starts the file with the header.
     if (const char* path = std::getenv("ZV_BENCH_SUMMARY")) {
         if (std::FILE* f = std::fopen(path, "a")) {
+            if (std::ftell(f) == 0)
+                std::fputs(header, f);
             std::fputs(rows.c_str(), f);
             std::fclose(f);
         }
