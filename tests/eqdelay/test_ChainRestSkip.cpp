@@ -2,6 +2,7 @@
 // equals the output without it, bit for bit, through a note, a long
 // silence, a setting changed in the silence and a second note.
 #include "EffectChainRig.h"
+#include "Eq4Band.h"
 #include "ParameterTags.h"
 #include "PlugRun.h"
 #include "SameBits.h"
@@ -28,80 +29,100 @@ int blocksOf(double seconds)
     return static_cast<int>(seconds * kRate) / kBlock;
 }
 
-// One unit of a rig: its block, the setting changed in the silence, its
+// The chain's units as the core sets them up, and the four-band equaliser
+// nothing in the plug-in builds.
+struct Subject {
+    EffectChainRig rig;
+    Eq4Band eq4;
+};
+
+// One unit of a subject: its block, the setting changed in the silence, its
 // switch and its count of skipped blocks.
 struct UnitRow {
     const char* name;
     // Long enough for the unit to come to rest twice over.
     double silenceSeconds;
-    std::function<void(EffectChainRig&)> setUp;
-    std::function<void(EffectChainRig&, double**, int)> process;
-    std::function<void(EffectChainRig&)> change;
-    std::function<void(EffectChainRig&, bool)> setSkip;
-    std::function<long(EffectChainRig&)> restBlocks;
+    std::function<void(Subject&)> setUp;
+    std::function<void(Subject&, double**, int)> process;
+    std::function<void(Subject&)> change;
+    std::function<void(Subject&, bool)> setSkip;
+    std::function<long(Subject&)> restBlocks;
 };
 
 std::vector<UnitRow> unitRows()
 {
-    auto noSetUp = [](EffectChainRig&) {};
+    auto noSetUp = [](Subject&) {};
     return {
         // Two library designs: a state-variable section may settle into a
         // cycle in its last bits around the offset it adds, and never rest.
         {.name = "FilterUnit",
          .silenceSeconds = 1.5,
          .setUp =
-             [](EffectChainRig& r) {
-                 r.filterUnit.setFilterType2(FilterUti::getFilterModeSel(Types::kFilterRbjHighPass));
+             [](Subject& r) {
+                 r.rig.filterUnit.setFilterType2(FilterUti::getFilterModeSel(Types::kFilterRbjHighPass));
              },
-         .process = [](EffectChainRig& r, double** b, int n) { r.filterUnit.process(b, n); },
-         .change = [](EffectChainRig& r) { r.filterUnit.setCutoffHz(500.0); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.filterUnit.setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.filterUnit.getRestBlockCount(); }},
+         .process = [](Subject& r, double** b, int n) { r.rig.filterUnit.process(b, n); },
+         .change = [](Subject& r) { r.rig.filterUnit.setCutoffHz(500.0); },
+         .setSkip = [](Subject& r, bool on) { r.rig.filterUnit.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.filterUnit.getRestBlockCount(); }},
         {.name = "Equalizer",
          .silenceSeconds = 1.0,
          .setUp = noSetUp,
-         .process = [](EffectChainRig& r, double** b, int n) { r.equalizer.process(b, n); },
-         .change = [](EffectChainRig& r) { r.equalizer.setBassAmount(0.2); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.equalizer.setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.equalizer.getRestBlockCount(); }},
+         .process = [](Subject& r, double** b, int n) { r.rig.equalizer.process(b, n); },
+         .change = [](Subject& r) { r.rig.equalizer.setBassAmount(0.2); },
+         .setSkip = [](Subject& r, bool on) { r.rig.equalizer.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.equalizer.getRestBlockCount(); }},
         // Its high-pass at 20 Hz rings for about 1.6 s.
+        {.name = "Eq4Band",
+         .silenceSeconds = 1.0,
+         .setUp =
+             [](Subject& r) {
+                 r.eq4.setSampleRate(kRate);
+                 r.eq4.setBlockSize(kBlock);
+                 r.eq4.setBassAmount(0.8);
+                 r.eq4.setHiMiAmount(0.3);
+             },
+         .process = [](Subject& r, double** b, int n) { r.eq4.process(b, n); },
+         .change = [](Subject& r) { r.eq4.setLoMiAmount(0.7); },
+         .setSkip = [](Subject& r, bool on) { r.eq4.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.eq4.getRestBlockCount(); }},
         {.name = "DumpExpand",
          .silenceSeconds = 5.0,
          .setUp = noSetUp,
-         .process = [](EffectChainRig& r, double** b, int n) { r.dumpExpand.process(b, n); },
-         .change = [](EffectChainRig& r) { r.dumpExpand.setDumpExpand(0.7); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.dumpExpand.setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.dumpExpand.getRestBlockCount(); }},
+         .process = [](Subject& r, double** b, int n) { r.rig.dumpExpand.process(b, n); },
+         .change = [](Subject& r) { r.rig.dumpExpand.setDumpExpand(0.7); },
+         .setSkip = [](Subject& r, bool on) { r.rig.dumpExpand.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.dumpExpand.getRestBlockCount(); }},
         {.name = "Saturator",
          .silenceSeconds = 0.5,
          .setUp = noSetUp,
-         .process = [](EffectChainRig& r, double** b, int n) { r.saturator.process(b, n); },
-         .change = [](EffectChainRig& r) { r.saturator.setAmount(0.2); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.saturator.setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.saturator.getRestBlockCount(); }},
+         .process = [](Subject& r, double** b, int n) { r.rig.saturator.process(b, n); },
+         .change = [](Subject& r) { r.rig.saturator.setAmount(0.2); },
+         .setSkip = [](Subject& r, bool on) { r.rig.saturator.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.saturator.getRestBlockCount(); }},
         {.name = "Distortion",
          .silenceSeconds = 0.5,
          .setUp = noSetUp,
          .process =
-             [](EffectChainRig& r, double** b, int n) {
-                 r.distortionUnit.getAudioChain().process(b[0], b[1], nullptr, nullptr, n);
+             [](Subject& r, double** b, int n) {
+                 r.rig.distortionUnit.getAudioChain().process(b[0], b[1], nullptr, nullptr, n);
              },
-         .change = [](EffectChainRig& r) { r.distortionUnit.setParameter(Synth::kDistortion, 0.3); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.distortionUnit.getAudioChain().setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.distortionUnit.getAudioChain().getRestBlockCount(); }},
+         .change = [](Subject& r) { r.rig.distortionUnit.setParameter(Synth::kDistortion, 0.3); },
+         .setSkip = [](Subject& r, bool on) { r.rig.distortionUnit.getAudioChain().setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.distortionUnit.getAudioChain().getRestBlockCount(); }},
         // A quick tempo and no feedback, so the repeat dies out within the
         // test; the tempo changes in the silence.
         {.name = "TempoDelay",
          .silenceSeconds = 3.0,
          .setUp =
-             [](EffectChainRig& r) {
-                 r.tempoDelay.setTempo(480.0);
-                 r.tempoDelay.setFeedback(0.0);
+             [](Subject& r) {
+                 r.rig.tempoDelay.setTempo(480.0);
+                 r.rig.tempoDelay.setFeedback(0.0);
              },
-         .process = [](EffectChainRig& r, double** b, int n) { r.tempoDelay.process(b, n); },
-         .change = [](EffectChainRig& r) { r.tempoDelay.setTempo(400.0); },
-         .setSkip = [](EffectChainRig& r, bool on) { r.tempoDelay.setSkipAtRest(on); },
-         .restBlocks = [](EffectChainRig& r) { return r.tempoDelay.getRestBlockCount(); }},
+         .process = [](Subject& r, double** b, int n) { r.rig.tempoDelay.process(b, n); },
+         .change = [](Subject& r) { r.rig.tempoDelay.setTempo(400.0); },
+         .setSkip = [](Subject& r, bool on) { r.rig.tempoDelay.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.tempoDelay.getRestBlockCount(); }},
     };
 }
 
@@ -115,11 +136,13 @@ struct UnitRun {
 // Noise, silence with the change half way, noise again, silence again.
 UnitRun runUnit(const UnitRow& row, bool skip)
 {
-    EffectChainRig rig;
-    rig.reset(kRate, kBlock, 120.0);
-    rig.apply(EffectChainRig::Settings{});
-    row.setUp(rig);
-    row.setSkip(rig, skip);
+    // Held on the heap: the chain's units are large.
+    const auto owned = std::make_unique<Subject>();
+    Subject& subject = *owned;
+    subject.rig.reset(kRate, kBlock, 120.0);
+    subject.rig.apply(EffectChainRig::Settings{});
+    row.setUp(subject);
+    row.setSkip(subject, skip);
     const int noteBlocks = blocksOf(kNoteSeconds);
     const int silenceBlocks = blocksOf(row.silenceSeconds);
     const auto noise = TestSignals::whiteNoise(noteBlocks * kBlock, 0.5, 7);
@@ -133,8 +156,8 @@ UnitRun runUnit(const UnitRow& row, bool skip)
                 l[i] = sounding ? noise[static_cast<std::size_t>(b * kBlock + i)] : 0.0;
                 r[i] = sounding ? -0.5 * l[i] : 0.0;
             }
-            row.process(rig, block, kBlock);
-            if (run.firstRestSample < 0 && row.restBlocks(rig) > 0)
+            row.process(subject, block, kBlock);
+            if (run.firstRestSample < 0 && row.restBlocks(subject) > 0)
                 run.firstRestSample = sample - noteBlocks * kBlock;
             run.left.insert(run.left.end(), l.begin(), l.end());
             run.right.insert(run.right.end(), r.begin(), r.end());
@@ -143,13 +166,13 @@ UnitRun runUnit(const UnitRow& row, bool skip)
     };
     play(true, noteBlocks);
     play(false, silenceBlocks / 2);
-    run.restAtChange = row.restBlocks(rig);
-    row.change(rig);
+    run.restAtChange = row.restBlocks(subject);
+    row.change(subject);
     play(false, silenceBlocks - silenceBlocks / 2);
-    const long beforeSecond = row.restBlocks(rig);
+    const long beforeSecond = row.restBlocks(subject);
     play(true, noteBlocks);
     play(false, silenceBlocks);
-    run.restAtEnd = row.restBlocks(rig) - beforeSecond;
+    run.restAtEnd = row.restBlocks(subject) - beforeSecond;
     return run;
 }
 
