@@ -246,15 +246,20 @@ const bool kStartUp = BenchReport::atStart([] {
 void registerRows()
 {
     for (const Config& c : kConfigs) {
-        const std::string suffix = "/" + std::to_string(static_cast<int>(c.rate)) + "/" + std::to_string(c.block);
-        benchmark::RegisterBenchmark(("idle" + suffix).c_str(), idle, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("kick" + suffix).c_str(), kick, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("chord8" + suffix).c_str(), chord8, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("tail" + suffix).c_str(), tail, c)
+        benchmark::RegisterBenchmark(rowName("idle", c).c_str(), idle, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("kick", c).c_str(), kick, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("chord8", c).c_str(), chord8, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("tail", c).c_str(), tail, c)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
-        benchmark::RegisterBenchmark(("song" + suffix).c_str(), song, c)
+        benchmark::RegisterBenchmark(rowName("song", c).c_str(), song, c)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
