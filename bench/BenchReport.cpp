@@ -29,6 +29,7 @@ const Goal kGoals[] = {
     {.row = "idle/48000/256", .counter = "ns_per_sample", .limit = 40.0, .unit = "ns per sample"},
     {.row = "startup", .counter = "cpu_s", .limit = 0.1, .unit = "s of CPU", .strict = true},
     {.row = "BM_ChainUnitIdleFilterUnit", .counter = "ns/stereo sample", .limit = 5.0, .unit = "ns"},
+    {.row = "BM_ChainUnitIdleFilterUnitLibraryTypes", .counter = "ns/stereo sample", .limit = 5.0, .unit = "ns"},
     {.row = "BM_RingModulatorIdle", .counter = "ns/stereo sample", .limit = 5.0, .unit = "ns"},
     {.row = "BM_PhaserIdle", .counter = "ns/stereo sample", .limit = 5.0, .unit = "ns"},
     {.row = "BM_ChainUnitIdleDistortion", .counter = "ns/stereo sample", .limit = 5.0, .unit = "ns"},
@@ -206,14 +207,14 @@ void printSummary()
         if (!v.known)
             continue;
         char line[256];
-        std::snprintf(line, sizeof line, "%-28s %-26s %-28s %s\n", g.row, figureText(g, v.value).c_str(),
+        std::snprintf(line, sizeof line, "%-40s %-26s %-28s %s\n", g.row, figureText(g, v.value).c_str(),
                       goalText(g).c_str(), v.met ? "met" : "NOT met");
         rows += line;
     }
     if (rows.empty())
         return;
     char header[128];
-    std::snprintf(header, sizeof header, "%-28s %-26s %-28s %s\n", "row", "figure", "goal", "");
+    std::snprintf(header, sizeof header, "%-40s %-26s %-28s %s\n", "row", "figure", "goal", "");
     std::printf("\n%s%s", header, rows.c_str());
     // The first benchmark to write starts the file with the header.
     if (const char* path = std::getenv("ZV_BENCH_SUMMARY")) {

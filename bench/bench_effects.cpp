@@ -383,6 +383,17 @@ static void BM_ChainUnitIdleFilterUnit(benchmark::State& state)
 }
 BENCHMARK(BM_ChainUnitIdleFilterUnit);
 
+// The budget's second filter is a state-variable section, whose offset
+// against subnormals can leave its last bits cycling for good: the unit
+// never rests. With two library designs it does.
+static void BM_ChainUnitIdleFilterUnitLibraryTypes(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    rig->filterUnit.setFilterType2(Kraxwerke::FilterUti::getFilterModeSel(Kraxwerke::Types::kFilterRbjHighPass));
+    runIdle(state, rig->filterUnit);
+}
+BENCHMARK(BM_ChainUnitIdleFilterUnitLibraryTypes);
+
 static void BM_ChainUnitIdleDistortion(benchmark::State& state)
 {
     auto rig = budgetChain();
