@@ -1,5 +1,9 @@
 #include "DistortionFx.h"
 
+#include "RestCheck.h"
+
+#include <algorithm>
+
 namespace Kraxwerke {
 
 DistortionFx::DistortionFx(DistortionDataProvider& provider)
@@ -7,7 +11,37 @@ DistortionFx::DistortionFx(DistortionDataProvider& provider)
 {
 }
 
+namespace {
+
+bool isConstantOrAbsent(const double* side, int count)
+{
+    return side == nullptr || isConstantBlock(side, count);
+}
+
+} // namespace
+
 void DistortionFx::process(double* left, double* right, const double* sideA, const double* sideB, int count)
+{
+    // Every stage is memoryless but for its glides: settled, each sample of
+    // a constant block comes out the same.
+    if (mSkipAtRest && count > 1 && left != nullptr && right != nullptr && isSettled() &&
+        isConstantBlock(left, count) && isConstantBlock(right, count) && isConstantOrAbsent(sideA, count) &&
+        isConstantOrAbsent(sideB, count)) {
+        runStages(left, right, sideA, sideB, 1);
+        std::fill(left + 1, left + count, left[0]);
+        std::fill(right + 1, right + count, right[0]);
+        ++mRestBlocks;
+        return;
+    }
+    runStages(left, right, sideA, sideB, count);
+}
+
+bool DistortionFx::isSettled() const
+{
+    return mNoiseGate.isSettled() && mDistortion.isSettled() && mDynShaper.isSettled();
+}
+
+void DistortionFx::runStages(double* left, double* right, const double* sideA, const double* sideB, int count)
 {
     double* block[2] = {left, right};
     mSmpRateConverter.process(left, right, count);

@@ -28,6 +28,12 @@ public:
     // may be null. Audio thread: no allocation.
     void process(double* left, double* right, const double* sideA, const double* sideB, int count);
 
+    // On by default: a block whose inputs are constant while no stage's
+    // glide moves gives one value throughout, so one sample is run and
+    // repeated. Off runs every sample, the reference for tests.
+    void setSkipAtRest(bool on) { mSkipAtRest = on; }
+    long getRestBlockCount() const { return mRestBlocks; }
+
     void setSampleRate(double rate);
     // May allocate when the block grows.
     void setBlockSize(int frames);
@@ -47,11 +53,16 @@ public:
     const SmpRateConverter& getSmpRateConverter() const { return mSmpRateConverter; }
 
 private:
+    void runStages(double* left, double* right, const double* sideA, const double* sideB, int count);
+    bool isSettled() const;
+
     BitCrasher mBitCrasher;
     NoiseGate mNoiseGate;
     Distortion mDistortion;
     DynShaper mDynShaper;
     SmpRateConverter mSmpRateConverter;
+    bool mSkipAtRest = true;
+    long mRestBlocks = 0;
 };
 
 } // namespace Kraxwerke

@@ -48,17 +48,24 @@ run: setup
 	cmake --build build-release -j $(JOBS) --target ZorbVexor
 	build-release/app_wrapper/ZorbVexor
 
+# Ends with the table of every goal a benchmark judged (met or not; the
+# exit status does not depend on them).
+BENCH_SUMMARY := build-release/bench-summary.txt
+
 bench: setup
 	$(CONFIGURE_RELEASE)
 	cmake --build build-release -j $(JOBS) --target $(BENCH_TARGETS)
+	@rm -f $(BENCH_SUMMARY)
 	@for b in build-release/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; \
-	    echo "== $$b"; "$$b" || exit 1; \
+	    echo "== $$b"; ZV_BENCH_SUMMARY=$(BENCH_SUMMARY) "$$b" || exit 1; \
 	done
 	@echo "== zv_render on the benchmark song"
 	@build-release/tools/make_bench_midi/make_bench_midi build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 44100 -b 32 build-release/bench_song.mid
 	@build-release/tools/zv_render/zv_render -r 48000 -b 256 build-release/bench_song.mid
+	@echo "== Goals"
+	@cat $(BENCH_SUMMARY)
 
 # Every factory program rendered for a listening review: WAVE files,
 # spectrograms and summary.csv. Exits non-zero when a sound check fails.

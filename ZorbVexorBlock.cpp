@@ -154,6 +154,16 @@ void ZorbVexor::mixBassLayer(double** outputs, int nFrames)
 {
     const double* bass = mBassLayerBus.channel(0);
     const bool solo = mProgram.bassLayerSolo == 1.0;
+    // Settled, the glide gives every sample the same amount.
+    if (!solo && mBassLayerSmoother.isSettledFlushed(mProgram.bassLayerAmount)) {
+        const double amount = mBassLayerSmoother.value;
+        for (int i = 0; i < nFrames; ++i) {
+            const double x = amount * bass[i];
+            outputs[0][i] += x;
+            outputs[1][i] += x;
+        }
+        return;
+    }
     for (int i = 0; i < nFrames; ++i) {
         const double x = mBassLayerSmoother.nextFlushed(mProgram.bassLayerAmount) * bass[i];
         if (solo) {
@@ -170,6 +180,15 @@ void ZorbVexor::crossfadeBypass(double** outputs, int nFrames)
 {
     const double* dryLeft = mMainBus.channel(0);
     const double* dryRight = mMainBus.channel(1);
+    if (nFrames > 0 && mBypassSmoother.isSettledFlushed(mProgram.bypassFX)) {
+        const double y = mBypassSmoother.value;
+        mBypassAmount = y;
+        for (int i = 0; i < nFrames; ++i) {
+            outputs[0][i] = outputs[0][i] * (1.0 - y) + y * dryLeft[i];
+            outputs[1][i] = outputs[1][i] * (1.0 - y) + y * dryRight[i];
+        }
+        return;
+    }
     for (int i = 0; i < nFrames; ++i) {
         const double y = mBypassSmoother.nextFlushed(mProgram.bypassFX);
         mBypassAmount = y;
@@ -180,6 +199,17 @@ void ZorbVexor::crossfadeBypass(double** outputs, int nFrames)
 
 void ZorbVexor::applyVolumeAndBalance(double** outputs, int nFrames)
 {
+    if (mVolumeSmoother.isSettledFlushed(mProgram.outVolume) && mBalanceSmoother.isSettledFlushed(mProgram.outPan)) {
+        const double v = mVolumeSmoother.value;
+        const double p = mBalanceSmoother.value;
+        const double left = p < 0.5 ? v : v * (1.0 - 2.0 * (p - 0.5));
+        const double right = p < 0.5 ? v * 2.0 * p : v;
+        for (int i = 0; i < nFrames; ++i) {
+            outputs[0][i] *= left;
+            outputs[1][i] *= right;
+        }
+        return;
+    }
     for (int i = 0; i < nFrames; ++i) {
         const double v = mVolumeSmoother.nextFlushed(mProgram.outVolume);
         const double p = mBalanceSmoother.nextFlushed(mProgram.outPan);

@@ -33,6 +33,22 @@ void ZorbVexor::ProcessDistoFx(double** mainBus, int nFrames)
 
     const double* dryLeft = mainBus[0];
     const double* dryRight = mainBus[1];
+    // Settled glides give every sample the same mix: a loop without them.
+    if (mDryWetSmoother.isSettledFlushed(mProgram.dryWet) && mBalanceSmoother.isSettledFlushed(mProgram.outPan)) {
+        const double w = mDryWetSmoother.value;
+        const double p = mBalanceSmoother.value;
+        for (int i = 0; i < nFrames; ++i) {
+            fx[0][i] = dryLeft[i] * (1.0 - w) + fx[0][i] * w;
+            fx[1][i] = dryRight[i] * (1.0 - w) + fx[1][i] * w;
+        }
+        if (p < 0.5)
+            for (int i = 0; i < nFrames; ++i)
+                fx[1][i] *= 2.0 * p;
+        else
+            for (int i = 0; i < nFrames; ++i)
+                fx[0][i] *= 1.0 - 2.0 * (p - 0.5);
+        return;
+    }
     for (int i = 0; i < nFrames; ++i) {
         const double w = mDryWetSmoother.nextFlushed(mProgram.dryWet);
         const double p = mBalanceSmoother.nextFlushed(mProgram.outPan);

@@ -165,6 +165,12 @@ std::unique_ptr<EffectChainRig> budgetChain()
     return rig;
 }
 
+// The distortion unit's audio chain as a unit with a stereo process.
+struct DistortionAudioChain {
+    Kraxwerke::DistortionFx& fx;
+    void process(double** ch, int n) { fx.process(ch[0], ch[1], nullptr, nullptr, n); }
+};
+
 } // namespace
 
 // The sine carrier at 4 kHz.
@@ -322,12 +328,8 @@ BENCHMARK(BM_ChainUnitPhaser);
 // The distortion unit's audio chain, without side buses as in the rig.
 static void BM_ChainUnitDistortion(benchmark::State& state)
 {
-    struct AudioChain {
-        Kraxwerke::DistortionFx& fx;
-        void process(double** ch, int n) { fx.process(ch[0], ch[1], nullptr, nullptr, n); }
-    };
     auto rig = budgetChain();
-    AudioChain chain{rig->distortionUnit.getAudioChain()};
+    DistortionAudioChain chain{rig->distortionUnit.getAudioChain()};
     runOnNoise(state, chain);
 }
 BENCHMARK(BM_ChainUnitDistortion);
@@ -359,6 +361,74 @@ static void BM_ChainUnitTempoDelay(benchmark::State& state)
     runOnNoise(state, rig->tempoDelay);
 }
 BENCHMARK(BM_ChainUnitTempoDelay);
+
+// Each unit of the chain at idle: silence long after a burst of noise, once
+// every glide and tail has ended and the unit rests. Goal: 5 ns per stereo
+// sample.
+constexpr double kIdleSettleSeconds = 4.0;
+
+template <class Unit>
+void runIdle(benchmark::State& state, Unit& unit)
+{
+    NoiseSource source;
+    prime(unit, 0.2, [&] { return source.next(); });
+    prime(unit, kIdleSettleSeconds, [&] { return source.silence(); });
+    runBlocks(state, unit, [&] { return source.silence(); }, [](long) {});
+}
+
+static void BM_ChainUnitIdleFilterUnit(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runIdle(state, rig->filterUnit);
+}
+BENCHMARK(BM_ChainUnitIdleFilterUnit);
+
+// The budget's second filter is a state-variable section, whose offset
+// against subnormals can leave its last bits cycling for good: the unit
+// never rests. With two library designs it does.
+static void BM_ChainUnitIdleFilterUnitLibraryTypes(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    rig->filterUnit.setFilterType2(Kraxwerke::FilterUti::getFilterModeSel(Kraxwerke::Types::kFilterRbjHighPass));
+    runIdle(state, rig->filterUnit);
+}
+BENCHMARK(BM_ChainUnitIdleFilterUnitLibraryTypes);
+
+static void BM_ChainUnitIdleDistortion(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    DistortionAudioChain chain{rig->distortionUnit.getAudioChain()};
+    runIdle(state, chain);
+}
+BENCHMARK(BM_ChainUnitIdleDistortion);
+
+static void BM_ChainUnitIdleEqualizer(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runIdle(state, rig->equalizer);
+}
+BENCHMARK(BM_ChainUnitIdleEqualizer);
+
+static void BM_ChainUnitIdleDumpExpand(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runIdle(state, rig->dumpExpand);
+}
+BENCHMARK(BM_ChainUnitIdleDumpExpand);
+
+static void BM_ChainUnitIdleSaturator(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runIdle(state, rig->saturator);
+}
+BENCHMARK(BM_ChainUnitIdleSaturator);
+
+static void BM_ChainUnitIdleTempoDelay(benchmark::State& state)
+{
+    auto rig = budgetChain();
+    runIdle(state, rig->tempoDelay);
+}
+BENCHMARK(BM_ChainUnitIdleTempoDelay);
 
 // The whole chain; its budget is 2000 ns per stereo sample.
 static void BM_ChainSteady(benchmark::State& state)

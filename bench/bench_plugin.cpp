@@ -1,18 +1,29 @@
 // The whole plug-in object through the application's block entry (the
 // floating-point guard included), headless, as the audio callback drives it.
 // Counters: ns per sample of thread CPU time and the fraction of one core at
-// the row's rate. After the rows, the ratio of the release tail's cost to
+// the row's rate. Timed: each row's whole run of blocks with one reading of
+// the clock before and after (its MIDI sends included), never a reading per
+// block, which would cost more than a short block. The song row plays the
+// benchmark song through the render driver. Before the rows, the process's
+// first start-up; after them, the ratio of the release tail's cost to
 // idle's: the guard keeps a decaying tail no dearer than silence.
+#include "BenchReport.h"
+#include "BenchSong.h"
+#include "MidiFileReader.h"
+#include "RenderDriver.h"
 #include "ZorbVexor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,16 +34,32 @@ struct Config {
 constexpr Config kConfigs[] = {{44100.0, 32}, {48000.0, 256}};
 
 constexpr int kKickNote = 36;
+// A pad whose notes sound as long as they are held.
+constexpr int kChordProgram = 88;
 constexpr double kKickIntervalSeconds = 0.5;
 constexpr int kChordNotes[8] = {48, 52, 55, 59, 60, 64, 67, 71};
 constexpr double kTailSeconds = 10.0;
 constexpr double kHoldBeforeTailSeconds = 1.0;
 
-double threadCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double threadCpuSeconds()
+{
+    return cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// Resident pages of the process, in MiB.
+double residentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // ns per sample of each row, by row name, for the closing ratio.
@@ -44,10 +71,12 @@ std::map<std::string, double>& results()
 
 class Player {
 public:
-    explicit Player(const Config& c) : plug(MakePlug(nullptr, nullptr, true)), left(c.block), right(c.block), config(c)
+    explicit Player(const Config& c, int program = 0)
+        : plug(MakePlug(nullptr, nullptr, true)), left(c.block), right(c.block), config(c)
     {
-        // The application's start: factory program 0, then the stream.
-        plug->RestorePreset(0);
+        // The application's start: a factory program (0 as the application
+        // restores), then the stream.
+        plug->RestorePreset(program);
         plug->SetBlockSize(c.block);
         plug->SetSampleRate(c.rate);
         plug->Reset();
@@ -60,20 +89,19 @@ public:
         plug->ProcessMidiMsg(&msg);
     }
 
-    // Renders the seconds; returns the CPU seconds of the block calls.
-    // every(seconds) runs before each block.
+    // Renders the seconds; returns the CPU seconds of the whole run.
+    // every(seconds) runs before each block, inside the timing.
     template <class F>
     double play(double seconds, F every)
     {
         double* out[2] = {left.data(), right.data()};
         const long blocks = static_cast<long>(seconds * config.rate / config.block);
-        double cpu = 0.0;
+        const double start = threadCpuSeconds();
         for (long b = 0; b < blocks; ++b) {
             every(static_cast<double>(b) * config.block / config.rate);
-            const double start = threadCpuSeconds();
             plug->LockMutexAndProcessDoubleReplacing(nullptr, out, config.block);
-            cpu += threadCpuSeconds() - start;
         }
+        const double cpu = threadCpuSeconds() - start;
         samples += static_cast<double>(blocks) * config.block;
         return cpu;
     }
@@ -133,9 +161,10 @@ void kick(benchmark::State& state, Config c)
     report(state, player, cpu, rowName("kick", c));
 }
 
+// Eight held notes of a pad, sounding throughout.
 void chord8(benchmark::State& state, Config c)
 {
-    Player player(c);
+    Player player(c, kChordProgram);
     for (int note : kChordNotes)
         player.send(0x90, note, 100);
     player.play(0.1);
@@ -170,30 +199,78 @@ void tail(benchmark::State& state, Config c)
     report(state, player, cpu, rowName("tail", c));
 }
 
+// The benchmark song through the render driver, as zv_render plays it.
+void song(benchmark::State& state, Config c)
+{
+    const std::vector<uint8_t> bytes = Smf::benchSong().bytes();
+    const Smf::ReadResult midi = Smf::readMidi(bytes, c.rate);
+    if (!midi.ok) {
+        state.SkipWithError(("the benchmark song does not read: " + midi.error).c_str());
+        return;
+    }
+    Render::Settings settings;
+    settings.sampleRate = c.rate;
+    settings.blockSize = c.block;
+    double cpu = 0.0;
+    double frames = 0.0;
+    for (auto _ : state) {
+        std::unique_ptr<ZorbVexor> plug(MakePlug(nullptr, nullptr, true));
+        plug->RestorePreset(0);
+        Render::startUp(*plug, settings);
+        const Render::Stats stats = Render::render(*plug, midi.messages, settings);
+        cpu += stats.cpuSeconds;
+        frames += static_cast<double>(stats.frames);
+        state.SetIterationTime(stats.cpuSeconds);
+    }
+    state.counters["ns_per_sample"] = cpu * 1e9 / frames;
+    state.counters["core_fraction"] = cpu / (frames / c.rate);
+    results()[rowName("song", c)] = cpu * 1e9 / frames;
+}
+
+// The process's first start, from MakePlug to the end of the first block:
+// the click tables are built here. Process CPU time, since it is a start.
+const bool kStartUp = BenchReport::atStart([] {
+    const Config c = kConfigs[0];
+    const double residentBefore = residentMiB();
+    const double start = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    Player player(c);
+    player.play(static_cast<double>(c.block) / c.rate);
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+    const double resident = residentMiB() - residentBefore;
+    std::printf("startup (MakePlug to the first block, first in the process): cpu_s=%.4f resident=%.1f MiB"
+                "  goal < 0.1 s: %s\n",
+                cpu, resident, cpu < 0.1 ? "met" : "NOT met");
+    BenchReport::addFigure("startup", cpu);
+});
+
 void registerRows()
 {
     for (const Config& c : kConfigs) {
-        const std::string suffix = "/" + std::to_string(static_cast<int>(c.rate)) + "/" + std::to_string(c.block);
-        benchmark::RegisterBenchmark(("idle" + suffix).c_str(), idle, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("kick" + suffix).c_str(), kick, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("chord8" + suffix).c_str(), chord8, c)->UseManualTime()->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("tail" + suffix).c_str(), tail, c)
+        benchmark::RegisterBenchmark(rowName("idle", c).c_str(), idle, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("kick", c).c_str(), kick, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("chord8", c).c_str(), chord8, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(rowName("tail", c).c_str(), tail, c)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
+        benchmark::RegisterBenchmark(rowName("song", c).c_str(), song, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    registerRows();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+const bool kRows = BenchReport::atStart(registerRows);
+
+const bool kTailRatio = BenchReport::atEnd([] {
     for (const Config& c : kConfigs) {
         const auto idleRow = results().find(rowName("idle", c));
         const auto tailRow = results().find(rowName("tail", c));
@@ -201,5 +278,4 @@ int main(int argc, char** argv)
             std::printf("tail/idle %d/%d: %.2f\n", static_cast<int>(c.rate), c.block,
                         tailRow->second / idleRow->second);
     }
-    return 0;
-}
+});

@@ -3,7 +3,9 @@
 // Second-order sections, their cascade and the two state forms that run them.
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <complex>
 #include <numbers>
 
@@ -56,6 +58,9 @@ private:
 // Values this small only cost time as subnormals in long tails.
 inline double flushTiny(double v) { return std::fabs(v) < 1e-30 ? 0.0 : v; }
 
+// Equality to the bit: -0 differs from +0.
+inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
 // x1, x2, y1, y2 per section.
 struct DirectFormI {
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
@@ -77,6 +82,11 @@ struct DirectFormI {
         y1 = flushTiny(y1);
         y2 = flushTiny(y2);
     }
+    bool sameBits(const DirectFormI& o) const
+    {
+        return Dsp::sameBits(x1, o.x1) && Dsp::sameBits(x2, o.x2) && Dsp::sameBits(y1, o.y1) &&
+               Dsp::sameBits(y2, o.y2);
+    }
 };
 
 // Canonical form: w1, w2 per section.
@@ -97,6 +107,7 @@ struct DirectFormII {
         w1 = flushTiny(w1);
         w2 = flushTiny(w2);
     }
+    bool sameBits(const DirectFormII& o) const { return Dsp::sameBits(w1, o.w1) && Dsp::sameBits(w2, o.w2); }
 };
 
 } // namespace Dsp

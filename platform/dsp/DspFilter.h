@@ -26,6 +26,11 @@ public:
     virtual std::complex<double> response(double f) const = 0;
     virtual void doSetParams(const Params& parameters) = 0;
     virtual void doSetTransitionSamples(int samples) = 0;
+    // True when a block whose channel c holds only in[c] would leave the
+    // filter exactly as it is, each sample giving out[c]: no glide runs and
+    // one step from the state (with the block-end flush) lands on itself.
+    // An owner may then write out[c] instead of running the block.
+    virtual bool restingOutput(const double* in, double* out) const = 0;
 
     // The index of the parameter with this identifier, or −1.
     int findParamId(int id) const;
@@ -76,6 +81,24 @@ struct CascadeState {
         for (auto& channel : state)
             for (StateType& s : channel)
                 s.flush();
+    }
+
+    // See Filter::restingOutput; the cascade's part of it.
+    bool restingOutput(const double* in, double* out, const CascadeStages<MaxStages>& cascade) const
+    {
+        const int n = cascade.getNumStages();
+        for (int c = 0; c < Channels; ++c) {
+            double x = in[c];
+            for (int i = 0; i < n; ++i) {
+                StateType s = state[c][i];
+                x = s.process(x, cascade.getStage(i));
+                s.flush();
+                if (!s.sameBits(state[c][i]))
+                    return false;
+            }
+            out[c] = x;
+        }
+        return true;
     }
 };
 
@@ -135,6 +158,10 @@ public:
         mState.flush();
     }
     std::complex<double> response(double f) const override { return mCascade.response(f); }
+    bool restingOutput(const double* in, double* out) const override
+    {
+        return mState.restingOutput(in, out, mCascade);
+    }
     void doSetParams(const Params& parameters) override
     {
         const int before = mCascade.getNumStages();
@@ -187,6 +214,11 @@ public:
         }
         mState.processRange(i, numSamples, channels, mCascade);
         mState.flush();
+    }
+
+    bool restingOutput(const double* in, double* out) const override
+    {
+        return mRemaining <= 0 && mState.restingOutput(in, out, mCascade);
     }
 
     // For the target, so a curve drawn right after a change shows where the

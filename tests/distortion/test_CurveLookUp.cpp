@@ -136,6 +136,32 @@ TEST(CurveLookUp, PolarityModesBorrowOneHalf)
     }
 }
 
+// A single sample (as a block at rest runs) reads its points without
+// rebuilding the working curve; it must read what a block reads.
+TEST(CurveLookUp, OneSampleReadsAsABlockDoes)
+{
+    std::vector<double> inputs;
+    for (int k = -600; k <= 600; ++k)
+        inputs.push_back(k / 500.0 + 1e-4);
+    inputs.push_back(kNaN);
+    for (int mode : {0, 1, 2, 7}) {
+        for (int interpolation : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << " interpolation " << interpolation);
+            LookUp lu(512);
+            lu.interpolation = interpolation;
+            fillCurve(lu.primary(), 0.2);
+            fillCurve(lu.secondary(), -0.3);
+            lu.polarityMode = mode;
+            std::vector<double> left = inputs, right = inputs;
+            lu.process(left.data(), right.data(), static_cast<int>(left.size()));
+            for (std::size_t i = 0; i < inputs.size(); ++i) {
+                const double one = lookUp(lu, inputs[i]);
+                ASSERT_EQ(std::memcmp(&one, &left[i], sizeof one), 0) << inputs[i];
+            }
+        }
+    }
+}
+
 TEST(CurveLookUp, InvalidBlocksWriteNothing)
 {
     LookUp lu(512);

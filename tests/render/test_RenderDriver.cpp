@@ -84,7 +84,7 @@ TEST(RenderTool, DriverFeedsEventsAtTheirOffsets)
                           &block, &audio, &cpu, &rtf, &peak, &rms, &used),
               7)
         << line;
-    EXPECT_EQ(used, static_cast<int>(line.size())) << line;
+    EXPECT_EQ(line.substr(static_cast<std::size_t>(used)), std::string(" timed=") + Render::kTimedText) << line;
     EXPECT_EQ(rate, 1000);
     EXPECT_EQ(block, 32);
     EXPECT_NE(line.find("audio_s=0.15 "), std::string::npos) << line;

@@ -42,8 +42,8 @@ TEST(RenderTool, RendersAFileToTheEndOfItsTail)
     ASSERT_EQ(runTool(dir, "-r 48000 -b 64 -o " + SoxTools::quote(wav) + " " + SoxTools::quote(mid), &line), 0);
     int rate = 0, block = 0, used = 0;
     double audio = 0, cpu = -1, rtf = -1, peak = 0, rms = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "rate=%d block=%d audio_s=%lf cpu_s=%lf rtf=%lf peak=%lf rms=%lf\n%n", &rate,
-                          &block, &audio, &cpu, &rtf, &peak, &rms, &used),
+    ASSERT_EQ(std::sscanf(line.c_str(), "rate=%d block=%d audio_s=%lf cpu_s=%lf rtf=%lf peak=%lf rms=%lf timed=%*s\n%n",
+                          &rate, &block, &audio, &cpu, &rtf, &peak, &rms, &used),
               7)
         << line;
     EXPECT_EQ(used, static_cast<int>(line.size())) << "one line: " << line;

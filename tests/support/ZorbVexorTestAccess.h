@@ -2,6 +2,7 @@
 
 #include "ZorbVexor.h"
 
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 
@@ -67,6 +68,19 @@ struct ZorbVexorTestAccess {
     static Kraxwerke::TempoDelay& tempoDelay(ZorbVexor& p) { return p.mTempoDelay; }
     static Kraxwerke::EnvFollower& meterFollower(ZorbVexor& p) { return p.mMeterFollower; }
     static Kraxwerke::Saturator& outputSaturator(ZorbVexor& p) { return p.mOutputSaturator; }
+    // Every unit that skips blocks at rest, on or off.
+    static void setSkipAtRest(ZorbVexor& p, bool on)
+    {
+        for (Kraxwerke::AudioProcessingUnit* unit :
+             std::initializer_list<Kraxwerke::AudioProcessingUnit*>{&p.mFilterUnit, &p.mBassLayerFilterUnit,
+                                                                    &p.mFilterUnit.getInputDrive(),
+                                                                    &p.mBassLayerFilterUnit.getInputDrive(),
+                                                                    &p.mEqualizer, &p.mDumpExpand,
+                                                                    &p.mBassLayerDumpExpand, &p.mTempoDelay,
+                                                                    &p.mOutputSaturator})
+            unit->setSkipAtRest(on);
+        p.mDistoFxUnit.getAudioChain().setSkipAtRest(on);
+    }
     static Kraxwerke::ScopeFeed& scope(ZorbVexor& p) { return p.mScope; }
     static Kraxwerke::PlugConfig& config(ZorbVexor& p) { return p.mConfig; }
     static Kraxwerke::PeakMeter& peaks(ZorbVexor& p) { return p.mPeaks; }

@@ -17,10 +17,17 @@ struct Settings {
     double tailSeconds = 2.0;
 };
 
+// Blocks timed as one reading of the thread CPU clock.
+constexpr int kBlocksPerRun = 64;
+// What cpuSeconds holds, as the report line names it.
+constexpr const char* kTimedText = "block_calls+midi_in_runs_of_64_blocks";
+
 struct Stats {
     int64_t frames = 0;
     double audioSeconds = 0.0;
-    // Thread CPU time spent inside the block calls only.
+    // Thread CPU time of the block calls and the MIDI delivered to them,
+    // read once per run of kBlocksPerRun blocks; the level figures and the
+    // sink are not timed.
     double cpuSeconds = 0.0;
     double peak = 0.0;
     double rms = 0.0;
@@ -40,7 +47,7 @@ Stats render(IPlugStandalone& plug, const std::vector<Smf::TimedMessage>& messag
              const BlockSink& sink = {});
 
 // The one-line report: rate, block, audio and CPU seconds, real-time
-// fraction, peak and RMS.
+// fraction, peak, RMS and what the CPU seconds count.
 std::string reportLine(const Settings& settings, const Stats& stats);
 
 } // namespace Render

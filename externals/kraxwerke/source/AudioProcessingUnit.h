@@ -16,6 +16,13 @@ public:
     virtual void setSampleRate(double rate);
     virtual void setBypass(bool bypass);
 
+    // On by default. Off runs every block in full, the reference the rest
+    // skipping is tested against; not a user setting.
+    void setSkipAtRest(bool on) { mSkipAtRest = on; }
+    bool getSkipAtRest() const { return mSkipAtRest; }
+    // Blocks skipped at rest so far, for tests.
+    long getRestBlockCount() const { return mRestBlocks; }
+
     double getSampleRate() const { return mSampleRate; }
     bool isBypassed() const { return mBypass; }
     double getFadeValue() const { return mFade; }
@@ -70,6 +77,8 @@ protected:
     bool mBypass = false;
     double mFade = 1.0;
     double mFadeStep = kFadeInc;
+    bool mSkipAtRest = true;
+    long mRestBlocks = 0;
 };
 
 } // namespace Kraxwerke

@@ -299,12 +299,25 @@ const std::vector<double>& getClickSample(int set, int index)
     return none;
 }
 
+namespace {
+ClickTableStorage gStorage = ClickTableStorage::kShared;
+} // namespace
+
+void setClickTableStorage(ClickTableStorage storage)
+{
+    gStorage = storage;
+}
+
 void addClickSampleSet(MultiSampler& sampler, int set)
 {
     const int count = set == 1 ? kNumClickSamples1 : set == 2 ? kNumClickSamples2 : 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<double>& table = getClickSample(set, i);
-        sampler.addData(table.data(), static_cast<int32_t>(table.size()), kClickSampleRate);
+        // The tables live as long as the process: every voice reads the same copy.
+        if (gStorage == ClickTableStorage::kShared)
+            sampler.addSharedData(table.data(), static_cast<int32_t>(table.size()), kClickSampleRate);
+        else
+            sampler.addData(table.data(), static_cast<int32_t>(table.size()), kClickSampleRate);
     }
 }
 

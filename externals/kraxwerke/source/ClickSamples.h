@@ -19,9 +19,15 @@ const std::vector<double>& getClickSample(int set, int index);
 // Computes one table from scratch; getClickSample keeps the result of this.
 std::vector<double> buildClickSample(int set, int index);
 
-// Appends the silent head's successors: set 1 or set 2 in list order. Any
-// other set appends nothing.
+// Appends the silent head's successors: set 1 or set 2 in list order, each
+// reading the one shared table. Any other set appends nothing.
 void addClickSampleSet(MultiSampler& sampler, int set);
+
+// For tests: kCopied makes the sets added from now on copy their tables, as
+// every voice once did, the reference the shared tables are checked
+// against. Main thread only.
+enum class ClickTableStorage { kShared, kCopied };
+void setClickTableStorage(ClickTableStorage storage);
 
 // Read-only view of one table under its fixed name.
 class ClickSample {

@@ -64,6 +64,9 @@ public:
     static double getNextInterpolation(double x);
 
     double getSmoothedAmount() const { return mAmountGlide.value; }
+    // Nothing moves from block to block until a setting changes: switched
+    // off, or the amount's glide settled.
+    bool isSettled() const { return mBypass || mAmount == 0.0 || mAmountGlide.isSettled(mAmount); }
     // The selected type's curve; null until init.
     const LookUp* getCurrentCurve() const { return mCurrent; }
 

@@ -66,6 +66,10 @@ void DumpExpand::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mWet[0].size()))
         return;
+    if (mSkipAtRest && !isFading() && restDesigns(channels, n, {&mLowPass, &mHighPass})) {
+        ++mRestBlocks;
+        return;
+    }
     double* dry[2] = {mDry[0].data(), mDry[1].data()};
     double* wet[2] = {mWet[0].data(), mWet[1].data()};
     std::copy_n(channels[0], n, dry[0]);

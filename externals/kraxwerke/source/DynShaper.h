@@ -64,6 +64,12 @@ public:
     void setPeakWidth(double) {}
 
     double getSmoothedAmount() const { return mSmoother.value; }
+    // Nothing moves from block to block until a setting changes: switched
+    // off, or the depth's glide and the bypass fade settled.
+    bool isSettled() const
+    {
+        return canSkipBlock() || mAmount == 0.0 || (mSmoother.isSettled(mAmount) && (mFade == 0.0 || mFade == 1.0));
+    }
 
     // The normalised parameter values of a type and a mode.
     static double getShaperTypeSel(eDynShaperType t) { return static_cast<int>(t) * 0.5; }

@@ -61,6 +61,10 @@ void Eq4Band::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))
         return;
+    if (mSkipAtRest && !isFading() && restDesigns(channels, n, {&mBassShelf, &mLoMiShelf, &mHiMiShelf, &mHighShelf})) {
+        ++mRestBlocks;
+        return;
+    }
     double* scratch[2] = {mScratch[0].data(), mScratch[1].data()};
     runDesigns(channels, scratch, n, {&mBassShelf, &mLoMiShelf, &mHiMiShelf, &mHighShelf});
     writeFadedBlock(channels, channels, scratch, n);

@@ -56,6 +56,10 @@ void Equalizer::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))
         return;
+    if (mSkipAtRest && !isFading() && restDesigns(channels, n, {&mLowShelf, &mBandShelf, &mHighShelf})) {
+        ++mRestBlocks;
+        return;
+    }
     double* scratch[2] = {mScratch[0].data(), mScratch[1].data()};
     runDesigns(channels, scratch, n, {&mLowShelf, &mBandShelf, &mHighShelf});
     writeFadedBlock(channels, channels, scratch, n);

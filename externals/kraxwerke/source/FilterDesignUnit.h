@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dsp.h"
+#include "RestCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,25 @@ inline void runDesigns(const double* const* in, double* const* scratch, int n,
     std::copy_n(in[1], n, scratch[1]);
     for (Dsp::Filter* d : designs)
         d->process(n, scratch);
+}
+
+// A constant stereo block through designs in series, each at rest for what
+// reaches it: the block is written with the last one's output and true is
+// returned. Otherwise the block is left as it is.
+inline bool restDesigns(double* const* block, int n, std::initializer_list<const Dsp::Filter*> designs)
+{
+    if (!isConstantStereoBlock(block, n))
+        return false;
+    double value[2] = {block[0][0], block[1][0]};
+    for (const Dsp::Filter* d : designs) {
+        double out[2];
+        if (!d->restingOutput(value, out))
+            return false;
+        value[0] = out[0];
+        value[1] = out[1];
+    }
+    fillStereo(block, value, n);
+    return true;
 }
 
 // An equaliser band's amount: stored as it comes, unlimited, and turned into

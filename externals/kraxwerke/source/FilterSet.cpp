@@ -135,4 +135,15 @@ bool FilterSet::processStateVariable(eFilterType type, double** block, int n)
     }
 }
 
+bool FilterSet::restingOutput(eFilterType type, const Dsp::Filter* current, const double* in, double* out) const
+{
+    switch (type) {
+    case kFilterStateVariableLowPass12: return mLowPass12.restingOutput(in, out);
+    case kFilterStateVariableHighPass12: return mHighPass12.restingOutput(in, out);
+    case kFilterStateVariableLowPass24: return mLowPass24.restingOutput(in, out);
+    case kFilterStateVariableHighPass24: return mHighPass24.restingOutput(in, out);
+    default: return current != nullptr && current->restingOutput(in, out);
+    }
+}
+
 } // namespace Kraxwerke

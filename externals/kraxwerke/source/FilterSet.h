@@ -61,6 +61,10 @@ public:
     // the type is not a state-variable one.
     bool processStateVariable(Types::eFilterType type, double** block, int n);
 
+    // The rest query (see Dsp::Filter::restingOutput) of a type's filter:
+    // the state-variable section, or `current` for a library type.
+    bool restingOutput(Types::eFilterType type, const Dsp::Filter* current, const double* in, double* out) const;
+
     const LowPass12& lowPass12() const { return mLowPass12; }
     const HighPass12& highPass12() const { return mHighPass12; }
     const BandPass12& bandPass12() const { return mBandPass12; }

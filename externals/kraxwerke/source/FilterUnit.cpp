@@ -1,6 +1,7 @@
 #include "FilterUnit.h"
 
 #include "FilterUti.h"
+#include "RestCheck.h"
 #include "StereoPair.h"
 
 #include <algorithm>
@@ -114,6 +115,8 @@ void FilterUnit::process(double** block, int n)
         return;
     if (canSkipBlock() || n > getBlockCapacity() || !mCurrent1 || !mCurrent2)
         return;
+    if (mSkipAtRest && !isFading() && skipAtRest(block, n))
+        return;
 
     mInputDrive.process(block, n);
     double* left = block[0];
@@ -157,6 +160,24 @@ void FilterUnit::process(double** block, int n)
         }
     }
     mBalance = balance;
+}
+
+bool FilterUnit::skipAtRest(double** block, int n)
+{
+    if (!isConstantStereoBlock(block, n) || !mBalance.isSettledFlushed(mBalanceTarget))
+        return false;
+    const double in[2] = {block[0][0], block[1][0]};
+    double driven[2], out1[2], out2[2];
+    if (!mInputDrive.restingOutput(in, driven) ||
+        !mSet1.restingOutput(static_cast<eFilterType>(mFilterType1), mCurrent1, driven, out1) ||
+        !mSet2.restingOutput(static_cast<eFilterType>(mFilterType2), mCurrent2, driven, out2))
+        return false;
+    // The blend of process(), at the settled balance.
+    const double b = mBalance.value;
+    const double out[2] = {out2[0] * b + out1[0] * (1.0 - b), out2[1] * b + out1[1] * (1.0 - b)};
+    fillStereo(block, out, n);
+    ++mRestBlocks;
+    return true;
 }
 
 void FilterUnit::setCutoff(double x)

@@ -107,6 +107,8 @@ private:
     void selectType(double selector, FilterSet& set, std::int32_t& type, Dsp::Filter*& current);
     void applyCutoff(Dsp::Filter* filter) const;
     static void filterPair(FilterSet& set, Dsp::Filter* current, int type, ScratchPair& pair, int n);
+    // Writes the block and returns true when the unit is at rest for it.
+    bool skipAtRest(double** block, int n);
 
     double mCutoff = kDefaultFilterCutoff;
     double mResonance = kDefaultFilterResonance;

@@ -66,6 +66,16 @@ void LookUp::rebuildWorking()
         std::copy(mSecondary.get(), mSecondary.get() + h, w);
 }
 
+double LookUp::workingPoint(uint16_t k) const
+{
+    const int h = mPointCount / 2;
+    if (polarityMode == 2 && k >= h && k < 2 * h)
+        return mSecondary.get()[k];
+    if (polarityMode == 1 && k < h)
+        return mSecondary.get()[k];
+    return mPrimary.get()[k];
+}
+
 void LookUp::allocateMem(uint16_t points)
 {
     mPrimary.reserve(points);
@@ -87,6 +97,12 @@ void LookUp::process(double* left, double* right, int count)
         return;
     }
 
+    if (count == 1) {
+        const auto point = [this](uint16_t k) { return workingPoint(k); };
+        left[0] = lookUpCurveAt(point, mPointCount, mLastIndex, interpolation, left[0]);
+        right[0] = lookUpCurveAt(point, mPointCount, mLastIndex, interpolation, right[0]);
+        return;
+    }
     rebuildWorking();
     for (int s = 0; s < count; ++s) {
         left[s] = lookUpCurve(w, mPointCount, mLastIndex, interpolation, left[s]);

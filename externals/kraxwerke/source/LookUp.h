@@ -32,9 +32,9 @@ inline double cleanCurveValue(double v) { return holdUnit(finiteOrZero(v)); }
 // Output for the input x of an n-point curve over [-1, 1], with lastIndex
 // = n - 1. Inputs beyond the ends give the end points; NaN counts as 0, since
 // a NaN position would index outside the curve. interpolation: 0 none,
-// 2 cosine, anything else linear.
-inline double lookUpCurve(const double* curve, uint16_t n, double lastIndex, int interpolation,
-                          double sample)
+// 2 cosine, anything else linear. The curve's point k is point(k).
+template <class Point>
+inline double lookUpCurveAt(Point point, uint16_t n, double lastIndex, int interpolation, double sample)
 {
     if (sample != sample)
         sample = 0.0;
@@ -45,11 +45,17 @@ inline double lookUpCurve(const double* curve, uint16_t n, double lastIndex, int
     const uint16_t j = (i + 1 < n) ? static_cast<uint16_t>(i + 1) : static_cast<uint16_t>(n - 1);
     if (interpolation == 2) {
         const double w = (1.0 - std::cos(f * std::numbers::pi)) * 0.5;
-        return w * curve[j] + (1.0 - w) * curve[i];
+        return w * point(j) + (1.0 - w) * point(i);
     }
     if (interpolation == 0)
-        return curve[i];
-    return f * curve[j] + (1.0 - f) * curve[i];
+        return point(i);
+    return f * point(j) + (1.0 - f) * point(i);
+}
+
+inline double lookUpCurve(const double* curve, uint16_t n, double lastIndex, int interpolation,
+                          double sample)
+{
+    return lookUpCurveAt([curve](uint16_t k) { return curve[k]; }, n, lastIndex, interpolation, sample);
 }
 
 // One curve as the catalogue keeps it; point 0 answers input -1.
@@ -78,7 +84,9 @@ public:
     // Arrays keep their contents unless a larger count is asked for.
     void allocateMem(uint16_t points);
 
-    // Stereo, in place. Audio thread: no allocation.
+    // Stereo, in place. Audio thread: no allocation. A single sample reads
+    // its points where the working curve takes them from and leaves the
+    // working curve as it is: a block at rest runs one sample.
     void process(double* left, double* right, int count);
 
     // The working curve as process() sees it: the primary curve, with half
@@ -104,6 +112,9 @@ public:
     std::string name;
 
 private:
+    // Point k of the working curve as rebuildWorking() makes it.
+    double workingPoint(uint16_t k) const;
+
     struct Curve {
         std::unique_ptr<double[]> values;
         uint16_t capacity = 0;

@@ -18,6 +18,14 @@ void MultiSampler::addData(const double* source, int32_t count, double rate)
     choosePair();
 }
 
+void MultiSampler::addSharedData(const double* source, int32_t count, double rate)
+{
+    auto sampler = std::make_unique<Sampler>();
+    sampler->setSharedData(source, count, rate);
+    mSamplers.push_back(std::move(sampler));
+    choosePair();
+}
+
 void MultiSampler::setPosition(double position)
 {
     // Written so that NaN always counts as a change.

@@ -18,6 +18,8 @@ public:
     ~MultiSampler() override = default;
 
     void addData(const double* source, int32_t count, double rate);
+    // Without a copy; see Sampler::setSharedData.
+    void addSharedData(const double* source, int32_t count, double rate);
 
     // The pair of samplers and their weights follow the position here, once
     // per change, not per sample.

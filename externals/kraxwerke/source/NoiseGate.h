@@ -25,6 +25,8 @@ public:
     double getThreshold() const { return mThreshold; }
     double getLevel() const { return mLevel; }
     double getSmoothedThreshold() const { return mSmoother.value; }
+    // Off, or the threshold's glide settled.
+    bool isSettled() const { return mThreshold == 0.0 || mSmoother.isSettledFlushed(mThreshold); }
     double getKneeWidth() const { return mKneeWidth; }
     double getKneeEnd() const { return mKneeEnd; }
     double getRatio() const { return mRatio; }

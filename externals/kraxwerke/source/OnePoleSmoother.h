@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IKxFilter.h"
+#include "RestCheck.h"
 
 namespace Kraxwerke {
 
@@ -37,6 +38,14 @@ struct OnePoleSmoother {
     {
         value = flushTiny(a * value + oneMinusA * target);
         return value;
+    }
+
+    // True when next (or nextFlushed) would leave the value as it is, bit
+    // for bit, so every further step would too.
+    bool isSettled(double target) const { return sameBits(a * value + oneMinusA * target, value); }
+    bool isSettledFlushed(double target) const
+    {
+        return sameBits(flushTiny(a * value + oneMinusA * target), value);
     }
 };
 

@@ -32,7 +32,16 @@ void SampleObject::setData(const double* source, int32_t sourceCount, double rat
 
 void Sampler::setData(const double* source, int32_t sourceCount, double rate)
 {
+    mShared = nullptr;
     mCount = copySampleData(mData, mCapacity, source, sourceCount);
+    mDataRate = rate;
+    mLength = mCount / rate;
+}
+
+void Sampler::setSharedData(const double* source, int32_t sourceCount, double rate)
+{
+    mShared = source;
+    mCount = source != nullptr && sourceCount > 0 ? sourceCount : 0;
     mDataRate = rate;
     mLength = mCount / rate;
 }

@@ -29,6 +29,9 @@ public:
     ~Sampler() override = default;
 
     void setData(const double* source, int32_t sourceCount, double rate);
+    // Reads the values where they are, without a copy: for tables that live
+    // as long as the process and never change, shared by every voice.
+    void setSharedData(const double* source, int32_t sourceCount, double rate);
 
     // The value t seconds from the start; 0 before the start, past the end
     // and for a time that is not a number.
@@ -42,10 +45,14 @@ public:
     int32_t getCapacity() const { return mCapacity; }
     double getLength() const { return mLength; }
     double getDataRate() const { return mDataRate; }
-    const double* getData() const { return mData.data(); }
+    const double* getData() const { return values(); }
+    bool isShared() const { return mShared != nullptr; }
 
 private:
+    const double* values() const { return mShared != nullptr ? mShared : mData.data(); }
+
     std::vector<double> mData;
+    const double* mShared = nullptr;
     int32_t mCount = 0;
     int32_t mCapacity = 0;
     double mLength = 0.0;
@@ -64,8 +71,9 @@ inline double Sampler::getSample(double t) const
     // Just below the length, t x rate can round up to the count itself.
     const int64_t last = mCount - 1;
     i = std::min(i, last);
-    const double next = mData[static_cast<size_t>(std::min(i + 1, last))];
-    return f * next + (1.0 - f) * mData[static_cast<size_t>(i)];
+    const double* data = values();
+    const double next = data[std::min(i + 1, last)];
+    return f * next + (1.0 - f) * data[i];
 }
 
 } // namespace Kraxwerke

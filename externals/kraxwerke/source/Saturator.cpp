@@ -1,6 +1,7 @@
 #include "Saturator.h"
 
 #include "DistortionDataProvider.h"
+#include "RestCheck.h"
 #include "StereoPair.h"
 #include "UnitSetting.h"
 
@@ -68,7 +69,39 @@ void Saturator::process(double** block, int frames)
         return;
     if (!hasBothChannels(block) || frames <= 0 || frames > getBlockCapacity())
         return;
+    if (mSkipAtRest && isConstantStereoBlock(block, frames)) {
+        const double in[2] = {block[0][0], block[1][0]};
+        double out[2];
+        if (restingOutput(in, out)) {
+            fillStereo(block, out, frames);
+            ++mRestBlocks;
+            return;
+        }
+    }
+    shape(block, frames);
+}
 
+bool Saturator::restingOutput(const double* in, double* out)
+{
+    if (mAmount == 0.0) {
+        out[0] = in[0];
+        out[1] = in[1];
+        return true;
+    }
+    if (!mAmountSmoother.isSettled(mAmount) || !mFactorSmoother.isSettled(mSaturationFactor))
+        return false;
+    // Settled, one sample of the full path changes nothing but its output.
+    double left = in[0];
+    double right = in[1];
+    double* one[2] = {&left, &right};
+    shape(one, 1);
+    out[0] = left;
+    out[1] = right;
+    return true;
+}
+
+void Saturator::shape(double** block, int frames)
+{
     double* const inLeft = block[0];
     double* const inRight = block[1];
     double* const curveLeft = mScratchLeft.data();

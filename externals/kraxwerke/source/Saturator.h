@@ -56,6 +56,10 @@ public:
     // of 0 or less and a missing channel leave everything untouched.
     void process(double** block, int frames);
 
+    // True when a block holding only in[c] on channel c would give out[c]
+    // at every sample and leave the unit as it is (the glides settled).
+    bool restingOutput(const double* in, double* out);
+
     double getAmount() const { return mAmount; }
     double getDryWetThreshold() const { return mDryWetThreshold; }
     double getReciprocalThreshold() const { return mReciprocalThreshold; }
@@ -68,6 +72,8 @@ public:
     int getBlockCapacity() const { return static_cast<int>(mScratchLeft.size()); }
 
 private:
+    void shape(double** block, int frames);
+
     double mAmount = 0.0;
     double mDryWetThreshold = kDryWetThreshold;
     double mReciprocalThreshold = 1.0 / kDryWetThreshold;

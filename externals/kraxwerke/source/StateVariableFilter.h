@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IKxFilter.h"
+#include "RestCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,24 @@ public:
         setResonance(resonance);
         updateGains();
         return tick(0, input);
+    }
+
+    // True when a block holding only in[c] on channel c would leave the
+    // section as it is, each sample giving out[c]. The gains must be up to
+    // date: a block updates them first.
+    bool restingOutput(const double* in, double* out) const
+        requires(kChannels == 2)
+    {
+        if (mDirty)
+            return false;
+        for (int c = 0; c < kChannels; ++c) {
+            double s1 = mState[c][0];
+            double s2 = mState[c][1];
+            out[c] = step(s1, s2, in[c]);
+            if (!sameBits(s1, mState[c][0]) || !sameBits(s2, mState[c][1]))
+                return false;
+        }
+        return true;
     }
 
     void process(double** block, int n)
@@ -128,10 +147,10 @@ private:
         mDirty = false;
     }
 
-    double tick(int ch, double x)
+    double tick(int ch, double x) { return step(mState[ch][0], mState[ch][1], x); }
+
+    double step(double& s1, double& s2, double x) const
     {
-        double& s1 = mState[ch][0];
-        double& s2 = mState[ch][1];
         const double oldS1 = s1;
         // The offset keeps the integrators away from subnormal values.
         const double e = x - s1 - s2 + 1e-20;
@@ -203,6 +222,13 @@ public:
     }
 
     void setResonance(double r) { mSecond.setResonance(r); }
+
+    bool restingOutput(const double* in, double* out) const
+        requires(kChannels == 2)
+    {
+        double between[kChannels];
+        return mFirst.restingOutput(in, between) && mSecond.restingOutput(between, out);
+    }
 
     const StateVariableFilter<kType, kChannels>& first() const { return mFirst; }
     const StateVariableFilter<kType, kChannels>& second() const { return mSecond; }

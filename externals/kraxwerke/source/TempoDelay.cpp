@@ -1,6 +1,7 @@
 #include "TempoDelay.h"
 
 #include "LookUp.h"
+#include "RestCheck.h"
 #include "StereoPair.h"
 #include "UnitSetting.h"
 
@@ -124,6 +125,7 @@ void TempoDelay::reset()
     mSmoothedFeedback = mFeedback;
     mSilenceLeft = 0;
     mSilenceRight = 0;
+    mZeroRun = mLineLength;
     getTargetDelays(mCurrentDelayLeft, mCurrentDelayRight);
     mNextDelayLeft = mCurrentDelayLeft;
     mNextDelayRight = mCurrentDelayRight;
@@ -195,6 +197,35 @@ double TempoDelay::filterSample(KxFilterPaulKellett& filter, double input, doubl
     return out;
 }
 
+// At rest, with +0 coming in, the full path reads only zeros, writes +0 to
+// the line, resets both parked dump filters on every sample and gives +0
+// out, leaving the block as it is: only the writes and the resets are done.
+bool TempoDelay::skipAtRest(const double* const* channels, int n, double targetLeft, double targetRight)
+{
+    const bool settled = mCrossfadeCounter >= mCrossfadeLength && sameBits(mSmoothedAmount, mAmount) &&
+                         sameBits(mSmoothedFeedback, mFeedback) && mSilenceLeft == kSilenceSamples &&
+                         mSilenceRight == kSilenceSamples;
+    if (!settled)
+        return false;
+    // A changed target starts a crossfade, which process() runs.
+    if (!(mCurrentDelayLeft == targetLeft) || !(mCurrentDelayRight == targetRight))
+        return false;
+    const int reach = int(std::max(mCurrentDelayLeft, mCurrentDelayRight)) + 1;
+    if (mZeroRun < reach || !isZeroBlock(channels[0], n) || !isZeroBlock(channels[1], n))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        mLineLeft[std::size_t(mWritePosition)] = 0.0;
+        mLineRight[std::size_t(mWritePosition)] = 0.0;
+        if (++mWritePosition == mLineLength)
+            mWritePosition = 0;
+    }
+    mZeroRun = std::min(mZeroRun + n, mLineLength);
+    mDumpFilterLeft.reset();
+    mDumpFilterRight.reset();
+    ++mRestBlocks;
+    return true;
+}
+
 void TempoDelay::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels))
@@ -209,6 +240,8 @@ void TempoDelay::process(double** channels, int n)
         mSmoothedFeedback = mFeedback;
         mStarted = true;
     }
+    if (mSkipAtRest && skipAtRest(channels, n, targetLeft, targetRight))
+        return;
     double* left = channels[0];
     double* right = channels[1];
     for (int i = 0; i < n; ++i) {
@@ -238,8 +271,12 @@ void TempoDelay::process(double** channels, int n)
         const double inLeft = finiteOrZero(left[i]);
         const double inRight = finiteOrZero(right[i]);
         const std::size_t at = std::size_t(mWritePosition);
-        mLineLeft[at] = filterSample(mDumpFilterLeft, inLeft, yLeft, mSilenceLeft);
-        mLineRight[at] = filterSample(mDumpFilterRight, inRight, yRight, mSilenceRight);
+        const double writtenLeft = filterSample(mDumpFilterLeft, inLeft, yLeft, mSilenceLeft);
+        const double writtenRight = filterSample(mDumpFilterRight, inRight, yRight, mSilenceRight);
+        mLineLeft[at] = writtenLeft;
+        mLineRight[at] = writtenRight;
+        mZeroRun = isZeroBlock(&writtenLeft, 1) && isZeroBlock(&writtenRight, 1) ? std::min(mZeroRun + 1, mLineLength)
+                                                                                 : 0;
 
         left[i] = finiteOrZero(inLeft + yLeft * mSmoothedAmount);
         right[i] = finiteOrZero(inRight + yRight * mSmoothedAmount);

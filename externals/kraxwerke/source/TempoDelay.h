@@ -85,10 +85,16 @@ private:
     double mSmoothedFeedback = kDelayFeedback;
     int mSilenceLeft = 0;
     int mSilenceRight = 0;
+    // Samples written since the last one that was not +0 on either side,
+    // held at the line's length: the reads of a delay d see only zeros once
+    // this passes d + 1.
+    int mZeroRun = 0;
     KxFilterPaulKellett mDumpFilterLeft;
     KxFilterPaulKellett mDumpFilterRight;
 
     void setRateLaws(double rate);
+    // Runs a silent block at rest, if the unit is; see process().
+    bool skipAtRest(const double* const* channels, int n, double targetLeft, double targetRight);
 };
 
 } // namespace Kraxwerke
