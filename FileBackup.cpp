@@ -1,11 +1,10 @@
 #include "FileBackup.h"
 
+#include "FileReplace.h"
 #include "RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace FileBackup {
 
@@ -13,26 +12,12 @@ namespace {
 
 constexpr std::size_t kExtensionChars = 3;
 
-bool writeAll(int fd, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool copyInto(std::FILE* source, int fd)
+bool copyInto(std::FILE* source, OsFile::Writer& out)
 {
     char buffer[1 << 16];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof(buffer), source)) > 0) {
-        if (!writeAll(fd, buffer, got))
+        if (!out.write(buffer, got))
             return false;
     }
     return std::ferror(source) == 0;
@@ -66,27 +51,20 @@ std::string create(const std::string& path, std::time_t time)
     const std::string stem = path.substr(0, dot) + "_" + timeStamp(time);
     const std::string extension = path.substr(dot, 1 + kExtensionChars);
 
-    std::string backup;
-    int fd = -1;
-    for (int copy = 1; copy <= kMaxSameNameCopies && fd < 0; ++copy) {
-        backup = stem + (copy == 1 ? "" : "_" + std::to_string(copy)) + extension;
-        fd = ::open(backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+    // The copy is made in full first, then given the first free name.
+    OsFile::Writer out(path, OsFile::Writer::Target::newName);
+    const bool copied = out.ok() && copyInto(source, out);
+    std::fclose(source);
+    if (!copied)
+        return {};
+    for (int copy = 1; copy <= kMaxSameNameCopies; ++copy) {
+        const std::string backup = stem + (copy == 1 ? "" : "_" + std::to_string(copy)) + extension;
+        if (out.commitAsNew(backup))
+            return backup;
+        if (errno != EEXIST)
             break;
     }
-    if (fd < 0) {
-        std::fclose(source);
-        return {};
-    }
-    bool ok = copyInto(source, fd);
-    std::fclose(source);
-    if (::close(fd) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(backup.c_str());
-        return {};
-    }
-    return backup;
+    return {};
 }
 
 } // namespace FileBackup

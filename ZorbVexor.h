@@ -140,7 +140,7 @@ public:
 
     // IDistoFileController (ZorbVexorFiles.cpp).
     std::string GetLastSelectedProgramFile() override;
-    void SaveProgAsKX(const std::string& path) override;
+    bool SaveProgAsKX(const std::string& path) override;
     void LoadProgFromKX(const std::string& path) override;
     bool SaveProgAsFXP(const std::string& path) override;
     bool LoadProgFromFXP(const std::string& path) override;
@@ -242,7 +242,7 @@ private:
     void updateDistoCurveGuiData();
     using PathCheck = bool (*)(const std::string&);
     using CurveImport = bool (Kraxwerke::Distortion::*)(const std::string&);
-    using CurveExport = bool (Kraxwerke::Distortion::*)(const std::string&) const;
+    using CurveExport = bool (*)(const Kraxwerke::Distortion::CurveCopy&, const std::string&);
     void importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import);
     void exportDistoCurveFile(const std::string& path, PathCheck check, CurveExport exporter);
 

@@ -12,12 +12,14 @@ namespace {
 
 constexpr int kTestNoteVelocity = 127;
 
+// A host without an input buffer passes null channels, or none at all.
 void zeroChannels(double** channels, int n)
 {
     if (channels == nullptr || n <= 0)
         return;
-    std::fill_n(channels[0], n, 0.0);
-    std::fill_n(channels[1], n, 0.0);
+    for (int c = 0; c < 2; ++c)
+        if (channels[c] != nullptr)
+            std::fill_n(channels[c], n, 0.0);
 }
 
 } // namespace

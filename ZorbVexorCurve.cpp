@@ -121,17 +121,17 @@ void ZorbVexor::ImportDistoCurveFromWAVE(const std::string& path)
 
 void ZorbVexor::ExportDistoCurve(const std::string& path)
 {
-    exportDistoCurveFile(path, CheckCsvExtension, &Distortion::exportToCsv);
+    exportDistoCurveFile(path, CheckCsvExtension, &Distortion::writeCsv);
 }
 
 void ZorbVexor::ExportDistoCurveToWave(const std::string& path)
 {
-    exportDistoCurveFile(path, CheckWavExtension, &Distortion::exportToWAVE);
+    exportDistoCurveFile(path, CheckWavExtension, &Distortion::writeWave);
 }
 
 void ZorbVexor::ExportDistoCurveToCode(const std::string& path)
 {
-    exportDistoCurveFile(path, CheckSourceCodeExtension, &Distortion::exportLutDataToCode);
+    exportDistoCurveFile(path, CheckSourceCodeExtension, &Distortion::writeCode);
 }
 
 // A passed check remembers the path whether or not the file work succeeded;
@@ -156,10 +156,13 @@ void ZorbVexor::exportDistoCurveFile(const std::string& path, PathCheck check, C
 {
     if (!check(path))
         return;
+    Distortion::CurveCopy curve;
     {
         // A curve action may be applied by a block meanwhile.
         std::lock_guard<std::recursive_mutex> lock(GetMutex());
-        (mDistoFxUnit.getDisplayChain().getDistortion().*exporter)(path);
+        curve = mDistoFxUnit.getDisplayChain().getDistortion().copyCurve();
     }
+    // Written without the mutex, so no block waits for the file.
+    exporter(curve, path);
     PlugConfig::setText(mConfig.lastSelectedDistoCurveFile, path.c_str());
 }

@@ -17,20 +17,24 @@ std::string ZorbVexor::GetLastSelectedProgramFile()
     return mConfig.lastSelectedProgramFile;
 }
 
-void ZorbVexor::SaveProgAsKX(const std::string& path)
+bool ZorbVexor::SaveProgAsKX(const std::string& path)
 {
-    // The whole save under the mutex, so the file holds one state.
+    // The whole save under the mutex, so the file holds one state. Nothing
+    // here can block on the target: a FIFO or device there is refused.
     std::lock_guard<std::recursive_mutex> lock(GetMutex());
     const std::string curveText = mDistoFxUnit.getDisplayChain().getDistortion().getLutDataString();
     const std::string waveText = mWaveformProvider.getWaveDataString(mProgram.osc1params.waveform);
     SynthProgram program;
     program.setProgramName(GetPresetName(GetCurrentPresetIdx()));
     program.getSynthProgram() = mProgram;
-    // The section records the path chosen before this save. A file whose
-    // program part could not be written gets no section either.
-    if (program.saveProgram(path, curveText, waveText))
-        mConfig.saveConfig(path);
+    // The program part, then the section with the path chosen before this
+    // save, written as one file: a failed write leaves the old file whole.
+    std::string text;
+    program.writeProgram(text, curveText, waveText);
+    mConfig.appendConfig(text);
+    const bool written = !path.empty() && writeTextFile(path, text);
     PlugConfig::setText(mConfig.lastSelectedProgramFile, path.c_str());
+    return written;
 }
 
 void ZorbVexor::LoadProgFromKX(const std::string& path)

@@ -31,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 struct StreamStatistics {
     std::atomic<unsigned int> buffers{0};
     std::atomic<unsigned int> underflows{0};
+    // Underflows not yet reported: the callback only counts them, since a
+    // write to standard output could block it; the main thread prints them.
+    std::atomic<unsigned int> unreportedUnderflows{0};
     std::atomic<int64_t> worstNanoseconds{0};
     bool ran = false;
     unsigned int sampleRate = 0;
@@ -59,6 +62,13 @@ StreamWatch gWatch;
 void watchNewStream()
 {
     gWatch = StreamWatch{.active = true, .lastCount = gVecElapsed.load(), .lastMove = Clock::now()};
+}
+
+// One line per underflow the callback counted since the last report.
+void reportUnderflows()
+{
+    for (unsigned int n = gStatistics.unreportedUnderflows.exchange(0, std::memory_order_relaxed); n > 0; --n)
+        std::printf("Stream underflow detected!\n");
 }
 
 void deactivatePlug()
@@ -412,8 +422,8 @@ int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, d
     ScopedFlushDenormals flushDenormals;
 
     if (status != 0) {
-        std::printf("Stream underflow detected!\n");
         gStatistics.underflows.fetch_add(1, std::memory_order_relaxed);
+        gStatistics.unreportedUnderflows.fetch_add(1, std::memory_order_relaxed);
     }
 
     auto* output = static_cast<double*>(outputBuffer);
@@ -470,6 +480,7 @@ void StopAudioStream()
     }
     deactivatePlug();
     gWatch.active = false;
+    reportUnderflows();
     if (gStatistics.ran) {
         const double worstMs = gStatistics.worstNanoseconds.load() / 1e6;
         const double budgetMs = gStatistics.sampleRate ? 1000.0 * gIOVS / gStatistics.sampleRate : 0.0;
@@ -481,6 +492,7 @@ void StopAudioStream()
 
 void AudioWatchdogTick()
 {
+    reportUnderflows();
     if (!gWatch.active || !gDAC)
         return;
     const unsigned int count = gVecElapsed.load();

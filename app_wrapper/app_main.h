@@ -157,8 +157,9 @@ inline constexpr unsigned int kDefaultSignalVectorSize = 32;
 // plug-in and reports how the stream kept time.
 void StopAudioStream();
 
-// Called from the run loop's tick: notices a stream that stopped delivering
-// buffers. Main thread.
+// Called from the run loop's tick: prints the underflows the audio callback
+// counted since the last tick, one line each, and notices a stream that
+// stopped delivering buffers. Main thread.
 void AudioWatchdogTick();
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -203,13 +204,18 @@ void UpdateINI()
 {
     if (!hasSettingsFile() || !gState)
         return;
-    for (const auto& key : kSettingKeys) {
-        char number[16];
-        const char* value = number;
+    // One write with every key, so the file is replaced once, not per key.
+    constexpr std::size_t kKeys = std::size(kSettingKeys);
+    char numbers[kKeys][16];
+    PrivateProfileEntry entries[kKeys];
+    for (std::size_t i = 0; i < kKeys; ++i) {
+        const auto& key = kSettingKeys[i];
+        const char* value = numbers[i];
         if (key.number)
-            std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(numberOf(*gState, key)));
+            std::snprintf(numbers[i], sizeof numbers[i], "%u", static_cast<unsigned>(numberOf(*gState, key)));
         else
             value = (*gState).*key.text;
-        WritePrivateProfileString(key.section, key.key, value, gINIPath);
+        entries[i] = {.section = key.section, .key = key.key, .value = value};
     }
+    WritePrivateProfileStrings(entries, gINIPath);
 }

@@ -1,13 +1,14 @@
 #include "PrivateProfile.h"
 
+#include "FileOpen.h"
+#include "FileReplace.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,16 +35,32 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
-// The file's lines as they stand, without their LF.
+// The file's lines as they stand, without their LF; nothing when it cannot
+// be read (errno ENOENT when there is no file). Anything but a regular file
+// is refused without waiting on it.
 std::optional<std::vector<std::string>> readLines(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* file = OsFile::openRegularFile(path);
+    if (file == nullptr)
         return std::nullopt;
+    std::string text;
+    char buffer[1 << 14];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        errno = EIO;
+        return std::nullopt;
+    }
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
     return lines;
 }
 
@@ -156,39 +173,40 @@ int GetPrivateProfileInt(const char* section, const char* key, int defaultValue,
     return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }
 
-bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+bool WritePrivateProfileStrings(std::span<const PrivateProfileEntry> entries, const char* path)
 {
-    if (!section || !key || !value || !path)
+    if (!path)
         return false;
-    auto lines = readLines(path).value_or(std::vector<std::string>{});
-    const std::string entry = std::string(key) + "=" + value;
-    const auto place = findKey(lines, section, key);
-    if (place.keyLine)
-        lines[*place.keyLine] = entry;
-    else if (place.sectionEnd)
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, entry);
-    else {
-        lines.push_back("[" + std::string(section) + "]");
-        lines.push_back(entry);
-    }
-
-    const std::string temporary = std::string(path) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
+    for (const auto& entry : entries)
+        if (!entry.section || !entry.key || !entry.value)
             return false;
-        for (const auto& line : lines)
-            out << line << '\n';
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
+    // A file that is there but cannot be read is not replaced by its keys.
+    auto read = readLines(path);
+    if (!read && errno != ENOENT)
+        return false;
+    auto lines = std::move(read).value_or(std::vector<std::string>{});
+    for (const auto& entry : entries) {
+        std::string line = std::string(entry.key) + "=" + entry.value;
+        const auto place = findKey(lines, entry.section, entry.key);
+        if (place.keyLine)
+            lines[*place.keyLine] = std::move(line);
+        else if (place.sectionEnd)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, std::move(line));
+        else {
+            lines.push_back("[" + std::string(entry.section) + "]");
+            lines.push_back(std::move(line));
         }
     }
-    if (std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return false;
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
     }
-    return true;
+    return OsFile::replaceFile(path, text);
+}
+
+bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path)
+{
+    const PrivateProfileEntry entry{.section = section, .key = key, .value = value};
+    return WritePrivateProfileStrings({&entry, 1}, path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 // The window layer's private-profile (INI file) functions. Section and key
 // names compare case-insensitively; the first matching section and key win.
 // Main thread only.
@@ -14,6 +16,18 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 int GetPrivateProfileInt(const char* section, const char* key, int defaultValue, const char* path);
 
 // Sets the key, keeping every other line of the file as it was. The file is
-// replaced as a whole through a temporary file, so it is never half-written.
-// False, with nothing changed, when the file cannot be written.
+// replaced as a whole through a temporary file of its own, so it is never
+// half-written, and two programs writing it at once leave one of their
+// files whole. False, with nothing changed, when the file cannot be read or
+// written, or is not a regular file.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const char* path);
+
+struct PrivateProfileEntry {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+// Sets every key in turn, as WritePrivateProfileString would, in one
+// replacement of the file.
+bool WritePrivateProfileStrings(std::span<const PrivateProfileEntry> entries, const char* path);

@@ -1,10 +1,14 @@
 #include "JackShellFixture.h"
 
+#include <stop_token>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Only bounds a wait for something that must happen; no test waits for time.
+constexpr auto kGuardTime = 60s;
 
 class AppLifecycle : public JackShellTest {
 protected:
@@ -70,19 +74,28 @@ TEST_F(AppLifecycle, MidiFloodDuringTheShutDown)
     launch();
     JackTest::MidiSender sender;
     ASSERT_TRUE(sender.connectTo("To ZorbVexor"));
-    std::atomic<bool> done{false};
-    std::thread flood([&] {
-        while (!done) {
+    // The library does not check its connect request: wait until the server
+    // lists the connection. It reaches the graph some cycles later, and the
+    // flood keeps sending until then.
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.connectionCount(kVirtualInputPort) > 0; }, kGuardTime))
+        << "the server lists no connection to " << kVirtualInputPort;
+    // Joined on every path, also when an assertion below ends the test.
+    std::jthread flood([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
             sender.send({0x90, 36, 127});
             sender.send({0x80, 36, 0});
         }
     });
-    ASSERT_TRUE(JackTest::waitFor([] { return testLog().midi().size() > 100; }, 5s));
+    const jack_nframes_t floodStart = probe.frameTime();
+    ASSERT_TRUE(JackTest::waitFor([] { return testLog().midi().size() > 100; }, kGuardTime))
+        << testLog().midi().size() << " messages arrived; the server ran "
+        << static_cast<jack_nframes_t>(probe.frameTime() - floodStart) << " frames meanwhile, and lists "
+        << probe.connectionCount(kVirtualInputPort) << " connections to " << kVirtualInputPort;
     {
         StdoutCapture quiet;
         EXPECT_EQ(SWELLAppMain(3, 0, 0), 0);
     }
-    done = true;
+    flood.request_stop();
     flood.join();
     EXPECT_EQ(gPluginInstance, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "StdoutCapture.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,14 +132,29 @@ TEST_F(AudioCallback, MonoInputFeedsTheFirstInputTwice)
     }
 }
 
-TEST_F(AudioCallback, UnderflowIsReportedAndTheBufferStillPlays)
+// The callback only counts: a write to an output nobody drains would block
+// the audio thread. The run loop's next tick prints a line per underflow.
+TEST_F(AudioCallback, UnderflowIsReportedByTheNextTickAndTheBufferStillPlays)
 {
     start(64, 32);
     skipSilent();
-    StdoutCapture out;
-    call(RTAUDIO_OUTPUT_UNDERFLOW);
-    EXPECT_EQ(out.text(), "Stream underflow detected!\n");
-    EXPECT_EQ(testLog().blocks().size(), 2u);
+    for (int burst : {1, 3}) {
+        {
+            StdoutCapture out;
+            for (int i = 0; i < burst; ++i)
+                call(RTAUDIO_OUTPUT_UNDERFLOW);
+            EXPECT_EQ(out.text(), "") << "the callback wrote";
+        }
+        EXPECT_EQ(testLog().blocks().size(), 2u * burst);
+        testLog().clear();
+        std::string lines;
+        for (int i = 0; i < burst; ++i)
+            lines += "Stream underflow detected!\n";
+        StdoutCapture out;
+        AudioWatchdogTick();
+        AudioWatchdogTick();
+        EXPECT_EQ(out.text(), lines) << "burst of " << burst;
+    }
 }
 
 TEST_F(AudioCallback, FlushesTinyOutputAndRestoresTheCallersMode)

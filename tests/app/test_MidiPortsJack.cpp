@@ -6,17 +6,29 @@ using namespace std::chrono_literals;
 
 using MidiPortsJack = JackShellTest;
 
-bool arrived(const IMidiMsg& expected)
+bool hasArrived(const IMidiMsg& expected)
 {
-    return JackTest::waitFor(
-        [&] {
-            for (const auto& msg : testLog().midi())
-                if (msg.mStatus == expected.mStatus && msg.mData1 == expected.mData1 &&
-                    msg.mData2 == expected.mData2 && msg.mOffset == 0)
-                    return true;
-            return false;
-        },
-        5s);
+    for (const auto& msg : testLog().midi())
+        if (msg.mStatus == expected.mStatus && msg.mData1 == expected.mData1 && msg.mData2 == expected.mData2 &&
+            msg.mOffset == 0)
+            return true;
+    return false;
+}
+
+// A new connection reaches the server's graph some cycles after the server
+// lists it, and a message sent before then is lost: the message is sent
+// again until it has arrived. The guard time only bounds a wait that would
+// otherwise not end.
+bool sendUntilArrived(JackTest::MidiSender& sender, const IMidiMsg& msg)
+{
+    constexpr auto kGuardTime = 60s;
+    const auto end = std::chrono::steady_clock::now() + kGuardTime;
+    while (std::chrono::steady_clock::now() < end) {
+        sender.send({msg.mStatus, msg.mData1, msg.mData2});
+        if (JackTest::waitFor([&] { return hasArrived(msg); }, 50ms))
+            return true;
+    }
+    return false;
 }
 
 TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
@@ -31,8 +43,7 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
     EXPECT_TRUE(probe.portExists(kVirtualInputPort));
     JackTest::MidiSender sender;
     ASSERT_TRUE(sender.connectTo("To ZorbVexor"));
-    sender.send({0x90, 60, 100});
-    EXPECT_TRUE(arrived({0, 0x90, 60, 100}));
+    EXPECT_TRUE(sendUntilArrived(sender, {0, 0x90, 60, 100}));
 
     ASSERT_TRUE(ChooseMidiInput("off"));
     EXPECT_FALSE(probe.portExists(kVirtualInputPort));
@@ -50,8 +61,7 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
     ASSERT_TRUE(ChooseMidiInput(sourcePort.c_str()));
     EXPECT_TRUE(probe.portExists("RtMidi Input Client:RtMidi Input"));
     testLog().clear();
-    source.send({0x80, 61, 0});
-    EXPECT_TRUE(arrived({0, 0x80, 61, 0}));
+    EXPECT_TRUE(sendUntilArrived(source, {0, 0x80, 61, 0}));
 }
 
 TEST_F(MidiPortsJack, AFailedOpenIsReportedAndKeepsTheChoice)

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -126,6 +130,94 @@ TEST(PrivateProfile, RefusesAMissingFolder)
     const std::string path = dir.file("nowhere/a.ini");
     EXPECT_FALSE(WritePrivateProfileString("audio", "driver", "0", path.c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir.file("nowhere")));
+}
+
+// The keys of a settings file as a program writes them all at once.
+constexpr PrivateProfileEntry kAllKeys[] = {
+    {.section = "audio", .key = "indev", .value = "system"}, {.section = "audio", .key = "outdev", .value = "system"},
+    {.section = "audio", .key = "srate", .value = "44100"},   {.section = "audio", .key = "iovs", .value = "512"},
+    {.section = "midi", .key = "outdev", .value = "off"},     {.section = "midi", .key = "inchan", .value = "0"},
+};
+
+TEST(PrivateProfile, SetsManyKeysInOneWrite)
+{
+    TempDir dir;
+    const std::string once = dir.file("once.ini"), each = dir.file("each.ini");
+    const std::string before = "; mine\n[midi]\nindev=virtual input\n";
+    writeText(once, before);
+    writeText(each, before);
+    ASSERT_TRUE(WritePrivateProfileStrings(kAllKeys, once.c_str()));
+    for (const auto& entry : kAllKeys)
+        ASSERT_TRUE(WritePrivateProfileString(entry.section, entry.key, entry.value, each.c_str()));
+    EXPECT_EQ(readText(once), readText(each));
+    EXPECT_EQ(readString(once, "midi", "indev"), "virtual input");
+}
+
+// Two programs that start together with one settings file each write it
+// many times; whichever write lands last, the file stays whole.
+TEST(PrivateProfile, TwoProcessesWritingAtOnceLeaveAWholeFile)
+{
+    constexpr int kWrites = 200;
+    TempDir dir;
+    const std::string path = dir.file("settings.ini");
+    writeText(path, "[midi]\nindev=virtual input\n");
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        if (children[c] == 0) {
+            ::close(start[1]);
+            char go = 0;
+            if (::read(start[0], &go, 1) != 1)
+                ::_exit(2);
+            // Each process its own values, so a torn line would show.
+            const std::string value = "process" + std::to_string(c);
+            std::vector<PrivateProfileEntry> entries(std::begin(kAllKeys), std::end(kAllKeys));
+            for (auto& entry : entries)
+                entry.value = value.c_str();
+            for (int i = 0; i < kWrites; ++i)
+                if (!WritePrivateProfileStrings(entries, path.c_str()))
+                    ::_exit(1);
+            ::_exit(0);
+        }
+        ASSERT_GT(children[c], 0);
+    }
+    ::close(start[0]);
+    EXPECT_EQ(::write(start[1], "gg", 2), 2);
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+
+    // Every line whole, every key once, the user's own key kept.
+    std::map<std::string, int> seen;
+    std::string section;
+    const std::string text = readText(path);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "a last line without its end:\n" << text;
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.front() == '[') {
+            section = line;
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        ASSERT_NE(eq, std::string::npos) << line;
+        const std::string value = line.substr(eq + 1);
+        EXPECT_TRUE(value == "process0" || value == "process1" || line == "indev=virtual input") << line;
+        ++seen[section + line.substr(0, eq)];
+    }
+    EXPECT_EQ(seen.size(), std::size(kAllKeys) + 1) << text;
+    for (const auto& [key, count] : seen)
+        EXPECT_EQ(count, 1) << key;
+    EXPECT_EQ(readString(path, "midi", "indev"), "virtual input");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "a temporary file was left";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stop_token>
 #include <thread>
 
 namespace {
@@ -14,11 +15,11 @@ TEST_F(ShellConcurrency, MidiChannelChangesWhileMessagesArrive)
 {
     ASSERT_EQ(load(), 0);
     gPluginInstance = makeTestPlug();
-    std::atomic<bool> done{false};
     std::atomic<int> calls{0};
-    std::thread midiThread([&] {
+    // Joined on every path.
+    std::jthread midiThread([&](std::stop_token stop) {
         std::vector<unsigned char> note{0x90, 60, 100};
-        while (!done) {
+        while (!stop.stop_requested()) {
             MIDICallback(0.0, &note, nullptr);
             ++calls;
         }
@@ -27,7 +28,7 @@ TEST_F(ShellConcurrency, MidiChannelChangesWhileMessagesArrive)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int i = 0; (calls < 5000 || testLog().midi().empty()) && std::chrono::steady_clock::now() < end; ++i)
         SharedField(gState->midiInputChannel).store(static_cast<uint16_t>(i % 17));
-    done = true;
+    midiThread.request_stop();
     midiThread.join();
     EXPECT_FALSE(testLog().midi().empty());
 }
@@ -40,10 +41,9 @@ TEST_F(ShellConcurrency, MonoInputChangesWhileTheCallbackRuns)
     gVecElapsed = 0;
     gFadeMult = 0.0;
     constexpr unsigned int kFrames = 64;
-    std::atomic<bool> done{false};
-    std::thread audioThread([&] {
+    std::jthread audioThread([&](std::stop_token stop) {
         std::vector<double> output(2 * kFrames), input(2 * kFrames);
-        while (!done)
+        while (!stop.stop_requested())
             AudioCallback(output.data(), input.data(), kFrames, 0.0, 0, nullptr);
     });
     unsigned int lastCount = 0;
@@ -53,7 +53,7 @@ TEST_F(ShellConcurrency, MonoInputChangesWhileTheCallbackRuns)
         EXPECT_GE(count, lastCount);
         lastCount = count;
     }
-    done = true;
+    audioThread.request_stop();
     audioThread.join();
     EXPECT_GT(gVecElapsed.load(), 0u);
 }

@@ -41,6 +41,15 @@ public:
     bool ok() const { return mClient != nullptr; }
     jack_client_t* get() const { return mClient; }
     bool portExists(const std::string& name) const { return mClient && jack_port_by_name(mClient, name.c_str()); }
+    // How many connections the server lists for the port; -1 when there is
+    // no such port.
+    int connectionCount(const std::string& name) const
+    {
+        const jack_port_t* port = mClient ? jack_port_by_name(mClient, name.c_str()) : nullptr;
+        return port ? jack_port_connected(port) : -1;
+    }
+    // The server's frame counter, which moves with every cycle.
+    jack_nframes_t frameTime() const { return mClient ? jack_frame_time(mClient) : 0; }
 
 private:
     jack_client_t* mClient = nullptr;

@@ -368,3 +368,32 @@ TEST(AudioBlock, ABlockBeforeResetGivesSilence)
     EXPECT_EQ(left, std::vector<double>(5, 0.0));
     EXPECT_EQ(right, std::vector<double>(5, 0.0));
 }
+
+// An output-only stream gives no input buffers: null channels, or no array.
+TEST(AudioBlock, NullInputsRenderAsNoInput)
+{
+    constexpr int kBlocks = 8;
+    auto render = [](double** inputs) {
+        auto plug = started();
+        sendMidi(*plug, 0x90, 60, 127);
+        Rendered out{std::vector<double>(kBlocks * kBlock), std::vector<double>(kBlocks * kBlock)};
+        for (int b = 0; b < kBlocks; ++b) {
+            double* channels[2] = {out.left.data() + b * kBlock, out.right.data() + b * kBlock};
+            plug->LockMutexAndProcessDoubleReplacing(inputs, channels, kBlock);
+        }
+        return out;
+    };
+    const Rendered reference = render(nullptr);
+    EXPECT_TRUE(isCleanOutput(reference.left.data(), reference.right.data(), kBlocks * kBlock));
+    EXPECT_GT(rms(reference.left, kBlocks * kBlock), 0.0);
+
+    std::vector<double> in(kBlock, 0.5);
+    double* oneOfTwo[2] = {nullptr, in.data()};
+    double* none[2] = {nullptr, nullptr};
+    for (double** inputs : {oneOfTwo, none}) {
+        const Rendered got = render(inputs);
+        EXPECT_TRUE(sameBits(got.left, reference.left)) << (inputs == none ? "none" : "one of two");
+        EXPECT_TRUE(sameBits(got.right, reference.right)) << (inputs == none ? "none" : "one of two");
+    }
+    EXPECT_EQ(in, std::vector<double>(kBlock, 0.0)) << "a given input channel is cleared";
+}

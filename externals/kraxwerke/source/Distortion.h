@@ -120,6 +120,18 @@ public:
     bool exportToWAVE(const std::string& path) const;
     bool importLutDataFromWAVE(const std::string& path);
     bool exportLutDataToCode(const std::string& path) const;
+
+    // The current curve, copied, so that a file can be written from it
+    // without holding whatever guards this object. Empty before init.
+    struct CurveCopy {
+        std::string name;
+        std::vector<double> values;
+    };
+    CurveCopy copyCurve() const;
+    // The three exports above, from a copy; false for an empty one.
+    static bool writeCsv(const CurveCopy& curve, const std::string& path);
+    static bool writeWave(const CurveCopy& curve, const std::string& path);
+    static bool writeCode(const CurveCopy& curve, const std::string& path);
     // Every type curve as C++ arrays.
     bool writeToHeaderFile(const std::string& path) const;
     // The "Invert-and-Drive" curve looked up at 10000 inputs.

@@ -78,19 +78,36 @@ std::string identifierFrom(const char* name)
 
 } // namespace
 
-std::string Distortion::getLutDataString() const
+namespace {
+
+// The curve text: 10 decimals, "," between values, nothing at the end.
+std::string curveText(const double* values, std::size_t n)
 {
     std::string text;
-    if (mCurrent == nullptr)
-        return text;
-    const int n = mCurrent->getPointCount();
-    text.reserve(static_cast<std::size_t>(n) * 14);
-    for (int k = 0; k < n; ++k) {
+    text.reserve(n * 14);
+    for (std::size_t k = 0; k < n; ++k) {
         if (k > 0)
             text.push_back(',');
-        appendFixed(text, mCurrent->primary()[k], 10);
+        appendFixed(text, values[k], 10);
     }
     return text;
+}
+
+} // namespace
+
+std::string Distortion::getLutDataString() const
+{
+    if (mCurrent == nullptr)
+        return {};
+    return curveText(mCurrent->primary(), mCurrent->getPointCount());
+}
+
+Distortion::CurveCopy Distortion::copyCurve() const
+{
+    if (mCurrent == nullptr)
+        return {};
+    const double* values = mCurrent->primary();
+    return {.name = mCurrent->name, .values = std::vector<double>(values, values + mCurrent->getPointCount())};
 }
 
 bool Distortion::setLutDataString(const std::string& text)
@@ -110,9 +127,14 @@ bool Distortion::setLutDataString(const std::string& text)
 
 bool Distortion::exportToCsv(const std::string& path) const
 {
-    if (mCurrent == nullptr)
+    return writeCsv(copyCurve(), path);
+}
+
+bool Distortion::writeCsv(const CurveCopy& curve, const std::string& path)
+{
+    if (curve.values.empty())
         return false;
-    return writeTextFile(path, getLutDataString());
+    return writeTextFile(path, curveText(curve.values.data(), curve.values.size()));
 }
 
 bool Distortion::importLutData(const std::string& path)
@@ -160,10 +182,15 @@ bool Distortion::importLutData(const std::string& path)
 
 bool Distortion::exportToWAVE(const std::string& path) const
 {
-    if (mCurrent == nullptr)
+    return writeWave(copyCurve(), path);
+}
+
+bool Distortion::writeWave(const CurveCopy& curve, const std::string& path)
+{
+    if (curve.values.empty())
         return false;
     WaveFile file(path);
-    file.setData(mCurrent->primary(), mCurrent->getPointCount());
+    file.setData(curve.values.data(), static_cast<int>(curve.values.size()));
     return file.saveData();
 }
 
@@ -212,16 +239,21 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
 
 bool Distortion::exportLutDataToCode(const std::string& path) const
 {
-    if (mCurrent == nullptr)
+    return writeCode(copyCurve(), path);
+}
+
+bool Distortion::writeCode(const CurveCopy& curve, const std::string& path)
+{
+    if (curve.values.empty())
         return false;
-    const int n = mCurrent->getPointCount();
+    const std::size_t n = curve.values.size();
     std::string text;
-    text.reserve(static_cast<std::size_t>(n) * 20 + 200);
+    text.reserve(n * 20 + 200);
     text += "// KraxWerke distortion-curve data: ";
-    text += mCurrent->name;
+    text += curve.name;
     text += "\ndouble curve_data[] = { \n  /* negative part */\n  ";
-    for (int k = 0; k < n; ++k) {
-        appendFixed(text, mCurrent->primary()[k], 15);
+    for (std::size_t k = 0; k < n; ++k) {
+        appendFixed(text, curve.values[k], 15);
         if (k < n - 1)
             text += ",";
         if (k > 0 && (k + 1) % 8 == 0)

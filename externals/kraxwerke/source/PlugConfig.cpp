@@ -4,6 +4,7 @@
 #include "PlugConfigLines.h"
 #include "RegularFile.h"
 #include "ProgramFile.h"
+#include "TextFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace Kraxwerke {
 
@@ -117,22 +119,18 @@ void PlugConfig::setText(char (&field)[kTextSize], const char* text)
     std::snprintf(field, kTextSize, "%s", text ? text : "");
 }
 
-bool PlugConfig::saveConfig(const std::string& path) const
+void PlugConfig::appendConfig(std::string& out) const
 {
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr)
-        return false;
-    auto writeLine = [file](const char* key, const char* value) {
+    auto writeLine = [&out](const char* key, const char* value) {
         if (key != nullptr) {
-            std::fputs(key, file);
-            std::fputs(kEntryValueSeparator, file);
-            std::fputs(value, file);
-            std::fputs(kEntrySeparator, file);
+            out += key;
+            out += kEntryValueSeparator;
+            out += value;
+            out += kEntrySeparator;
         } else {
-            std::fputs(value, file);
+            out += value;
         }
-        std::fputc('\n', file);
-        std::fflush(file);
+        out += '\n';
     };
     writeLine(nullptr, File::kConfigSection);
     for (const PathKey& entry : kPathKeys)
@@ -142,8 +140,29 @@ bool PlugConfig::saveConfig(const std::string& path) const
         NumberText::formatG(number, sizeof(number), entry.get(*this));
         writeLine(entry.key, number);
     }
-    std::fclose(file);
-    return true;
+}
+
+bool PlugConfig::saveConfig(const std::string& path) const
+{
+    // The file is read and written again as a whole, so a failed write
+    // leaves it as it was.
+    std::string text;
+    std::FILE* file = openRegularFile(path);
+    // Something there that cannot be read is not replaced by the section.
+    if (file == nullptr && ::access(path.c_str(), F_OK) == 0)
+        return false;
+    if (file != nullptr) {
+        char buffer[1 << 14];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, got);
+        const bool readFailed = std::ferror(file) != 0;
+        std::fclose(file);
+        if (readFailed)
+            return false;
+    }
+    appendConfig(text);
+    return writeTextFile(path, text);
 }
 
 bool PlugConfig::loadConfig(const std::string& path)

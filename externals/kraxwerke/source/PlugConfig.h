@@ -51,8 +51,11 @@ public:
     // Held to kMinScopeZoom..kMaxScopeZoom; NaN leaves the zoom as it is.
     void setScopeZoom(double percent);
 
+    // The configuration section as text, after what out holds.
+    void appendConfig(std::string& out) const;
     // Appends the configuration section to the file, creating it when
-    // missing. True when the file could be opened.
+    // missing. True when the whole file was written; a failed write leaves
+    // it as it was.
     bool saveConfig(const std::string& path) const;
     // Takes every key found anywhere in the file's lines. A path is taken
     // only when it names a readable regular file; numbers are taken as they

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <cstdio>
+#include "FileReplace.h"
+
 #include <string>
 
 namespace Kraxwerke {
 
-// Writes the whole text and reports whether all of it reached the file,
-// closing included: a full disk often shows only at fclose.
+// Writes the whole text as the file's content and reports whether all of it
+// reached the file. A failed write leaves the old file as it was, and a
+// target that is not a regular file is refused without being opened.
 inline bool writeTextFile(const std::string& path, const std::string& text)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
+    return OsFile::replaceFile(path, text);
 }
 
 } // namespace Kraxwerke

@@ -2,6 +2,7 @@
 
 #include "DspConstants.h"
 #include "NumberText.h"
+#include "FileReplace.h"
 #include "TextFile.h"
 
 #include <cmath>
@@ -282,15 +283,22 @@ bool WaveFile::saveCuePoints(std::FILE* file) const
 {
     if (!file)
         return false;
+    std::string bytes;
+    appendCuePoints(bytes);
+    return writeAll(file, bytes.data(), bytes.size());
+}
+
+void WaveFile::appendCuePoints(std::string& out) const
+{
     const std::size_t n = mCuePoints.size();
     if (n == 0)
-        return true;
+        return;
     unsigned char head[12];
     std::memcpy(head, "cue ", 4);
     putU32(head + 4, static_cast<uint32_t>(24 * n + 4));
     putU32(head + 8, static_cast<uint32_t>(n));
-    bool ok = writeAll(file, head, sizeof head);
-    for (std::size_t i = 0; i < n && ok; ++i) {
+    out.append(reinterpret_cast<const char*>(head), sizeof head);
+    for (std::size_t i = 0; i < n; ++i) {
         unsigned char point[24];
         putU32(point + 0, static_cast<uint32_t>(i + 1));
         putU32(point + 4, mCuePoints[i]);
@@ -298,9 +306,8 @@ bool WaveFile::saveCuePoints(std::FILE* file) const
         putU32(point + 12, 0);
         putU32(point + 16, 0);
         putU32(point + 20, mCuePoints[i]);
-        ok = writeAll(file, point, sizeof point);
+        out.append(reinterpret_cast<const char*>(point), sizeof point);
     }
-    return ok;
 }
 
 bool WaveFile::saveData()
@@ -325,27 +332,34 @@ bool WaveFile::saveData()
     if (36 + dataSize + cueSize > 0xFFFFFFFFu)
         return false;
 
+    // A refused target leaves the samples unscaled.
+    OsFile::Writer out(mPath);
+    if (!out.ok())
+        return false;
     normalizeForPCM();
     const KxWaveHeader header = writeHeader(mNumChannels, static_cast<unsigned>(mSamples.size()));
 
-    std::FILE* f = std::fopen(mPath.c_str(), "wb");
-    if (!f)
-        return false;
+    // Written in pieces of about this size, never the whole render at once.
+    constexpr std::size_t kPieceBytes = 1 << 16;
+    std::string piece;
+    piece.reserve(kPieceBytes + 64);
     unsigned char head[KxWaveHeader::kSize];
     header.toBytes(head);
-    bool ok = writeAll(f, head, sizeof head);
+    piece.append(reinterpret_cast<const char*>(head), sizeof head);
+    bool ok = true;
     unsigned char buf[16];
     for (std::size_t i = 0; i < mSamples.size() && ok; ++i) {
         int len = encodeSample(buf, mSamples[i].left, mBitDepth);
         if (mNumChannels == 2)
             len += encodeSample(buf + len, mSamples[i].right, mBitDepth);
-        ok = writeAll(f, buf, static_cast<std::size_t>(len));
+        piece.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
+        if (piece.size() >= kPieceBytes) {
+            ok = out.write(piece);
+            piece.clear();
+        }
     }
-    ok = ok && saveCuePoints(f);
-    // A failed flush at close is a failed save too.
-    if (std::fclose(f) != 0)
-        ok = false;
-    return ok;
+    appendCuePoints(piece);
+    return ok && out.write(piece) && out.commit();
 }
 
 KxWaveHeader WaveFile::writeHeader(uint16_t numChannels, unsigned numFrames) const

@@ -54,7 +54,7 @@ public:
     // Scales the samples into -1..1 for the PCM codes when their peak is
     // above 1; the object's samples change.
     void normalizeForPCM();
-    // False only for a null file.
+    // False only for a null file or a failed write.
     bool saveCuePoints(std::FILE* file) const;
 
     void setData(const double* values, int n);
@@ -100,6 +100,9 @@ public:
     const std::vector<uint32_t>& getCuePoints() const { return mCuePoints; }
 
 private:
+    // The cue chunk, nothing without cue points.
+    void appendCuePoints(std::string& out) const;
+
     std::string mPath;
     eKxWaveBitDepth mBitDepth = kKxWave32Bit;
     int mFormatTag = 3;

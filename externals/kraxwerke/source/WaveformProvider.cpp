@@ -5,6 +5,7 @@
 #include "OscillatorShared.h"
 #include "PolyBLEP.h"
 #include "ResampleCycle.h"
+#include "TextFile.h"
 #include "WaveFile.h"
 
 #include <algorithm>
@@ -65,11 +66,6 @@ PolyBLEP cycleOscillator(const Waveforms::PolyBlepShape& s, int n)
     osc.setFrequency(1.0);
     osc.setOffset(s.offset);
     return osc;
-}
-
-bool writeText(std::FILE* f, const char* text)
-{
-    return std::fputs(text, f) >= 0;
 }
 
 } // namespace
@@ -464,33 +460,25 @@ bool WaveformProvider::saveWaveformToHeader(const char* path, const double* valu
 {
     if (!path || (n > 0 && !values))
         return false;
-    std::FILE* f = std::fopen(path, "w");
-    if (!f)
-        return false;
-    bool ok = writeText(f, "namespace Kraxwerke\n") && writeText(f, "{\n") && writeText(f, "  double gKxWaveform[] = {\n  ");
+    std::string text = "namespace Kraxwerke\n{\n  double gKxWaveform[] = {\n  ";
     char buf[400];
-    for (int i = 0; ok && i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         NumberText::formatFixed(buf, sizeof buf, values[i], 7);
-        ok = writeText(f, buf);
-        if (ok && i + 1 < n)
-            ok = writeText(f, ", ");
-        if (ok && i > 0 && (i + 1) % 10 == 0)
-            ok = writeText(f, "\n  ");
+        text += buf;
+        if (i + 1 < n)
+            text += ", ";
+        if (i > 0 && (i + 1) % 10 == 0)
+            text += "\n  ";
     }
-    ok = ok && writeText(f, " };\n") && writeText(f, "} // namespace Kraxwerke\n");
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    text += " };\n} // namespace Kraxwerke\n";
+    return writeTextFile(path, text);
 }
 
 void WaveformProvider::saveWaveform(const char* path, const double* values, int n) const
 {
     if (!path || !values || n <= 0)
         return;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return;
-    std::fwrite(values, sizeof(double), static_cast<std::size_t>(n), f);
-    std::fclose(f);
+    writeTextFile(path, std::string(reinterpret_cast<const char*>(values), sizeof(double) * static_cast<std::size_t>(n)));
 }
 
 const WaveTable& WaveformProvider::getWaveTable(int index) const

@@ -8,8 +8,8 @@ namespace Kraxwerke {
 class IDistoFileController {
 public:
     virtual std::string GetLastSelectedProgramFile() = 0;
-    // Program text files.
-    virtual void SaveProgAsKX(const std::string& path) = 0;
+    // Program text files; a save is true when the whole file was written.
+    virtual bool SaveProgAsKX(const std::string& path) = 0;
     virtual void LoadProgFromKX(const std::string& path) = 0;
     // Preset files; true on success.
     virtual bool SaveProgAsFXP(const std::string& path) = 0;
