@@ -532,14 +532,15 @@ std::string Note::getRightFilterUnitDescription(int osc) const
 }
 
 template <bool kFast>
-double Note::widthLfoValue(int slot, int osc) const
+double Note::widthLfoValue(int ahead, int osc) const
 {
     const Modulator& lfo = mLfo[osc];
     if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
         return 0.0;
-    // The LFO steps in process, after the synthesis: its value at this
-    // sample lies slot increments ahead of where it stands.
-    const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
+    // The LFO steps in process, after the synthesis, from the voice's first
+    // sample in the block: its value at this sample lies `ahead` increments
+    // ahead of where it stands.
+    const double phase = ahead * lfo.getPhaseIncrement() + lfo.getPhase();
     const Modulator::eModulatorWaveform shape = lfo.getShape();
     const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
     const double n = std::floor(phase + e);
@@ -568,9 +569,9 @@ double Note::WidthLaw::of(double lfoValue) const
     return std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
 }
 
-double Note::oscWidth(int slot, int osc)
+double Note::oscWidth(int ahead, int osc)
 {
-    return mWidthSmooth[osc].next(widthLaw(osc).of(widthLfoValue<false>(slot, osc)));
+    return mWidthSmooth[osc].next(widthLaw(osc).of(widthLfoValue<false>(ahead, osc)));
 }
 
 double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
@@ -581,7 +582,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     } else if (noise == Types::kNoizeWhite) {
         out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
-        const double w = oscWidth(slot, osc);
+        const double w = oscWidth(mWritePos, osc);
         out = 0.0;
         for (int u = 0; u < mUnisonVoices; ++u) {
             const int i = osc * kMaxUnison + u;
@@ -816,9 +817,10 @@ void Note::synthesizeRun(const double* bend, int n)
         default: {
             double target = widthFixed[k];
             if (widthMoves[k]) {
-                const double v = widthLfoValue<true>(slot, k);
-                if (slot == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
-                    widthLfoKept[k][slot] = v;
+                const int ahead = mWritePos;
+                const double v = widthLfoValue<true>(ahead, k);
+                if (ahead == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
+                    widthLfoKept[k][ahead] = v;
                     ++mLfoAhead[k];
                 }
                 target = widthLaws[k].of(v);
@@ -1039,10 +1041,12 @@ void Note::processOn(double** outputs, double* bassLayer, double* sideA, double*
     // chunks of passes: the control values of every sample first, then each
     // oscillator's filter over the chunk, then the mix. Every value goes
     // through the same arithmetic in the same order as sample by sample.
-    for (int start = 0; start < work.frames; start += kChunk) {
-        const int m = std::min(kChunk, work.frames - start);
-        prepareChunkOn<kFast>(work, start, m, nullptr);
-        finishChunkOn<kFast>(work, outputs, bassLayer, sideA, sideB, start, m);
+    // The chunks keep the block's grid, as the owner's groups do.
+    for (int start = work.first; start < work.frames;) {
+        const int end = std::min((start / kChunk + 1) * kChunk, work.frames);
+        prepareChunkOn<kFast>(work, start, end - start, nullptr);
+        finishChunkOn<kFast>(work, outputs, bassLayer, sideA, sideB, start, end - start);
+        start = end;
     }
     endBlock(work);
 }
@@ -1068,11 +1072,15 @@ bool Note::beginBlockOn(BlockWork& work, Types::KxSignalSet* scope, int frames)
 {
     if (!mProgram)
         return false;
+    work.scope = scope;
+    work.frames = std::min(frames, static_cast<int>(mCapacity));
+    // A note started inside the block sounds from its own sample on (its
+    // synthesis wrote its first sample there); before it the voice adds
+    // nothing.
+    work.first = std::clamp(mStartOffset, 0, std::max(work.frames, 0));
     if (mStartOffset > 0)
         mStartOffset = 0;
     mWritePos = 0;
-    work.scope = scope;
-    work.frames = std::min(frames, static_cast<int>(mCapacity));
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     // An LFO whose every depth is 0 (the record cannot change inside a
@@ -1150,9 +1158,10 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         const double* kept = mBuffers[kBufWidthLfo1 + k].data();
         const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
         for (int i = 0; i < m; ++i) {
-            const double raw = lfoIdle               ? 0.0
-                             : start + i < keptCount ? lfo.advance(kept[start + i])
-                                                     : lfo.step<MathOps<kFast>>();
+            const int ahead = start - work.first + i;
+            const double raw = lfoIdle           ? 0.0
+                             : ahead < keptCount ? lfo.advance(kept[ahead])
+                                                 : lfo.step<MathOps<kFast>>();
             raws[i] = raw;
             const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
             const double volume = volumeGlide.nextFlushed(volumeTarget);
@@ -1253,7 +1262,7 @@ void Note::endBlock(const BlockWork& work)
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
-            mLfo[k].skip(work.frames);
+            mLfo[k].skip(work.frames - work.first);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)
