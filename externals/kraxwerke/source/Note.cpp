@@ -710,6 +710,12 @@ void Note::synthesizeRun(const double* bend, int n)
 {
     if (n <= 0 || mBypass || !mProgram || !mOwner)
         return;
+    // A run is as good as its parts, one after another.
+    if (n > kMaxRun) {
+        for (int from = 0; from < n; from += kMaxRun)
+            synthesizeRun(bend + from, std::min(kMaxRun, n - from));
+        return;
+    }
     // The record cannot change inside a block (it is written under the
     // plug-in's mutex, which the audio block holds), nor can anything else
     // read here but the voice's own state, so it is read once per run.
@@ -793,19 +799,68 @@ void Note::synthesizeRun(const double* bend, int n)
     double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
     bool active[kNumOscs] = {};
     bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
+    // A glide that holds its target gives it on every sample of the run
+    // (after a first call that may snap to it), and a modulator that does
+    // not run gives 0 (each step only sets its smoothed value to 0): they
+    // are read once.
+    const bool ringSettled = mRingSmooth.holds(ringTarget);
+    if (ringSettled)
+        mRingSmooth.next(ringTarget);
+    bool widthSettled[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        widthSettled[k] = !widthMoves[k] && mWidthSmooth[k].holds(widthFixed[k]);
+        if (widthSettled[k])
+            mWidthSmooth[k].next(widthFixed[k]);
+    }
+    FmModulator& fm = mFm[2];
+    const bool fmRuns = fm.isRunning();
+    if (!fmRuns)
+        fm.step<MathOps<true>>();
+
+    // A plain sine at a held full width whose samples nothing reads inside
+    // the run (the ring does not take them) is made after the run, four
+    // sines at a time, with the same bits: the run keeps each sample's
+    // increment, the one in force when the sample is read.
+    const bool ringSilent = !osc2On || (ringSettled && ringTarget == 0.0);
+    bool sineLater[kNumOscs] = {};
+    double dtNow[kNumOscs][kMaxUnison] = {};
+    double dtRead[kNumOscs][kMaxUnison][kMaxRun];
+    int keptSlots[kNumOscs][kMaxRun];
+    for (int k = 0; k < kNumOscs; ++k) {
+        bool later = ringSilent && generator[k] == Generator::kPolyBlep && widthSettled[k]
+                  && !WidthWindow::applies(widthFixed[k]);
+        for (int c = 0; later && c < unison; ++c)
+            later = mPolyBlep[k * kMaxUnison + c].getWaveform() == PolyBLEP::SIN;
+        sineLater[k] = later;
+        for (int c = 0; later && c < unison; ++c)
+            dtNow[k][c] = mPolyBlep[k * kMaxUnison + c].getdt();
+    }
+    int sinesKept[kNumOscs] = {};
 
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
         for (int c = 0; c < unison; ++c) {
             const double f = base * incPitch * incDetune[c];
             const int idx = k * kMaxUnison + c;
-            if (generator[k] == Generator::kTable)
+            if (sineLater[k])
+                dtNow[k][c] = f / mPolyBlep[idx].getSampleRate();
+            else if (generator[k] == Generator::kTable)
                 mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
             else
                 mPolyBlep[idx].setFrequency(f);
         }
     };
+    // Inline, unlike generate: it is most of a kick's oscillator.
+    const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
+        const int i = sinesKept[k]++;
+        for (int c = 0; c < unison; ++c)
+            dtRead[k][c][i] = dtNow[k][c];
+        keptSlots[k][i] = slot;
+        return 0.0;
+    };
     const auto generate = [&](int k, int slot, bool inBlock) {
+        if (sineLater[k])
+            return keepSine(k, slot);
         double out;
         switch (generator[k]) {
         case Generator::kPink:
@@ -825,7 +880,7 @@ void Note::synthesizeRun(const double* bend, int n)
                 }
                 target = widthLaws[k].of(v);
             }
-            const double w = mWidthSmooth[k].next(target);
+            const double w = widthSettled[k] ? target : mWidthSmooth[k].next(target);
             out = 0.0;
             for (int u = 0; u < unison; ++u) {
                 const int i = k * kMaxUnison + u;
@@ -853,7 +908,7 @@ void Note::synthesizeRun(const double* bend, int n)
         const double t = mSamplesSinceStart / mSampleRate;
         const std::size_t s = static_cast<std::size_t>(slot);
 
-        const double m = mRingSmooth.next(ringTarget);
+        const double m = ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
         active[0] = (osc2On && m > 0.0) || osc1On;
         active[1] = osc2On;
         active[2] = osc3On;
@@ -869,7 +924,7 @@ void Note::synthesizeRun(const double* bend, int n)
 
         double osc1 = 0.0;
         if (active[0])
-            osc1 = generate(0, slot, inBlock);
+            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, slot, inBlock);
         else if (inBlock)
             osc1Buffer[s] = 0.0;
         if (osc2On) {
@@ -897,7 +952,7 @@ void Note::synthesizeRun(const double* bend, int n)
         double depth = kFmDepth;
         if (mFmFadeIn > 0.0 && t < mFmFadeIn)
             depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-        const double u = mFm[2].step<MathOps<true>>();
+        const double u = fmRuns ? fm.step<MathOps<true>>() : 0.0;
         double arp = 1.0;
         if (arpOn) {
             if (mArpCount++ > mArpNextStep) {
@@ -937,6 +992,25 @@ void Note::synthesizeRun(const double* bend, int n)
         ++mSamplesSinceStart;
         if (++mWritePos >= mCapacity)
             mWritePos = 0;
+    }
+
+    for (int k = 0; k < kNumOscs; ++k) {
+        const int kept = sinesKept[k];
+        if (kept == 0)
+            continue;
+        double sum[kMaxRun];
+        double sines[kMaxRun];
+        std::fill(sum, sum + kept, 0.0);
+        for (int c = 0; c < unison; ++c) {
+            PolyBLEP& blep = mPolyBlep[k * kMaxUnison + c];
+            blep.getAndIncSineApprox(dtRead[k][c], sines, kept);
+            blep.setdt(dtNow[k][c]);
+            for (int i = 0; i < kept; ++i)
+                sum[i] += mUnisonGain[c] * sines[i];
+        }
+        for (int i = 0; i < kept; ++i)
+            if (keptSlots[k][i] < mCapacity)
+                oscBuffer[k][static_cast<std::size_t>(keptSlots[k][i])] = sum[i];
     }
 
     mSubPhase = subPhase;

@@ -13,6 +13,7 @@
 #include "WaveTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -159,6 +160,7 @@ public:
     // bend[i] is the owner's pitch-bend factor as the i-th sample reads it.
     // The owner defers a block's synthesis to this.
     void synthesizeRun(const double* bend, int n);
+    static constexpr int kMaxRun = 256;
     // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
     // Without scope frames to fill, an LFO that modulates nothing only
@@ -252,6 +254,11 @@ private:
         OnePoleSmoother glide;
         bool started = false;
         double next(double target);
+        // Whether every next(target) from now on gives the target.
+        bool holds(double target) const
+        {
+            return !started || glide.value == target || std::fabs(glide.value - target) < 1e-8;
+        }
     };
 
     // The width LFOs' buffers hold their values at the block's first slots,

@@ -58,7 +58,7 @@ inline double gain(double t, double width)
 // `squeezed(phase, increment)` of the squeezed cycle times the edge gain
 // inside the window and 0 after it. The phase advances by dt either way.
 template <class Plain, class Squeezed>
-double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
+[[gnu::always_inline]] inline double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
 {
     if (!applies(width))
         return plain();
