@@ -125,7 +125,7 @@ inline double Modulator::advance(double raw)
     }
     // The margin keeps a phase a rounding error short of 1 from lasting a
     // whole extra sample in the old cycle.
-    const double k = std::floor(mPhase + 1e-10);
+    const double k = floorOf(mPhase + 1e-10);
     mPhase = mPhase - k > 0.0 ? mPhase - k : 0.0;
     if (k > 0.0) {
         // An infinite increment (a rate of 0) counts no cycles rather than

@@ -543,7 +543,7 @@ double Note::widthLfoValue(int ahead, int osc) const
     const double phase = ahead * lfo.getPhaseIncrement() + lfo.getPhase();
     const Modulator::eModulatorWaveform shape = lfo.getShape();
     const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-    const double n = std::floor(phase + e);
+    const double n = floorOf(phase + e);
     double fraction = phase - n;
     if (!(fraction > 0.0))
         fraction = 0.0;
