@@ -201,18 +201,24 @@ void VoiceManager::processGroup(const int* voices, int count, int scopeVoice, do
         if (renders[g])
             frameCount = std::max(frameCount, work.frames);
     }
+    // A voice whose note started inside the block joins at its first
+    // sample; the chunks keep the block's grid, so every sample still takes
+    // the voices in order.
     for (int start = 0; start < frameCount; start += Kraxwerke::Note::kChunk) {
+        int from[kGroupVoices] = {};
         int chunk[kGroupVoices] = {};
         int jobs = 0;
         for (int g = 0; g < count; ++g) {
-            chunk[g] = renders[g] ? std::min(Kraxwerke::Note::kChunk, mGroupWork[g].frames - start) : 0;
+            const Kraxwerke::Note::BlockWork& work = mGroupWork[g];
+            from[g] = std::max(start, work.first);
+            chunk[g] = renders[g] ? std::min(start + Kraxwerke::Note::kChunk, work.frames) - from[g] : 0;
             if (chunk[g] > 0)
-                jobs += mVoices[voices[g]].prepareChunk(mGroupWork[g], start, chunk[g], mGroupJobs + jobs);
+                jobs += mVoices[voices[g]].prepareChunk(mGroupWork[g], from[g], chunk[g], mGroupJobs + jobs);
         }
         Kraxwerke::FilterLanes::run(mGroupJobs, jobs);
         for (int g = 0; g < count; ++g)
             if (chunk[g] > 0)
-                mVoices[voices[g]].finishChunk(mGroupWork[g], outputs, bassLayer, sideA, sideB, start, chunk[g]);
+                mVoices[voices[g]].finishChunk(mGroupWork[g], outputs, bassLayer, sideA, sideB, from[g], chunk[g]);
     }
     for (int g = 0; g < count; ++g)
         if (renders[g])

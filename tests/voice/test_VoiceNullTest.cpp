@@ -264,6 +264,28 @@ bool switches(VoiceEngineRig& rig, int b)
     return false;
 }
 
+// Plain sines at full width on every oscillator, with unison, made after
+// each run; the ring comes in half-way, taking oscillators 1 and 2 back to
+// sample by sample.
+void sinesSetUp(VoiceEngineRig& rig)
+{
+    applyAllOnSettings(rig.host, *rig.voices);
+    KXSynthProgram& p = rig.host.program;
+    for (int k = 0; k < 3; ++k) {
+        oscs(p, k)->waveform = static_cast<int>(Kraxwerke::Types::kWaveSine) / static_cast<double>(Kraxwerke::Waveforms::kLastIndex);
+        oscs(p, k)->lfoWaveWidth = 0.0;
+    }
+    p.fm.rmOsc2 = 0.0;
+    pushRecordToVoices(rig.host, *rig.voices);
+}
+
+bool ringLater(VoiceEngineRig& rig, int b)
+{
+    if (b == kRenderBlocks / 2)
+        rig.host.program.fm.rmOsc2 = 0.5;
+    return false;
+}
+
 } // namespace
 
 class VoiceNullTest : public ::testing::TestWithParam<int> {};
@@ -286,6 +308,7 @@ const Load kLoads[] = {
     {.name = "switches",
      .setUp = [](VoiceEngineRig& rig) { applyAllOnSettings(rig.host, *rig.voices); },
      .script = staggered(4, switches)},
+    {.name = "sines", .setUp = sinesSetUp, .script = staggered(4, ringLater)},
 };
 
 TEST_P(VoiceNullTest, FastPathMatchesTheExactOne)

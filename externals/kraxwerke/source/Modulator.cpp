@@ -26,12 +26,6 @@ double triangle(double y)
     return 4.0 * (y - 1.0);
 }
 
-bool isSmoothedShape(Modulator::eModulatorWaveform shape)
-{
-    return shape == Modulator::kModSquare || shape == Modulator::kModSawUp || shape == Modulator::kModSawDown
-        || shape == Modulator::kModRandom;
-}
-
 } // namespace
 
 double Modulator::cycleRandom(uint32_t cycle)
@@ -160,11 +154,6 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
     }
 }
 
-bool Modulator::isRunning() const
-{
-    return !mBypass && mFrequency != 0.0 && mAmount != 0.0;
-}
-
 void Modulator::skip(int n)
 {
     if (n > 1 && isRunning() && (mShape == kModSine || mShape == kModTriangle)) {
@@ -184,33 +173,6 @@ double Modulator::step()
         return 0.0;
     }
     return advance(valueAtPhase<Ops>(mPhase, 0));
-}
-
-double Modulator::advance(double raw)
-{
-    mCurrent = raw;
-    if (isSmoothedShape(mShape))
-        mSmoothed.nextFlushed(raw);
-    else
-        mSmoothed.value = raw;
-    mPhase += mPhaseInc;
-    if (mShape == kModSine || mShape == kModTriangle) {
-        mPhase = truncFrac(mPhase);
-        return raw;
-    }
-    // The margin keeps a phase a rounding error short of 1 from lasting a
-    // whole extra sample in the old cycle.
-    const double k = std::floor(mPhase + 1e-10);
-    mPhase = mPhase - k > 0.0 ? mPhase - k : 0.0;
-    if (k > 0.0) {
-        // An infinite increment (a rate of 0) counts no cycles rather than
-        // converting an out-of-range value.
-        const uint32_t added = k < 4294967296.0 ? static_cast<uint32_t>(k) : 0u;
-        mCycleCount = static_cast<int32_t>(static_cast<uint32_t>(mCycleCount) + added);
-        if (mShape == kModRandom)
-            mCycleRandom = cycleRandom(static_cast<uint32_t>(mCycleCount));
-    }
-    return raw;
 }
 
 template double Modulator::valueAtPhase<LibraryMathOps>(double, unsigned int) const;

@@ -3,8 +3,10 @@
 #include "ApproxMath.h"
 #include "AudioProcessingUnit.h"
 #include "OnePoleSmoother.h"
+#include "OscillatorShared.h"
 #include "LfoTypes.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Kraxwerke {
@@ -61,7 +63,8 @@ public:
     template <class Ops = LibraryMathOps>
     double step();
     // step() of a running modulator whose value at the current phase is
-    // known already (a look-ahead of valueAtPhase for this sample).
+    // known already (a look-ahead of valueAtPhase for this sample). Inline,
+    // as isRunning: a voice calls them for each LFO on every sample.
     double advance(double raw);
     // n steps at once, where only the last value is still wanted: for the
     // shapes whose step moves nothing but the phase, only the phase advances
@@ -82,6 +85,10 @@ public:
 
 protected:
     void updateIncrement();
+    static bool isSmoothedShape(eModulatorWaveform shape)
+    {
+        return shape == kModSquare || shape == kModSawUp || shape == kModSawDown || shape == kModRandom;
+    }
 
     int32_t mCycleCount = 0;
     double mCycleRandom;
@@ -98,5 +105,37 @@ protected:
     eModulatorWaveform mShape = kModSine;
     Types::eLfoSignalMode mSignalMode = Types::kLfoModeSine;
 };
+
+inline bool Modulator::isRunning() const
+{
+    return !mBypass && mFrequency != 0.0 && mAmount != 0.0;
+}
+
+inline double Modulator::advance(double raw)
+{
+    mCurrent = raw;
+    if (isSmoothedShape(mShape))
+        mSmoothed.nextFlushed(raw);
+    else
+        mSmoothed.value = raw;
+    mPhase += mPhaseInc;
+    if (mShape == kModSine || mShape == kModTriangle) {
+        mPhase = truncFrac(mPhase);
+        return raw;
+    }
+    // The margin keeps a phase a rounding error short of 1 from lasting a
+    // whole extra sample in the old cycle.
+    const double k = floorOf(mPhase + 1e-10);
+    mPhase = mPhase - k > 0.0 ? mPhase - k : 0.0;
+    if (k > 0.0) {
+        // An infinite increment (a rate of 0) counts no cycles rather than
+        // converting an out-of-range value.
+        const uint32_t added = k < 4294967296.0 ? static_cast<uint32_t>(k) : 0u;
+        mCycleCount = static_cast<int32_t>(static_cast<uint32_t>(mCycleCount) + added);
+        if (mShape == kModRandom)
+            mCycleRandom = cycleRandom(static_cast<uint32_t>(mCycleCount));
+    }
+    return raw;
+}
 
 } // namespace Kraxwerke

@@ -532,17 +532,18 @@ std::string Note::getRightFilterUnitDescription(int osc) const
 }
 
 template <bool kFast>
-double Note::widthLfoValue(int slot, int osc) const
+double Note::widthLfoValue(int ahead, int osc) const
 {
     const Modulator& lfo = mLfo[osc];
     if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
         return 0.0;
-    // The LFO steps in process, after the synthesis: its value at this
-    // sample lies slot increments ahead of where it stands.
-    const double phase = slot * lfo.getPhaseIncrement() + lfo.getPhase();
+    // The LFO steps in process, after the synthesis, from the voice's first
+    // sample in the block: its value at this sample lies `ahead` increments
+    // ahead of where it stands.
+    const double phase = ahead * lfo.getPhaseIncrement() + lfo.getPhase();
     const Modulator::eModulatorWaveform shape = lfo.getShape();
     const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-    const double n = std::floor(phase + e);
+    const double n = floorOf(phase + e);
     double fraction = phase - n;
     if (!(fraction > 0.0))
         fraction = 0.0;
@@ -568,9 +569,9 @@ double Note::WidthLaw::of(double lfoValue) const
     return std::isfinite(w) ? std::clamp(w, 0.05, upper) : base;
 }
 
-double Note::oscWidth(int slot, int osc)
+double Note::oscWidth(int ahead, int osc)
 {
-    return mWidthSmooth[osc].next(widthLaw(osc).of(widthLfoValue<false>(slot, osc)));
+    return mWidthSmooth[osc].next(widthLaw(osc).of(widthLfoValue<false>(ahead, osc)));
 }
 
 double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise)
@@ -581,7 +582,7 @@ double Note::synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeTy
     } else if (noise == Types::kNoizeWhite) {
         out = mRandom.next() * 2.0 / KxRandom::kMax - 1.0;
     } else {
-        const double w = oscWidth(slot, osc);
+        const double w = oscWidth(mWritePos, osc);
         out = 0.0;
         for (int u = 0; u < mUnisonVoices; ++u) {
             const int i = osc * kMaxUnison + u;
@@ -709,6 +710,12 @@ void Note::synthesizeRun(const double* bend, int n)
 {
     if (n <= 0 || mBypass || !mProgram || !mOwner)
         return;
+    // A run is as good as its parts, one after another.
+    if (n > kMaxRun) {
+        for (int from = 0; from < n; from += kMaxRun)
+            synthesizeRun(bend + from, std::min(kMaxRun, n - from));
+        return;
+    }
     // The record cannot change inside a block (it is written under the
     // plug-in's mutex, which the audio block holds), nor can anything else
     // read here but the voice's own state, so it is read once per run.
@@ -792,19 +799,68 @@ void Note::synthesizeRun(const double* bend, int n)
     double* const oscBuffer[kNumOscs] = {osc1Buffer, osc2Buffer, osc3Buffer};
     bool active[kNumOscs] = {};
     bool stale[kNumOscs] = {mIncStale[0], mIncStale[1], mIncStale[2]};
+    // A glide that holds its target gives it on every sample of the run
+    // (after a first call that may snap to it), and a modulator that does
+    // not run gives 0 (each step only sets its smoothed value to 0): they
+    // are read once.
+    const bool ringSettled = mRingSmooth.holds(ringTarget);
+    if (ringSettled)
+        mRingSmooth.next(ringTarget);
+    bool widthSettled[kNumOscs];
+    for (int k = 0; k < kNumOscs; ++k) {
+        widthSettled[k] = !widthMoves[k] && mWidthSmooth[k].holds(widthFixed[k]);
+        if (widthSettled[k])
+            mWidthSmooth[k].next(widthFixed[k]);
+    }
+    FmModulator& fm = mFm[2];
+    const bool fmRuns = fm.isRunning();
+    if (!fmRuns)
+        fm.step<MathOps<true>>();
+
+    // A plain sine at a held full width whose samples nothing reads inside
+    // the run (the ring does not take them) is made after the run, four
+    // sines at a time, with the same bits: the run keeps each sample's
+    // increment, the one in force when the sample is read.
+    const bool ringSilent = !osc2On || (ringSettled && ringTarget == 0.0);
+    bool sineLater[kNumOscs] = {};
+    double dtNow[kNumOscs][kMaxUnison] = {};
+    double dtRead[kNumOscs][kMaxUnison][kMaxRun];
+    int keptSlots[kNumOscs][kMaxRun];
+    for (int k = 0; k < kNumOscs; ++k) {
+        bool later = ringSilent && generator[k] == Generator::kPolyBlep && widthSettled[k]
+                  && !WidthWindow::applies(widthFixed[k]);
+        for (int c = 0; later && c < unison; ++c)
+            later = mPolyBlep[k * kMaxUnison + c].getWaveform() == PolyBLEP::SIN;
+        sineLater[k] = later;
+        for (int c = 0; later && c < unison; ++c)
+            dtNow[k][c] = mPolyBlep[k * kMaxUnison + c].getdt();
+    }
+    int sinesKept[kNumOscs] = {};
 
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
         for (int c = 0; c < unison; ++c) {
             const double f = base * incPitch * incDetune[c];
             const int idx = k * kMaxUnison + c;
-            if (generator[k] == Generator::kTable)
+            if (sineLater[k])
+                dtNow[k][c] = f / mPolyBlep[idx].getSampleRate();
+            else if (generator[k] == Generator::kTable)
                 mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
             else
                 mPolyBlep[idx].setFrequency(f);
         }
     };
+    // Inline, unlike generate: it is most of a kick's oscillator.
+    const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
+        const int i = sinesKept[k]++;
+        for (int c = 0; c < unison; ++c)
+            dtRead[k][c][i] = dtNow[k][c];
+        keptSlots[k][i] = slot;
+        return 0.0;
+    };
     const auto generate = [&](int k, int slot, bool inBlock) {
+        if (sineLater[k])
+            return keepSine(k, slot);
         double out;
         switch (generator[k]) {
         case Generator::kPink:
@@ -816,14 +872,15 @@ void Note::synthesizeRun(const double* bend, int n)
         default: {
             double target = widthFixed[k];
             if (widthMoves[k]) {
-                const double v = widthLfoValue<true>(slot, k);
-                if (slot == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
-                    widthLfoKept[k][slot] = v;
+                const int ahead = mWritePos;
+                const double v = widthLfoValue<true>(ahead, k);
+                if (ahead == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
+                    widthLfoKept[k][ahead] = v;
                     ++mLfoAhead[k];
                 }
                 target = widthLaws[k].of(v);
             }
-            const double w = mWidthSmooth[k].next(target);
+            const double w = widthSettled[k] ? target : mWidthSmooth[k].next(target);
             out = 0.0;
             for (int u = 0; u < unison; ++u) {
                 const int i = k * kMaxUnison + u;
@@ -851,7 +908,7 @@ void Note::synthesizeRun(const double* bend, int n)
         const double t = mSamplesSinceStart / mSampleRate;
         const std::size_t s = static_cast<std::size_t>(slot);
 
-        const double m = mRingSmooth.next(ringTarget);
+        const double m = ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
         active[0] = (osc2On && m > 0.0) || osc1On;
         active[1] = osc2On;
         active[2] = osc3On;
@@ -867,7 +924,7 @@ void Note::synthesizeRun(const double* bend, int n)
 
         double osc1 = 0.0;
         if (active[0])
-            osc1 = generate(0, slot, inBlock);
+            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, slot, inBlock);
         else if (inBlock)
             osc1Buffer[s] = 0.0;
         if (osc2On) {
@@ -895,7 +952,7 @@ void Note::synthesizeRun(const double* bend, int n)
         double depth = kFmDepth;
         if (mFmFadeIn > 0.0 && t < mFmFadeIn)
             depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-        const double u = mFm[2].step<MathOps<true>>();
+        const double u = fmRuns ? fm.step<MathOps<true>>() : 0.0;
         double arp = 1.0;
         if (arpOn) {
             if (mArpCount++ > mArpNextStep) {
@@ -935,6 +992,25 @@ void Note::synthesizeRun(const double* bend, int n)
         ++mSamplesSinceStart;
         if (++mWritePos >= mCapacity)
             mWritePos = 0;
+    }
+
+    for (int k = 0; k < kNumOscs; ++k) {
+        const int kept = sinesKept[k];
+        if (kept == 0)
+            continue;
+        double sum[kMaxRun];
+        double sines[kMaxRun];
+        std::fill(sum, sum + kept, 0.0);
+        for (int c = 0; c < unison; ++c) {
+            PolyBLEP& blep = mPolyBlep[k * kMaxUnison + c];
+            blep.getAndIncSineApprox(dtRead[k][c], sines, kept);
+            blep.setdt(dtNow[k][c]);
+            for (int i = 0; i < kept; ++i)
+                sum[i] += mUnisonGain[c] * sines[i];
+        }
+        for (int i = 0; i < kept; ++i)
+            if (keptSlots[k][i] < mCapacity)
+                oscBuffer[k][static_cast<std::size_t>(keptSlots[k][i])] = sum[i];
     }
 
     mSubPhase = subPhase;
@@ -1039,10 +1115,12 @@ void Note::processOn(double** outputs, double* bassLayer, double* sideA, double*
     // chunks of passes: the control values of every sample first, then each
     // oscillator's filter over the chunk, then the mix. Every value goes
     // through the same arithmetic in the same order as sample by sample.
-    for (int start = 0; start < work.frames; start += kChunk) {
-        const int m = std::min(kChunk, work.frames - start);
-        prepareChunkOn<kFast>(work, start, m, nullptr);
-        finishChunkOn<kFast>(work, outputs, bassLayer, sideA, sideB, start, m);
+    // The chunks keep the block's grid, as the owner's groups do.
+    for (int start = work.first; start < work.frames;) {
+        const int end = std::min((start / kChunk + 1) * kChunk, work.frames);
+        prepareChunkOn<kFast>(work, start, end - start, nullptr);
+        finishChunkOn<kFast>(work, outputs, bassLayer, sideA, sideB, start, end - start);
+        start = end;
     }
     endBlock(work);
 }
@@ -1068,11 +1146,15 @@ bool Note::beginBlockOn(BlockWork& work, Types::KxSignalSet* scope, int frames)
 {
     if (!mProgram)
         return false;
+    work.scope = scope;
+    work.frames = std::min(frames, static_cast<int>(mCapacity));
+    // A note started inside the block sounds from its own sample on (its
+    // synthesis wrote its first sample there); before it the voice adds
+    // nothing.
+    work.first = std::clamp(mStartOffset, 0, std::max(work.frames, 0));
     if (mStartOffset > 0)
         mStartOffset = 0;
     mWritePos = 0;
-    work.scope = scope;
-    work.frames = std::min(frames, static_cast<int>(mCapacity));
     const KXSynthProgram& prog = *mProgram;
     const auto params = oscPrograms(prog);
     // An LFO whose every depth is 0 (the record cannot change inside a
@@ -1150,9 +1232,10 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         const double* kept = mBuffers[kBufWidthLfo1 + k].data();
         const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
         for (int i = 0; i < m; ++i) {
-            const double raw = lfoIdle               ? 0.0
-                             : start + i < keptCount ? lfo.advance(kept[start + i])
-                                                     : lfo.step<MathOps<kFast>>();
+            const int ahead = start - work.first + i;
+            const double raw = lfoIdle           ? 0.0
+                             : ahead < keptCount ? lfo.advance(kept[ahead])
+                                                 : lfo.step<MathOps<kFast>>();
             raws[i] = raw;
             const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
             const double volume = volumeGlide.nextFlushed(volumeTarget);
@@ -1253,7 +1336,7 @@ void Note::endBlock(const BlockWork& work)
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
-            mLfo[k].skip(work.frames);
+            mLfo[k].skip(work.frames - work.first);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)

@@ -13,6 +13,7 @@
 #include "WaveTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -159,6 +160,7 @@ public:
     // bend[i] is the owner's pitch-bend factor as the i-th sample reads it.
     // The owner defers a block's synthesis to this.
     void synthesizeRun(const double* bend, int n);
+    static constexpr int kMaxRun = 256;
     // Sets the increments of every oscillator, as the exact path does.
     void updatePhase(double pitchFactor);
     // Without scope frames to fill, an LFO that modulates nothing only
@@ -178,6 +180,10 @@ public:
     struct BlockWork {
         Types::KxSignalSet* scope = nullptr;
         int frames = 0;
+        // The voice's first sample in the block: its note's own sample in
+        // the block it starts in, where its envelopes, glides, LFOs and
+        // filters take their first step.
+        int first = 0;
         bool lfoIdle[kNumOscs] = {};
         double lfoRaw[kNumOscs] = {};
         double volumeEnv[kChunk];
@@ -248,6 +254,11 @@ private:
         OnePoleSmoother glide;
         bool started = false;
         double next(double target);
+        // Whether every next(target) from now on gives the target.
+        bool holds(double target) const
+        {
+            return !started || glide.value == target || std::fabs(glide.value - target) < 1e-8;
+        }
     };
 
     // The width LFOs' buffers hold their values at the block's first slots,
@@ -282,12 +293,12 @@ private:
     // of its PolyBLEP copies and its wavetable copies.
     void setIncrements(int osc);
     double synthesizeOsc(int slot, int osc, bool usesPolyBlep, Types::eNoizeType noise);
-    double oscWidth(int slot, int osc);
-    // The width LFO's value at a slot of the block (0 when it modulates
-    // nothing), and the law that turns a value of it into the width it
-    // asks for (fixed for a block).
+    double oscWidth(int ahead, int osc);
+    // The width LFO's value `ahead` of the voice's samples into the block
+    // (0 when it modulates nothing), and the law that turns a value of it
+    // into the width it asks for (fixed for a block).
     template <bool kFast>
-    double widthLfoValue(int slot, int osc) const;
+    double widthLfoValue(int ahead, int osc) const;
     struct WidthLaw {
         double depth = 0.0;
         double base = 1.0;
@@ -338,9 +349,10 @@ private:
     std::vector<double> mBuffers[kNumBuffers];
     OscFilterUnit mFilterUnit[kNumOscs];
     Modulator mLfo[kNumOscs];
-    // How many of the block's first slots have their width-LFO value in its
-    // buffer: the fast block pass steps the LFO with those values instead
-    // of computing them again. 0 once the LFO has moved on.
+    // How many of the voice's first samples in the block have their
+    // width-LFO value in its buffer: the fast block pass steps the LFO with
+    // those values instead of computing them again. 0 once the LFO has
+    // moved on.
     int mLfoAhead[kNumOscs] = {};
     // Whenever an LFO moves or changes its rate or shape.
     void forgetLfoLookAhead() { std::fill(std::begin(mLfoAhead), std::end(mLfoAhead), 0); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace Kraxwerke {
 
@@ -14,6 +15,15 @@ inline double truncFrac(double y)
     if (std::fabs(y) < 1.0)
         return y + 0.0;
     return y - std::trunc(y);
+}
+
+// floor(x) with the same bits; for 0 < x < 2^52 (a running phase) by
+// truncation, which needs no library call on the baseline instruction set.
+inline double floorOf(double x)
+{
+    if (x > 0.0 && x < 4503599627370496.0)
+        return static_cast<double>(static_cast<int64_t>(x));
+    return std::floor(x);
 }
 
 // Any x wrapped into 0 <= phase < 1. x - floor(x) rounds to 1.0 for tiny
@@ -58,7 +68,7 @@ inline double gain(double t, double width)
 // `squeezed(phase, increment)` of the squeezed cycle times the edge gain
 // inside the window and 0 after it. The phase advances by dt either way.
 template <class Plain, class Squeezed>
-double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
+[[gnu::always_inline]] inline double sample(double& phase, double dt, double width, Plain plain, Squeezed squeezed)
 {
     if (!applies(width))
         return plain();

@@ -275,6 +275,13 @@ void PolyBLEP::getAndIncApprox(const double* dt, const double* width, double* ou
         }
         return;
     }
+    getAndIncSineApprox(dt, out, n);
+}
+
+void PolyBLEP::getAndIncSineApprox(const double* dt, double* out, int n)
+{
+    if (n <= 0)
+        return;
     // The phases first (each depends on the one before), then their sines.
     double t = mT;
     for (int i = 0; i < n; ++i) {

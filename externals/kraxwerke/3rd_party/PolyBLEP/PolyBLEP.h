@@ -63,9 +63,12 @@ public:
     // (the one in force when it is read; the last stays set), into out:
     // the same bits, with a plain sine's values computed four at a time.
     void getAndIncApprox(const double* dt, const double* width, double* out, int n);
+    // The same for a plain sine (the caller knows no window applies).
+    void getAndIncSineApprox(const double* dt, double* out, int n);
 
     double getPhase() const { return mT; }
     double getdt() const { return mDt; }
+    double getSampleRate() const { return mSampleRate; }
     Waveform getWaveform() const { return mWaveform; }
     double getPulseWidth() const { return mPulseWidth; }
     double getOffset() const { return mOffset; }
