@@ -1,16 +1,20 @@
 # zv_add_test(<name> SOURCES ... [LIBS ...] [ALLOC_COUNTER] [CONCURRENCY]
-#             [LABEL <label>] [PROPERTIES <key> <value> ...])
+#             [LABEL <label>...] [PROPERTIES <key> <value> ...]
+#             [LAUNCHER <command>...])
 #
 # One GoogleTest executable per area and one CTest entry per suite, named
 # after the suite. ALLOC_COUNTER links the counting operator new; CONCURRENCY
 # labels the tests so the thread-sanitizer build runs them too. LABEL
-# replaces the label (unit or concurrency), and PROPERTIES adds test
-# properties, for every entry of the executable.
+# replaces the label (unit or concurrency) with one or more labels, and
+# PROPERTIES adds test properties, for every entry of the executable.
+# LAUNCHER is a command each entry runs with the executable and its suite
+# filter as its last arguments (xvfb-run for the window tests); listing the
+# tests at build time runs the executable alone.
 set_property(GLOBAL PROPERTY ZV_CONCURRENCY_TESTS "")
 set(ZV_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvSuiteTests.cmake)
 
 function(zv_add_test name)
-    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "LABEL" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "" "SOURCES;LIBS;PROPERTIES;LABEL;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zv_flags test_support ${ARG_LIBS} GTest::gtest_main Threads::Threads)
     if(ARG_ALLOC_COUNTER)
@@ -24,8 +28,10 @@ function(zv_add_test name)
     if(ARG_LABEL)
         set(labels ${ARG_LABEL})
     endif()
-    # Further properties, as the entries' script writes them.
-    set(properties "")
+    # The labels and further properties, as the entries' script writes them.
+    # A file, not a -D argument: a list on the command line would be split
+    # into separate arguments and lose every label after the first.
+    set(properties " LABELS [=[${labels}]=]")
     set(is_key TRUE)
     foreach(item IN LISTS ARG_PROPERTIES)
         if(is_key)
@@ -39,6 +45,12 @@ function(zv_add_test name)
     set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.txt)
     # Written only when it changes, since a change relinks.
     file(CONFIGURE OUTPUT ${properties_file} CONTENT "${properties}" @ONLY)
+    set(launcher "")
+    foreach(item IN LISTS ARG_LAUNCHER)
+        string(APPEND launcher "[=[${item}]=] ")
+    endforeach()
+    set(launcher_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_launcher.txt)
+    file(CONFIGURE OUTPUT ${launcher_file} CONTENT "${launcher}" @ONLY)
     # One CTest entry per suite, named after it (see ZvSuiteTests.cmake).
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     add_custom_command(TARGET ${name} POST_BUILD
@@ -46,14 +58,14 @@ function(zv_add_test name)
             -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
             -D CTEST_FILE=${ctest_file}
             -D WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}
-            -D LABELS=${labels}
             -D TIMEOUT=900
             -D PROPERTIES_FILE=${properties_file}
+            -D LAUNCHER_FILE=${launcher_file}
             -P ${ZV_SUITE_TESTS_SCRIPT}
         BYPRODUCTS ${ctest_file}
         VERBATIM)
     # A changed listing rule relinks, so every list is written again.
-    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ZV_SUITE_TESTS_SCRIPT} ${properties_file})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ZV_SUITE_TESTS_SCRIPT} ${properties_file} ${launcher_file})
     # The list exists only once the executable is built; until then CTest
     # reports the missing executable instead of silently running nothing.
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

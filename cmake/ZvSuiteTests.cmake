@@ -4,8 +4,10 @@
 # keep an entry each: every parameter is a render of its own, and they are
 # the long ones, so they still run side by side.
 #
-# Inputs: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, LABELS, TIMEOUT, and
-# PROPERTIES_FILE, which holds further properties as they are written.
+# Inputs: TEST_EXECUTABLE, CTEST_FILE, WORKING_DIR, TIMEOUT, PROPERTIES_FILE,
+# which holds the labels and further properties as they are written, and
+# LAUNCHER_FILE, which holds the command (as written arguments) that runs
+# each entry's executable, or nothing.
 execute_process(
     COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${WORKING_DIR}"
@@ -21,12 +23,17 @@ if(PROPERTIES_FILE AND EXISTS "${PROPERTIES_FILE}")
     file(READ "${PROPERTIES_FILE}" extra_properties)
 endif()
 
+set(launcher "")
+if(LAUNCHER_FILE AND EXISTS "${LAUNCHER_FILE}")
+    file(READ "${LAUNCHER_FILE}" launcher)
+endif()
+
 set(script "")
 function(add_entry name filter)
     string(APPEND script
-        "add_test([=[${name}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
+        "add_test([=[${name}]=] ${launcher}[=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${filter}]=])\n"
         "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=]"
-        " LABELS [=[${LABELS}]=] TIMEOUT ${TIMEOUT}${extra_properties})\n")
+        " TIMEOUT ${TIMEOUT}${extra_properties})\n")
     set(script "${script}" PARENT_SCOPE)
 endfunction()
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+// Opens an "http://" or "https://" address with the desktop's xdg-open,
+// started directly (no shell) with the address as its only argument and not
+// waited for. False for any other address or when xdg-open cannot start.
+bool openUrlInBrowser(const std::string& url);
+
+// Collects the openers that have ended, without waiting; returns how many
+// are still running. The window host calls it from its timer.
+int reapUrlOpeners();
