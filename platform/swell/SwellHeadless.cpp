@@ -1,5 +1,8 @@
 #include "SwellHeadless.h"
 
+#include "IGraphicsPlatform.h"
+#include "SwellViewHost.h"
+
 namespace SwellHeadless {
 
 namespace {
@@ -33,6 +36,20 @@ bool perform(HWND dialog, const Step& step)
     }
     return true;
 }
+
+class HeadlessView : public IGraphicsView {
+public:
+    HeadlessView()
+    {
+        backend().note("view opened");
+        ++backend().openViews;
+    }
+    ~HeadlessView() override
+    {
+        backend().note("view closed");
+        --backend().openViews;
+    }
+};
 
 } // namespace
 
@@ -91,7 +108,11 @@ Backend& backend()
     return instance;
 }
 
-void install() { SWELL_SetBackend(&backend()); }
+void install()
+{
+    SWELL_SetBackend(&backend());
+    SWELL_InstallViewOpener([](IGraphics&, HWND) { return std::make_unique<HeadlessView>(); });
+}
 
 void reset()
 {

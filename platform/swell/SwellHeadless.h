@@ -65,10 +65,13 @@ public:
     RECT screen{0, 0, 1400, 900};
     // Not owned.
     HMENU currentMenu = nullptr;
+    // Views of graphics objects now open in windows.
+    int openViews = 0;
 };
 
 Backend& backend();
-// Makes the headless backend the layer's one (it is by default).
+// Makes the headless backend the layer's one (it is by default) and hosts
+// views in its windows: a view only counts and logs its opening and closing.
 void install();
 // A fresh backend state for the next test: empty log, scripts, boxes and
 // failures, the 1400 x 900 screen, no current menu bar, no quit posted.

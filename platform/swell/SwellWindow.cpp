@@ -1,5 +1,6 @@
 #include "SwellBackend.h"
 #include "SwellHeadless.h"
+#include "SwellViewHost.h"
 
 #include <algorithm>
 #include <map>
@@ -165,6 +166,8 @@ void ShowWindow(HWND window, int command)
     window->visible = command != SW_HIDE;
     SWELL_Backend().shown(window, window->visible);
 }
+
+bool IsWindow(HWND window) { return isLive(window); }
 
 bool IsWindowVisible(HWND window) { return isLive(window) && window->visible; }
 
