@@ -64,6 +64,8 @@ void EndDialog(HWND dialog, INT_PTR result);
 // Runs the window's destroy hooks, sends WM_DESTROY, then removes it.
 void DestroyWindow(HWND window);
 void ShowWindow(HWND window, int command);
+// True while the window exists.
+bool IsWindow(HWND window);
 bool IsWindowVisible(HWND window);
 INT_PTR SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 void SWELL_PostQuitMessage(HWND window);

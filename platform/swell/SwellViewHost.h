@@ -19,5 +19,3 @@ using SwellViewMaker = std::function<std::unique_ptr<IGraphicsView>(IGraphics& g
 // layer's windows as parents, lets the maker build the view and closes the
 // view when the window is destroyed.
 void SWELL_InstallViewOpener(SwellViewMaker makeView);
-
-bool IsWindow(HWND window);

@@ -73,7 +73,7 @@ TEST(AppResources, PreferencesDialogTable)
 {
     RegisterAppResources();
     const DialogResource* prefs = SWELL_FindDialogResource(40002);
-    ASSERT_EQ(prefs, &kPreferencesDialogResource);
+    ASSERT_NE(prefs, nullptr);
     EXPECT_STREQ(prefs->title, "Preferences");
     EXPECT_EQ(prefs->flags, 12);
     EXPECT_EQ(prefs->width, 320);

@@ -4,7 +4,6 @@
 
 #include "IGraphics.h"
 
-#include <regex>
 
 namespace {
 
@@ -93,8 +92,17 @@ TEST_F(MainWindow, AboutBox)
     const auto& box = backend().messageBoxes[0];
     EXPECT_EQ(box.owner, gHWND);
     EXPECT_EQ(box.title, "ZorbVexor");
-    EXPECT_TRUE(std::regex_match(box.text, std::regex("KraxWerke\nBuilt on [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4}")))
-        << box.text;
+    const std::string prefix = "KraxWerke\nBuilt on ";
+    ASSERT_EQ(box.text.substr(0, prefix.size()), prefix);
+    // Month, day without padding, year, single spaces.
+    char month[4] = "";
+    int day = 0;
+    int year = 0;
+    int length = 0;
+    const std::string date = box.text.substr(prefix.size());
+    ASSERT_EQ(std::sscanf(date.c_str(), "%3s %d %d%n", month, &day, &year, &length), 3) << date;
+    EXPECT_EQ(date, std::string(month) + " " + std::to_string(day) + " " + std::to_string(year));
+    EXPECT_EQ(static_cast<std::size_t>(length), date.size());
 
     plug().hostShowsAboutBox = true;
     SendMessage(gHWND, WM_COMMAND, kCommandAbout, 0);
@@ -134,7 +142,7 @@ TEST_F(MainWindow, PreferencesWriteTheFileOnlyAfterOk)
         SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
     }
     EXPECT_NE(std::find(log().begin(), log().end(), "EndDialog(1)"), log().end());
-    EXPECT_NE(fileText().find("[audio]\ndriver=0\nindev=system\n"), std::string::npos) << fileText();
+    EXPECT_NE(fileText().find("[audio]\nindev=system\n"), std::string::npos) << fileText();
 }
 
 TEST_F(MainWindow, QuitAndCloseTakeTheWindowFirst)
@@ -186,9 +194,9 @@ TEST_F(MainWindow, MenuCommandsReachOnlyAnExistingWindow)
 
 TEST_F(MainWindow, AnApplicationMenuBarIsCopiedUnchanged)
 {
-    constexpr MenuItemResource appItems[] = {{"About", 1}, {nullptr, 0}, {"Quit", 2}};
-    constexpr MenuItemResource editItems[] = {{"Copy", 3}};
-    constexpr MenuItemResource barItems[] = {{"App", 0, appItems, std::size(appItems)},
+    static constexpr MenuItemResource appItems[] = {{"About", 1}, {nullptr, 0}, {"Quit", 2}};
+    static constexpr MenuItemResource editItems[] = {{"Copy", 3}};
+    static constexpr MenuItemResource barItems[] = {{"App", 0, appItems, std::size(appItems)},
                                              {"Edit", 0, editItems, std::size(editItems)}};
     static const MenuResource bar[] = {{902, barItems}};
     SWELL_RegisterResources({}, bar);

@@ -15,7 +15,7 @@ class PrefsDialog : public PrefsTest {};
 
 TEST_F(PrefsDialog, OpeningShowsTheStateAndKeepsACopy)
 {
-    setDevices({audioDevice("system", 2, 2)});
+    setDevices({audioDevice("system", 2, 4)});
     gState->out1 = 2;
     setText(gState->sampleRate, "48000");
     const AppState before = *gState;
@@ -336,6 +336,9 @@ TEST_F(PrefsDialog, OkRestartsOnlyWhatChangedAndOnlyOkWritesTheFile)
     // Stored devices that are absent: a restart says so.
     setText(gState->audioInputDevice, "absent");
     setText(gState->audioOutputDevice, "absent");
+    // Port names that need no correction, which would write the file.
+    setText(gState->midiInputDevice, "off");
+    setText(gState->midiOutputDevice, "off");
     AssignAppState(*gActiveState, *gState);
     UpdateINI();
     const std::string file = fileText();
