@@ -48,6 +48,11 @@ int IPlugBase::GetEffectVersion(bool decimal) const
 void IPlugBase::AttachGraphics(IGraphics* graphics)
 {
     mGraphics.reset(graphics);
+    if (!graphics)
+        return;
+    for (int p = 0; p < NParams(); ++p)
+        graphics->SetParameterFromPlug(p, mParams[static_cast<std::size_t>(p)].GetNormalized(), true);
+    graphics->SetAllControlsDirty();
 }
 
 void IPlugBase::SetParameterFromGUI(int idx, double normalizedValue)

@@ -80,7 +80,8 @@ public:
     std::recursive_mutex& GetMutex() { return mMutex; }
 
     IGraphics* GetGUI() { return mGraphics.get(); }
-    // Takes ownership.
+    // Takes ownership, shows every parameter's value in its controls and asks
+    // for a full redraw.
     void AttachGraphics(IGraphics* graphics);
 
     // Sets a parameter and runs its change handler under the mutex. Handlers

@@ -9,6 +9,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <time.h>
@@ -19,12 +20,15 @@ extern char** environ;
 
 // Runs a program with its own environment (the test's, with some variables
 // replaced) and captures its standard output and standard error in files.
+// Its standard input is empty, or with Input::Pipe a channel the test writes
+// to with send().
 class AppLauncher {
 public:
     using Clock = std::chrono::steady_clock;
+    enum class Input { Empty, Pipe };
 
     AppLauncher(const std::string& program, const std::map<std::string, std::string>& environment,
-                const std::string& outputFolder, std::vector<std::string> args = {})
+                const std::string& outputFolder, std::vector<std::string> args = {}, Input input = Input::Empty)
         : mStdout(outputFolder + "/" + baseName(program) + ".stdout.txt"),
           mStderr(outputFolder + "/" + baseName(program) + ".stderr.txt")
     {
@@ -43,7 +47,15 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        // A socket pair rather than a pipe: a send to a program that has
+        // ended fails with EPIPE instead of raising SIGPIPE in the test.
+        int channel[2] = {-1, -1};
+        if (input == Input::Pipe && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) == 0) {
+            posix_spawn_file_actions_adddup2(&actions, channel[1], STDIN_FILENO);
+            mInput = channel[0];
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        }
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, mStdout.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, mStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -53,11 +65,14 @@ public:
         if (posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             mPid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        if (channel[1] >= 0)
+            close(channel[1]);
     }
 
     // Never leaves a process behind, even when a test fails early.
     ~AppLauncher()
     {
+        closeInput();
         if (running()) {
             kill(mPid, SIGKILL);
             waitpid(mPid, nullptr, 0);
@@ -70,6 +85,28 @@ public:
     pid_t pid() const { return mPid; }
     std::string out() const { return readText(mStdout); }
     std::string err() const { return readText(mStderr); }
+
+    // Writes the text to the program's standard input (Input::Pipe); false
+    // when it could not be written whole.
+    bool send(const std::string& text)
+    {
+        size_t done = 0;
+        while (mInput >= 0 && done < text.size()) {
+            const ssize_t n = ::send(mInput, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<size_t>(n);
+        }
+        return mInput >= 0;
+    }
+
+    // The program reads the end of its input.
+    void closeInput()
+    {
+        if (mInput >= 0)
+            close(mInput);
+        mInput = -1;
+    }
 
     bool running()
     {
@@ -134,6 +171,7 @@ private:
     std::string mStderr;
     pid_t mPid = -1;
     std::optional<int> mStatus;
+    int mInput = -1;
 };
 
 // The first line of a sanitizer's report in a program's standard error, or

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "IGraphicsPlatform.h"
+
+#include <FL/Fl_Menu_Item.H>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IPopupMenu;
+
+// The text with every "&" and "@" doubled, so FLTK shows it as typed instead
+// of underlining a shortcut letter or drawing a symbol.
+std::string escapeMenuLabel(const std::string& text);
+
+// A pop-up menu as FLTK's item array, built by hand (Fl_Menu_::add would
+// split texts at "/", read "\" and a leading "_", and merge equal texts).
+// The object owns every label and every item's record; the array stays valid
+// as long as the object lives.
+class FltkMenu {
+public:
+    // What an item's user_data points to: the menu holding it and its index.
+    struct ItemRecord {
+        IPopupMenu* menu = nullptr;
+        int index = -1;
+    };
+
+    // The only item, inactive, of an empty submenu.
+    static constexpr const char* kEmptyText = "(empty)";
+
+    explicit FltkMenu(IPopupMenu& menu);
+    FltkMenu(const FltkMenu&) = delete;
+    FltkMenu& operator=(const FltkMenu&) = delete;
+
+    const Fl_Menu_Item* items() const { return mItems.data(); }
+    // Every entry including the terminators.
+    int size() const { return static_cast<int>(mItems.size()); }
+
+    // The menu and index of a picked item; nothing for null or an item
+    // that is not choosable.
+    static std::optional<PopupChoice> choiceOf(const Fl_Menu_Item* picked);
+
+private:
+    void addLevel(IPopupMenu& menu);
+    void append(const std::string& label, int flags, ItemRecord* record);
+    void terminate();
+
+    std::vector<Fl_Menu_Item> mItems;
+    std::deque<std::string> mLabels;
+    std::deque<ItemRecord> mRecords;
+};
+
+inline FltkMenu buildFltkMenu(IPopupMenu& menu)
+{
+    return FltkMenu(menu);
+}
