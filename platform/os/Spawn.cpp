@@ -75,7 +75,7 @@ Started spawnDetached(const std::vector<std::string>& arguments)
     return {pid, 0};
 }
 
-void reapChildren()
+int reapChildren()
 {
     auto& pids = children();
     pids.erase(std::remove_if(pids.begin(), pids.end(),
@@ -85,6 +85,7 @@ void reapChildren()
                                   return result == pid || (result < 0 && errno == ECHILD);
                               }),
                pids.end());
+    return static_cast<int>(pids.size());
 }
 
 std::vector<std::string> splitAtBlanks(const std::string& text)

@@ -23,7 +23,8 @@ struct Started {
 Started spawnDetached(const std::vector<std::string>& arguments);
 
 // Reaps every child of spawnDetached that has ended, without blocking.
-void reapChildren();
+// Returns how many are still running.
+int reapChildren();
 
 // Splits at runs of spaces and tabs; nothing else is interpreted.
 std::vector<std::string> splitAtBlanks(const std::string& text);

@@ -38,6 +38,8 @@ struct SwellWindow {
     DLGPROC proc = nullptr;
     HMENU menu = nullptr;
     bool visible = false;
+    // Shown by SWELL_DialogBox.
+    bool modal = false;
     bool modalEnded = false;
     INT_PTR modalResult = 0;
     std::vector<std::unique_ptr<SwellWindow>> controls;

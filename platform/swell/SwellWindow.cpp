@@ -102,6 +102,7 @@ INT_PTR SWELL_DialogBox(int resource, HWND parent, DLGPROC proc, LPARAM param)
     if (!found)
         return -1;
     HWND dialog = build(*found, parent, proc);
+    dialog->modal = true;
     centreOn(dialog, isLive(parent) ? parent->rect : SWELL_Backend().screenWorkArea());
     SWELL_Backend().created(dialog);
     dialog->initDialogResult = SendMessage(dialog, WM_INITDIALOG, 0, param);
