@@ -6,9 +6,14 @@
 
 #include "WindowSession.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <gtest/gtest.h>
 #include <jack/jack.h>
+
+#include <X11/Xlib.h>
+// Xlib's macros that collide with names of the test framework.
+#undef None
+#undef Bool
+#undef Status
 
 #include <atomic>
 #include <functional>
@@ -66,8 +71,8 @@ inline bool waitForWindowGone(const std::string& title, int width, int height,
 }
 
 // The main window: the editor's client area under a 25-pixel menu bar.
-inline constexpr int kMainWindowWidth = 1260;
-inline constexpr int kMainWindowHeight = 860;
+inline constexpr int kAppWindowWidth = 1260;
+inline constexpr int kAppWindowHeight = 860;
 inline constexpr int kMenuBarHeight = 25;
 
 // Where the editor's pixel (0, 0) is on the screen. Editor window tests take
