@@ -46,7 +46,7 @@ void IControl::Hide(bool hide)
     // The area is recorded before and after, so that what the control covered
     // is drawn again without it, or it is drawn where it appears.
     if (mGraphics)
-        mGraphics->SetAreaDirty(GetDrawBounds());
+        mGraphics->SetAreaDirty(mGraphics->areaOf(*this));
     mHidden = hide;
     if (mGraphics)
         mGraphics->onControlStateChanged(*this);

@@ -145,6 +145,7 @@ int IGraphics::AttachControl(IControl* control)
 {
     control->SetGUI(this);
     mControls.emplace_back(control);
+    mPaintedBeyond.emplace_back();
     return NControls() - 1;
 }
 
@@ -173,8 +174,12 @@ bool IGraphics::DrawIText(const IText& text, std::string_view str, const IRECT& 
     const IRECT bounds = IRECT::fromLice(mCanvas->drawText(text.toLice(), str, rect.toLice()));
     if (painted)
         *painted = bounds;
-    if (mDrawingLive && !mDrawnBounds.Contains(bounds) && !bounds.Empty())
+    if (mDrawingLive && !bounds.Empty() && !mDrawnBounds.Contains(bounds)) {
+        // Drawn again at once, and known from now on.
+        mPaintedBeyond[mDrawnIndex] = mPaintedBeyond[mDrawnIndex].Union(bounds);
+        mDrawnBounds = mDrawnBounds.Union(bounds);
         mPendingAreas.push_back(bounds);
+    }
     return true;
 }
 
@@ -394,7 +399,8 @@ int IGraphics::GetMouseControlIdx(int x, int y) const
 {
     for (int i = NControls() - 1; i >= 0; --i) {
         const IControl& control = *mControls[static_cast<std::size_t>(i)];
-        if (takesMouse(control) && control.GetRECT().Contains(x, y))
+        // The rectangle first: it rules out nearly every control without a virtual call.
+        if (control.GetRECT().Contains(x, y) && takesMouse(control))
             return i;
     }
     return -1;
@@ -530,7 +536,8 @@ void IGraphics::setHovered(IControl* control, int x, int y, const IMouseMod& mod
 
 void IGraphics::refreshTooltip()
 {
-    const std::string want = mTooltips && mHovered ? mHovered->GetTooltip() : std::string();
+    static const std::string none;
+    const std::string& want = mTooltips && mHovered ? mHovered->GetTooltip() : none;
     if (want.empty()) {
         if (mTooltipShown) {
             mTooltipShown = false;
@@ -559,6 +566,19 @@ void IGraphics::onControlStateChanged(IControl& control)
     }
 }
 
+IRECT IGraphics::areaOf(size_t index) const
+{
+    return mControls[index]->GetDrawBounds().Union(mPaintedBeyond[index]);
+}
+
+IRECT IGraphics::areaOf(const IControl& control) const
+{
+    for (size_t i = 0; i < mControls.size(); ++i)
+        if (mControls[i].get() == &control)
+            return areaOf(i);
+    return control.GetDrawBounds();
+}
+
 void IGraphics::tick()
 {
     mPlatform->beforeTick(*this);
@@ -581,9 +601,9 @@ void IGraphics::redraw()
 
     std::vector<IRECT> areas = std::move(mPendingAreas);
     mPendingAreas.clear();
-    for (const auto& control : mControls)
-        if (control->TakeDirty() && !control->IsHidden())
-            areas.push_back(control->GetDrawBounds());
+    for (size_t i = 0; i < mControls.size(); ++i)
+        if (mControls[i]->TakeDirty() && !mControls[i]->IsHidden())
+            areas.push_back(areaOf(i));
     areas = mergeAreas(std::move(areas), kMaxRedrawRects);
 
     std::vector<IRECT> invalidated;
@@ -597,7 +617,7 @@ void IGraphics::redraw()
             std::vector<IRECT> bounds(mControls.size());
             for (size_t i = 0; i < mControls.size(); ++i)
                 if (!mControls[i]->IsHidden())
-                    bounds[i] = mControls[i]->GetDrawBounds();
+                    bounds[i] = areaOf(i);
             for (const IRECT& area : areas)
                 drawArea(area, bounds, redrawn);
             invalidated.insert(invalidated.end(), areas.begin(), areas.end());
@@ -626,6 +646,7 @@ void IGraphics::drawArea(const IRECT& area, const std::vector<IRECT>& bounds, st
         if (control.IsHidden() || !bounds[i].Intersects(area))
             continue;
         mDrawnBounds = bounds[i];
+        mDrawnIndex = i;
         drawControl(control);
         if (control.NeedsRedraw())
             redrawn.push_back(&control);

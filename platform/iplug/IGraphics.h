@@ -199,6 +199,9 @@ private:
     // Called by IControl when it is hidden, shown or greyed.
     friend class IControl;
     void onControlStateChanged(IControl& control);
+    // The control's draw bounds and whatever it painted beyond them.
+    IRECT areaOf(const IControl& control) const;
+    IRECT areaOf(size_t index) const;
     bool takesMouse(const IControl& control) const;
 
     IPlugBase* mPlug;
@@ -212,6 +215,10 @@ private:
     bool mDrawingLive = false;
     // The known bounds of the control being drawn on the live surface.
     IRECT mDrawnBounds;
+    size_t mDrawnIndex = 0;
+    // Per control, what its texts painted beyond its draw bounds; later
+    // redraws cover it, so text that grew and shrank leaves nothing behind.
+    std::vector<IRECT> mPaintedBeyond;
     std::vector<IRECT> mPendingAreas;
     bool mInRedraw = false;
 
