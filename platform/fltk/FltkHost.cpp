@@ -19,7 +19,9 @@ struct Rgb {
 constexpr Rgb kBackground{30, 33, 38};
 constexpr Rgb kText{220, 224, 228};
 constexpr Rgb kEntryBackground{18, 20, 23};
-constexpr Rgb kSelection{38, 110, 122};
+// FLTK highlights menu items in white instead when the selection colour is
+// too close to the entry background: no darker than this.
+constexpr Rgb kSelection{70, 170, 190};
 constexpr Rgb kTooltipBackground{44, 48, 55};
 constexpr double kTooltipDelaySeconds = 0.6;
 constexpr int kTooltipTextSize = 12;

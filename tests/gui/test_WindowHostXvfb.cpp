@@ -13,6 +13,11 @@
 
 namespace {
 
+using demo::Layout;
+
+const IRECT kKnob(Layout::kKnobX, Layout::kKnobY, Layout::kKnobX + 40, Layout::kKnobY + 40);
+const IRECT kMenuField(Layout::kMenuX, Layout::kMenuY, Layout::kMenuX + 200, Layout::kMenuY + 20);
+
 const std::string kOutput = ZV_GUI_OUTPUT_DIR;
 
 std::string outputFile(const std::string& name)
@@ -28,6 +33,18 @@ std::vector<double> paramValues(const std::vector<std::string>& lines, int index
         if (line.rfind(prefix, 0) == 0)
             values.push_back(std::stod(line.substr(prefix.size())));
     return values;
+}
+
+// The rectangles of BLIT lines.
+std::vector<IRECT> blits(const std::vector<std::string>& lines)
+{
+    std::vector<IRECT> rects;
+    for (const auto& line : lines) {
+        int x, y, w, h;
+        if (std::sscanf(line.c_str(), "BLIT %d %d %d %d", &x, &y, &w, &h) == 4)
+            rects.emplace_back(x, y, x + w, y + h);
+    }
+    return rects;
 }
 
 lice::Rect toRect(const IRECT& r)
@@ -98,8 +115,8 @@ protected:
         settle();
         const lice::Surface surface = dump(name + "_dump");
         const lice::Surface screen = shot(name + "_screen");
-        ASSERT_EQ(surface.width(), demo::kEditorWidth);
-        ASSERT_EQ(surface.height(), demo::kEditorHeight);
+        ASSERT_EQ(surface.width(), demo::kWidth);
+        ASSERT_EQ(surface.height(), demo::kHeight);
         EXPECT_EQ(differingPixels(screen, window.x, window.y, surface), 0) << name;
     }
 
@@ -111,34 +128,40 @@ protected:
 
 TEST_F(WindowHostXvfb, WindowShowsTheSurface)
 {
-    EXPECT_EQ(window.w, demo::kEditorWidth);
-    EXPECT_EQ(window.h, demo::kEditorHeight);
+    EXPECT_EQ(window.w, demo::kWidth);
+    EXPECT_EQ(window.h, demo::kHeight);
     expectWindowShowsDump("1_ready");
 }
 
 TEST_F(WindowHostXvfb, KnobDragRedrawsOnlyTheKnob)
 {
     settle();
-    const IRECT knob = demo::kKnobRect;
-    const size_t from = program().lineCount();
-    ASSERT_TRUE(moveTo(knob.MW(), knob.MH()));
+    // What the editor repaints on its own while nothing happens: the drag may
+    // add only the knob to it.
+    size_t from = program().lineCount();
+    ASSERT_TRUE(program().waitTicks(5));
+    IRECT allowed = kKnob;
+    for (const IRECT& idle : blits(program().linesStartingWith("BLIT ", from)))
+        allowed = allowed.Union(idle);
+
+    from = program().lineCount();
+    ASSERT_TRUE(moveTo(kKnob.MW(), kKnob.MH()));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
     for (int step = 1; step <= 3; ++step)
-        ASSERT_TRUE(moveTo(knob.MW(), knob.MH() - 20 * step));
+        ASSERT_TRUE(moveTo(kKnob.MW(), kKnob.MH() - 20 * step));
     ASSERT_TRUE(xdotool({"mouseup", "1"}));
     settle();
 
-    const auto lines = program().linesStartingWith("", from);
-    const auto values = paramValues(lines, demo::kKnobParam);
+    const auto values = paramValues(program().linesStartingWith("PARAM ", from), demo::kDrive);
     ASSERT_FALSE(values.empty());
     // 60 px up over a 40-px strip at gearing 4, from the default 0.25.
     EXPECT_NEAR(values.back(), 0.25 + 60.0 / (4 * 40), 1e-6);
-    for (const auto& line : lines) {
-        int x, y, w, h;
-        if (std::sscanf(line.c_str(), "BLIT %d %d %d %d", &x, &y, &w, &h) == 4) {
-            EXPECT_TRUE(knob.Contains(IRECT(x, y, x + w, y + h))) << line;
-        }
+    bool knobCopied = false;
+    for (const IRECT& copied : blits(program().linesStartingWith("BLIT ", from))) {
+        EXPECT_TRUE(allowed.Contains(copied)) << copied.L << " " << copied.T << " " << copied.W() << " " << copied.H();
+        knobCopied = knobCopied || copied.Contains(kKnob);
     }
+    EXPECT_TRUE(knobCopied);
 
     expectWindowShowsDump("2_knob");
     // The partial redraws add up to a full one.
@@ -150,14 +173,13 @@ TEST_F(WindowHostXvfb, KnobDragRedrawsOnlyTheKnob)
 
 TEST_F(WindowHostXvfb, WheelStepsAndDoubleClickResets)
 {
-    const IRECT knob = demo::kKnobRect;
     settle();
     size_t from = program().lineCount();
-    ASSERT_TRUE(moveTo(knob.MW(), knob.MH()));
+    ASSERT_TRUE(moveTo(kKnob.MW(), kKnob.MH()));
     ASSERT_TRUE(xdotool({"click", "4"}));
     ASSERT_TRUE(program().waitTicks(1));
-    auto before = paramValues(program().linesStartingWith("PARAM", 0), demo::kKnobParam);
-    auto values = paramValues(program().linesStartingWith("PARAM", from), demo::kKnobParam);
+    auto before = paramValues(program().linesStartingWith("PARAM", 0), demo::kDrive);
+    auto values = paramValues(program().linesStartingWith("PARAM", from), demo::kDrive);
     ASSERT_EQ(values.size(), 1u);
     ASSERT_GE(before.size(), 2u);
     EXPECT_NEAR(values.back(), before[before.size() - 2] + 0.01, 1e-6);
@@ -165,7 +187,7 @@ TEST_F(WindowHostXvfb, WheelStepsAndDoubleClickResets)
     from = program().lineCount();
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(program().waitTicks(1));
-    values = paramValues(program().linesStartingWith("PARAM", from), demo::kKnobParam);
+    values = paramValues(program().linesStartingWith("PARAM", from), demo::kDrive);
     ASSERT_FALSE(values.empty());
     EXPECT_NEAR(values.back(), 0.25, 1e-6);
     expectWindowShowsDump("3_wheel");
@@ -173,7 +195,7 @@ TEST_F(WindowHostXvfb, WheelStepsAndDoubleClickResets)
 
 TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
 {
-    const IRECT field = demo::kDropDownRect;
+    const IRECT field = kMenuField;
     settle();
     const lice::Surface before = dump("4_menu_before_dump");
     const size_t from = program().lineCount();
@@ -182,7 +204,7 @@ TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const lice::Surface open = shot("4_menu_open_screen");
     // The menu covers the editor below the field.
-    const lice::Rect below{field.L, field.B + 2, field.R, std::min(field.B + 40, demo::kEditorHeight)};
+    const lice::Rect below{field.L, field.B + 2, field.R, std::min(field.B + 40, demo::kHeight)};
     EXPECT_GT(differingPixels(open, window.x, window.y, before, below), below.width() * below.height() / 10);
 
     ASSERT_TRUE(xdotool({"key", "--delay", "120", "Down", "Right", "Down"}));
@@ -211,7 +233,7 @@ TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
 
 TEST_F(WindowHostXvfb, CaptionEntryCommitsAndCancels)
 {
-    const IRECT caption = demo::kCaptionRect;
+    const IRECT caption = Layout::kCaption;
     settle();
     size_t from = program().lineCount();
     ASSERT_TRUE(moveTo(caption.MW(), caption.MH()));
@@ -221,7 +243,7 @@ TEST_F(WindowHostXvfb, CaptionEntryCommitsAndCancels)
     ASSERT_TRUE(xdotool({"type", "--delay", "50", "2000"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(program().waitTicks(2));
-    const auto values = paramValues(program().linesStartingWith("PARAM", from), demo::kCutoffParam);
+    const auto values = paramValues(program().linesStartingWith("PARAM", from), demo::kCutoff);
     ASSERT_EQ(values.size(), 1u);
     // 2000 Hz on the logarithmic 20..20000 Hz law: two thirds of the way.
     EXPECT_NEAR(values[0], std::log(2000.0 / 20.0) / std::log(20000.0 / 20.0), 1e-6);
@@ -241,15 +263,15 @@ TEST_F(WindowHostXvfb, CaptionEntryCommitsAndCancels)
 
 TEST_F(WindowHostXvfb, TooltipShowsWhileHovering)
 {
-    const IRECT field = demo::kDropDownRect;
+    const IRECT field = kMenuField;
     settle();
     const lice::Surface surface = dump("6_tooltip_dump");
     ASSERT_TRUE(moveTo(field.MW(), field.MH()));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const lice::Surface screen = shot("6_tooltip_screen");
     // FLTK puts the tip just below the pointer.
-    const lice::Rect near{field.MW() - 20, field.MH() + 10, std::min(field.MW() + 200, demo::kEditorWidth),
-                          std::min(field.MH() + 60, demo::kEditorHeight)};
+    const lice::Rect near{field.MW() - 20, field.MH() + 10, std::min(field.MW() + 200, demo::kWidth),
+                          std::min(field.MH() + 60, demo::kHeight)};
     EXPECT_GT(differingPixels(screen, window.x, window.y, surface, near), 300);
     settle();
     const std::string report = sanitizerReport(program().app().err());

@@ -25,6 +25,9 @@
 
 namespace {
 
+// How often changes and choices are looked for.
+constexpr double kNewsSeconds = 0.01;
+
 // Closes on a close request only: Escape never ends the program.
 class DemoWindow : public Fl_Double_Window {
 public:
@@ -39,12 +42,14 @@ public:
 };
 
 struct Demo {
-    DemoPlug* plug = nullptr;
+    demo::DemoPlug* plug = nullptr;
+    demo::DemoEditor editor;
     IGraphics* graphics = nullptr;
     FltkEditorView* view = nullptr;
     DemoWindow* window = nullptr;
     std::string input;
-    bool readyPrinted = false;
+    size_t changesPrinted = 0;
+    size_t choicesPrinted = 0;
 };
 
 void line(const char* format, auto... args)
@@ -54,8 +59,26 @@ void line(const char* format, auto... args)
     std::fflush(stdout);
 }
 
+// The parameter changes and menu choices the editor made since the last call.
+void printNews(Demo& demo)
+{
+    const auto& changes = demo.plug->changes;
+    for (; demo.changesPrinted < changes.size(); ++demo.changesPrinted)
+        line("PARAM %d %.6f", changes[demo.changesPrinted].paramIdx, changes[demo.changesPrinted].normalized);
+    const auto& choices = demo.editor.menu->choices;
+    for (; demo.choicesPrinted < choices.size(); ++demo.choicesPrinted)
+        line("MENU %s %d", choices[demo.choicesPrinted].text.c_str(), choices[demo.choicesPrinted].index);
+}
+
+void pollNews(void* data)
+{
+    printNews(*static_cast<Demo*>(data));
+    Fl::repeat_timeout(kNewsSeconds, pollNews, data);
+}
+
 void runCommand(Demo& demo, const std::string& command)
 {
+    printNews(demo);
     const auto space = command.find(' ');
     const std::string verb = command.substr(0, space);
     const std::string argument = space == std::string::npos ? "" : command.substr(space + 1);
@@ -116,12 +139,11 @@ int main()
 {
     installFltkHost();
     Demo demo;
-    auto plug = std::make_unique<DemoPlug>();
+    auto plug = std::make_unique<demo::DemoPlug>();
     demo.plug = plug.get();
-    plug->onParamChange = [&](int index, double normalized) { line("PARAM %d %.6f", index, normalized); };
-    demo.graphics = buildDemoEditor(*plug, [&](const std::string& text, int index) {
-        line("MENU %s %d", text.c_str(), index);
-    });
+    demo.editor = demo::buildDemoEditor(*plug);
+    demo.graphics = demo.editor.graphics;
+    demo.graphics->EnableTooltips(true);
 
     DemoWindow window(demo.graphics->Width(), demo.graphics->Height(), "ZorbVexor Demo");
     window.end();
@@ -136,10 +158,13 @@ int main()
     window.show();
     Fl::add_fd(STDIN_FILENO, FL_READ, onInput, &demo);
     Fl::add_timeout(0.02, checkReady, &demo);
+    Fl::add_timeout(kNewsSeconds, pollNews, &demo);
     Fl::run();
 
+    printNews(demo);
     Fl::remove_fd(STDIN_FILENO);
     Fl::remove_timeout(checkReady, &demo);
+    Fl::remove_timeout(pollNews, &demo);
     demo.graphics->CloseWindow();
     plug.reset();
     Fl::do_widget_deletion();
