@@ -64,6 +64,18 @@ protected:
         gAudioDeviceInfoSource = [devices](unsigned int device) { return devices.at(device); };
     }
 
+    // MIDI objects that open no port until asked, with lists of the choices
+    // only, and "off" stored for both ports.
+    void setMidiObjects(std::vector<std::string> inputs = {"off", "virtual input"})
+    {
+        gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "test in");
+        gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "test out");
+        gMIDIInputDevNames = std::move(inputs);
+        gMIDIOutputDevNames = {"off", "virtual output"};
+        setText(gState->midiInputDevice, "off");
+        setText(gState->midiOutputDevice, "off");
+    }
+
     // Runs the dialog with the script; its result.
     INT_PTR runDialog(SwellHeadless::Script script)
     {

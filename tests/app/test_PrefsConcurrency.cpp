@@ -14,12 +14,7 @@ using PrefsConcurrency = PrefsTest;
 TEST_F(PrefsConcurrency, DialogsRunWhileTheCallbacksRead)
 {
     gPluginInstance = makeTestPlug();
-    gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "test in");
-    gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "test out");
-    gMIDIInputDevNames = {"off", "virtual input"};
-    gMIDIOutputDevNames = {"off", "virtual output"};
-    setText(gState->midiInputDevice, "off");
-    setText(gState->midiOutputDevice, "off");
+    setMidiObjects();
     gSigVS = 32;
 
     std::atomic<bool> done{false};

@@ -139,10 +139,8 @@ TEST_F(PrefsDialog, MidiLists)
     });
     EXPECT_STREQ(gState->midiInputDevice, "Gone Port");
 
-    gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "test in");
-    gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "test out");
-    gMIDIInputDevNames = {"off", "virtual input", "P1"};
-    gMIDIOutputDevNames = {"off", "virtual output"};
+    setMidiObjects({"off", "virtual input", "P1"});
+    setText(gState->midiInputDevice, "Gone Port");
     setText(gState->midiOutputDevice, "virtual output");
     SharedField(gState->midiInputChannel).store(16);
     look([](HWND dialog) {
@@ -210,12 +208,7 @@ TEST_F(PrefsDialog, RepickingTheShownDeviceStoresItsRealName)
 
 TEST_F(PrefsDialog, MonoAndMidiChannelsTakeEffectAtOnce)
 {
-    gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "test in");
-    gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "test out");
-    gMIDIInputDevNames = {"off", "virtual input"};
-    gMIDIOutputDevNames = {"off", "virtual output"};
-    setText(gState->midiInputDevice, "off");
-    setText(gState->midiOutputDevice, "off");
+    setMidiObjects();
     std::vector<int> seen;
     const auto record = [&](HWND) {
         seen.push_back(SharedField(gState->monoInput).load());
