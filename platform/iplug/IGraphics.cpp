@@ -410,12 +410,15 @@ int IGraphics::GetMouseControlIdx(int x, int y) const
 // or prompt inside it must not let another event reach the controls.
 namespace {
 
+// Nests: a release sent while a handler runs (its control hidden by the
+// handler) leaves the outer handler's mark in place.
 struct HandlerScope {
-    explicit HandlerScope(bool& flag) : mFlag(flag) { mFlag = true; }
-    ~HandlerScope() { mFlag = false; }
+    explicit HandlerScope(bool& flag) : mFlag(flag), mOuter(flag) { mFlag = true; }
+    ~HandlerScope() { mFlag = mOuter; }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
     bool& mFlag;
+    bool mOuter;
 };
 
 } // namespace

@@ -159,6 +159,16 @@ TEST(MouseDispatch, EventsReachTheRightControl)
              s.g.OnMouseUp(30, 30, kLeft);
          },
          {"A down 20 20", "A up 20 20"}},
+        {"a control hidden by its own handler is released, and events stay dropped until the handler returns",
+         [](Scene& s) {
+             s.a->onDown = [&s] {
+                 s.a->Hide(true);
+                 s.g.OnMouseDown(50, 50, kLeft);
+             };
+             s.g.OnMouseDown(20, 20, kLeft);
+             s.g.OnMouseUp(20, 20, kLeft);
+         },
+         {"A down 20 20", "A up 20 20"}},
         {"a hovered control that is greyed gets its out",
          [](Scene& s) {
              s.g.EnableTooltips(true);
