@@ -126,6 +126,9 @@ int FltkEditorView::handle(int event)
     }
     mPlatform.takeModalRan();
     deliverMouseCall(mGraphics, call);
+    // The handler closed the editor: the graphics object may be gone.
+    if (!mAttached)
+        return 1;
     // A menu or dialog swallowed the release: once the handler has returned,
     // the control that captured the mouse gets it at the last position.
     if (mPlatform.takeModalRan() && Fl::event_buttons() == 0) {

@@ -82,10 +82,7 @@ private:
 
 FltkPlatform::FltkPlatform(FltkEditorView& view) : mView(view) {}
 
-FltkPlatform::~FltkPlatform()
-{
-    cancelTooltipRefresh();
-}
+FltkPlatform::~FltkPlatform() = default;
 
 std::optional<PopupChoice> FltkPlatform::popupMenu(IGraphics& /*graphics*/, IPopupMenu& menu, const IRECT& rect,
                                                    int pointerX, int pointerY)
@@ -194,46 +191,15 @@ bool FltkPlatform::openURL(IGraphics& /*graphics*/, const std::string& url, cons
 
 void FltkPlatform::showTooltip(IGraphics& /*graphics*/, const IRECT& rect, std::string text)
 {
-    if (!text.empty() && Fl_Tooltip::current() == &mView && rect == mTooltipRect) {
-        mLatestTooltip = std::move(text);
-        if (!mTooltipRefreshPending) {
-            mTooltipRefreshPending = true;
-            Fl::add_timeout(kTooltipRefreshSeconds, onTooltipRefresh, this);
-        }
-        return;
-    }
-    cancelTooltipRefresh();
-    mTooltipRect = rect;
-    handOverTooltip(std::move(text));
-}
-
-void FltkPlatform::handOverTooltip(std::string text)
-{
     const int next = 1 - mShownTooltip;
     mTooltips[next] = std::move(text);
-    Fl_Tooltip::enter_area(&mView, mView.x() + mTooltipRect.L, mView.y() + mTooltipRect.T, mTooltipRect.W(),
-                           mTooltipRect.H(), mTooltips[next].c_str());
+    Fl_Tooltip::enter_area(&mView, mView.x() + rect.L, mView.y() + rect.T, rect.W(), rect.H(),
+                           mTooltips[next].c_str());
     mShownTooltip = next;
-}
-
-void FltkPlatform::onTooltipRefresh(void* data)
-{
-    auto* platform = static_cast<FltkPlatform*>(data);
-    platform->mTooltipRefreshPending = false;
-    if (Fl_Tooltip::current() == &platform->mView)
-        platform->handOverTooltip(std::move(platform->mLatestTooltip));
-}
-
-void FltkPlatform::cancelTooltipRefresh()
-{
-    if (mTooltipRefreshPending)
-        Fl::remove_timeout(onTooltipRefresh, this);
-    mTooltipRefreshPending = false;
 }
 
 void FltkPlatform::hideTooltip(IGraphics& /*graphics*/)
 {
-    cancelTooltipRefresh();
     // An empty text hides the tip; only ours, never another widget's.
     if (Fl_Tooltip::current() == &mView)
         Fl_Tooltip::enter_area(&mView, 0, 0, 0, 0, "");

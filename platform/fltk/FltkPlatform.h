@@ -18,10 +18,6 @@ public:
     // The entry's smallest width; its height is at least the line height plus this.
     static constexpr int kEntryMinWidth = 40;
     static constexpr int kEntryExtraHeight = 4;
-    // New texts for the tip already up (or pending) are handed over at most
-    // this often: FLTK starts its delay again for every new text, so a text
-    // rewritten at every redraw would otherwise never show.
-    static constexpr double kTooltipRefreshSeconds = 1.0;
 
     explicit FltkPlatform(FltkEditorView& view);
     ~FltkPlatform() override;
@@ -52,10 +48,6 @@ public:
 private:
     class ModalScope;
 
-    void handOverTooltip(std::string text);
-    static void onTooltipRefresh(void* data);
-    void cancelTooltipRefresh();
-
     FltkEditorView& mView;
     FltkTextEntry* mEntry = nullptr;
     bool mModalRan = false;
@@ -64,7 +56,4 @@ private:
     // while the next one is written into the other string.
     std::string mTooltips[2];
     int mShownTooltip = 0;
-    IRECT mTooltipRect;
-    std::string mLatestTooltip;
-    bool mTooltipRefreshPending = false;
 };

@@ -136,15 +136,7 @@ TEST_F(WindowHostXvfb, WindowShowsTheSurface)
 TEST_F(WindowHostXvfb, KnobDragRedrawsOnlyTheKnob)
 {
     settle();
-    // What the editor repaints on its own while nothing happens: the drag may
-    // add only the knob to it.
-    size_t from = program().lineCount();
-    ASSERT_TRUE(program().waitTicks(5));
-    IRECT allowed = kKnob;
-    for (const IRECT& idle : blits(program().linesStartingWith("BLIT ", from)))
-        allowed = allowed.Union(idle);
-
-    from = program().lineCount();
+    const size_t from = program().lineCount();
     ASSERT_TRUE(moveTo(kKnob.MW(), kKnob.MH()));
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
     for (int step = 1; step <= 3; ++step)
@@ -158,7 +150,7 @@ TEST_F(WindowHostXvfb, KnobDragRedrawsOnlyTheKnob)
     EXPECT_NEAR(values.back(), 0.25 + 60.0 / (4 * 40), 1e-6);
     bool knobCopied = false;
     for (const IRECT& copied : blits(program().linesStartingWith("BLIT ", from))) {
-        EXPECT_TRUE(allowed.Contains(copied)) << copied.L << " " << copied.T << " " << copied.W() << " " << copied.H();
+        EXPECT_TRUE(kKnob.Contains(copied)) << copied.L << " " << copied.T << " " << copied.W() << " " << copied.H();
         knobCopied = knobCopied || copied.Contains(kKnob);
     }
     EXPECT_TRUE(knobCopied);
