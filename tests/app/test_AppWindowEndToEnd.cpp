@@ -137,7 +137,12 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     const auto mainShot = screenshot(artefact("main_window.png"));
     ASSERT_TRUE(mainShot.has_value());
     if (*snapshotExit == 4) {
-        EXPECT_NE(firstOut.find("couldn't attach gui\ncouldn't attach gui\n"), std::string::npos) << firstOut;
+        // The audio thread's lines may come between them.
+        const std::string out = app->out();
+        std::size_t count = 0;
+        for (std::size_t pos = 0; (pos = out.find("couldn't attach gui\n", pos)) != std::string::npos; ++pos)
+            ++count;
+        EXPECT_EQ(count, 2u) << out;
     } else {
         ASSERT_EQ(*snapshotExit, 0);
         const auto editor = lice::loadPng(reference);
