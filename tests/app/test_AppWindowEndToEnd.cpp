@@ -97,6 +97,7 @@ using AppWindowEndToEnd = SpawnTest;
 TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
 {
     ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
+    ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
     const std::string problem = JackTest::serverProblem();
     ASSERT_TRUE(problem.empty()) << problem;
 

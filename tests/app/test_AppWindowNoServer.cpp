@@ -15,6 +15,7 @@ protected:
     {
         SpawnTest::SetUp();
         ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
+        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
         writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
     }
 

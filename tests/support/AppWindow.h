@@ -20,6 +20,22 @@
 #include <map>
 #include <mutex>
 
+// Until the test's X server takes connections: a fresh private server may
+// not yet, when the program is the first client to try.
+inline bool waitForDisplay(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            XCloseDisplay(display);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 struct FoundWindow {
     std::string id;
     WindowGeometry geometry;
