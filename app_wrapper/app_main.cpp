@@ -2,9 +2,10 @@
 
 #include "app_midi_gate.h"
 #include "app_shell_print.h"
+#include "app_window.h"
 
 IPlugStandalone* gPluginInstance = nullptr;
-WindowHandle gHWND = nullptr;
+HWND gHWND = nullptr;
 RtAudio* gDAC = nullptr;
 RtMidiIn* gMidiIn = nullptr;
 RtMidiOut* gMidiOut = nullptr;
@@ -105,7 +106,7 @@ void Cleanup()
     gMIDIOutputDevNames.clear();
 }
 
-int SWELLAppMain(int msg, intptr_t /*parm1*/, intptr_t /*parm2*/)
+int SWELLAppMain(int msg, intptr_t parm1, intptr_t /*parm2*/)
 {
     switch (msg) {
     case kAppLoading:
@@ -113,14 +114,17 @@ int SWELLAppMain(int msg, intptr_t /*parm1*/, intptr_t /*parm2*/)
         return LoadSettings();
     case kAppLaunched:
         Init(gPlugFactory);
+        if (gState)
+            CreateMainWindow();
         return 0;
     case kAppTerminating:
-        // The main window comes with the editor; without it there is nothing
-        // to destroy before the shut-down.
+        if (gHWND)
+            DestroyWindow(gHWND);
         Cleanup();
         return 0;
     case kAppMenuCommand:
-        // Menu commands go to the main window, which does not exist yet.
+        if (gHWND && LOWORD(static_cast<uintptr_t>(parm1)) != 0)
+            SendMessage(gHWND, WM_COMMAND, LOWORD(static_cast<uintptr_t>(parm1)), 0);
         return 0;
     default:
         return 0;

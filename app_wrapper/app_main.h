@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IPlugStandalone.h"
+#include "Swell.h"
 
 #include <RtAudio.h>
 #include <RtMidi.h>
@@ -48,6 +49,9 @@ inline std::atomic_ref<uint16_t> SharedField(uint16_t& field) { return std::atom
 
 bool AudioSettingsInStateAreEqual(const AppState& a, const AppState& b);
 bool MIDISettingsInStateAreEqual(const AppState& a, const AppState& b);
+// Copies every field; the fields other threads read are written through
+// SharedField. Every assignment to gState after the launch goes through it.
+void AssignAppState(AppState& destination, const AppState& source);
 
 // ---------------------------------------------------------------------------
 // Globals of the shell
@@ -56,11 +60,8 @@ bool MIDISettingsInStateAreEqual(const AppState& a, const AppState& b);
 // run has no settings file.
 inline constexpr std::size_t kINIPathSize = 200;
 
-// The window handle; there is no window yet.
-using WindowHandle = void*;
-
 extern IPlugStandalone* gPluginInstance;
-extern WindowHandle gHWND;
+extern HWND gHWND;
 extern RtAudio* gDAC;
 extern RtMidiIn* gMidiIn;
 extern RtMidiOut* gMidiOut;

@@ -219,3 +219,13 @@ void UpdateINI()
     }
     WritePrivateProfileStrings(entries, gINIPath);
 }
+
+void AssignAppState(AppState& destination, const AppState& source)
+{
+    for (const auto& key : kSettingKeys) {
+        if (key.number)
+            SharedField(destination.*key.number).store(numberOf(source, key), std::memory_order_relaxed);
+        else
+            std::memcpy(destination.*key.text, source.*key.text, kStateTextSize);
+    }
+}

@@ -1,14 +1,32 @@
 #include "app_main.h"
+#include "app_resource.h"
 
+#include "FltkHost.h"
 #include "RunLoop.h"
+#include "Spawn.h"
+#include "SwellFltk.h"
 #include "ZorbVexor.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-// Headless until the program has a window for the editor.
-IPlugStandalone* makeZorbVexor() { return MakePlug(gMidiOut, &gState->midiOutputChannel, true); }
+IPlugStandalone* makeZorbVexor() { return MakePlug(gMidiOut, &gState->midiOutputChannel, false); }
+
+// Every tick, also inside dialogs and menus: a termination signal becomes a
+// request that ends every modal loop, the stream is watched, ended children
+// are reaped.
+void tick()
+{
+    if (OsRunLoop::pollTerminationSignal() != 0)
+        SWELL_RequestTermination();
+    AudioWatchdogTick();
+    OsSpawn::reapChildren();
+}
+
+constexpr double kTickSeconds = std::chrono::duration<double>(OsRunLoop::kTickInterval).count();
 
 } // namespace
 
@@ -19,10 +37,31 @@ int main(int /*argc*/, char** /*argv*/)
     // Each diagnostic line appears at once, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
+    if (!SwellFltk::openDisplay()) {
+        const char* display = std::getenv("DISPLAY");
+        std::printf("cannot open display \"%s\": ZorbVexor needs a graphical session\n", display ? display : "");
+        return 1;
+    }
+    RegisterAppResources();
+    installFltkHost();
+    SwellFltk::install();
+
     gPlugFactory = makeZorbVexor;
     SWELLAppMain(1, 0, 0);
     SWELLAppMain(2, 0, 0);
-    OsRunLoop::runUntilTerminated(AudioWatchdogTick);
+    SwellFltk::repeat(kTickSeconds, tick);
+    while (!SWELL_QuitPosted()) {
+        SwellFltk::waitForEvents(kTickSeconds);
+        // Here no modal loop runs: a termination request quits as Quit does.
+        if (SWELL_TerminationRequested()) {
+            if (!gHWND)
+                break;
+            DestroyWindow(gHWND);
+        }
+    }
+    // Deferred deletions run, so the window is gone from the screen before
+    // the stream stops.
+    SwellFltk::flushEvents();
     SWELLAppMain(3, 0, 0);
     return 0;
 }

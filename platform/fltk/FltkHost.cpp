@@ -94,6 +94,11 @@ void installFltkHost()
     IGraphics::SetViewOpener(openView);
 }
 
+std::unique_ptr<IGraphicsView> openFltkView(IGraphics& graphics, void* parent)
+{
+    return openView(graphics, parent);
+}
+
 FltkEditorView* fltkViewOf(IGraphics& graphics)
 {
     auto* platform = dynamic_cast<FltkPlatform*>(graphics.GetPlatform());

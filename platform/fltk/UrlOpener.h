@@ -7,6 +7,7 @@
 // waited for. False for any other address or when xdg-open cannot start.
 bool openUrlInBrowser(const std::string& url);
 
-// Collects the openers that have ended, without waiting; returns how many
-// are still running. The window host calls it from its timer.
+// Collects every child of the program's spawner that has ended (openers and
+// the set-up utility alike), without waiting; returns how many are still
+// running. The window host calls it from its timer.
 int reapUrlOpeners();

@@ -57,6 +57,10 @@ public:
     // Main thread, from the editor's redraw timer.
     virtual void OnGUITimerTick() {}
     virtual double GetTempo() { return kStandaloneTempo; }
+    // A host that shows its own about box for the plug-in.
+    virtual bool HostRequestingAboutBox() { return false; }
+    // Main thread, after the editor's view opened in a window.
+    virtual void OnGUIOpen() {}
 
     IParam* GetParam(int idx);
     int NParams() const { return static_cast<int>(mParams.size()); }

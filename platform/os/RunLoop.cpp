@@ -46,4 +46,12 @@ int runUntilTerminated(void (*tick)())
     }
 }
 
+int pollTerminationSignal()
+{
+    const sigset_t set = terminationSignals();
+    const timespec noWait{0, 0};
+    const int signal = sigtimedwait(&set, nullptr, &noWait);
+    return signal > 0 ? signal : 0;
+}
+
 } // namespace OsRunLoop

@@ -18,4 +18,8 @@ void blockTerminationSignals();
 // Returns the signal that ended the loop.
 int runUntilTerminated(void (*tick)());
 
+// A pending SIGINT or SIGTERM taken without waiting, or 0 when none is
+// pending. For loops that wait elsewhere (a window toolkit's).
+int pollTerminationSignal();
+
 } // namespace OsRunLoop

@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "TestPlug.h"
 #include "app_main.h"
+#include "app_resource.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(home.ok());
+        RegisterAppResources();
         testLog().clear();
         testPlugOutput() = 1.0;
         testPlugHook() = {};

@@ -1,4 +1,5 @@
 #include "JackShellFixture.h"
+#include "SwellHeadless.h"
 
 #include <stop_token>
 #include <thread>
@@ -35,11 +36,16 @@ TEST_F(AppLifecycle, LaunchesInOrderAndShutsDownCompletely)
                                                                        {PlugCallLog::Kind::reset, true}}));
     testPlugHook() = {};
 
-    // Menu commands and other messages change nothing without a window.
+    // The launch made a main window with the headless window layer: About
+    // shows its box there; other messages change nothing.
+    ASSERT_NE(gHWND, nullptr);
+    SwellHeadless::backend().messageBoxes.clear();
     const auto before = lifecycle();
     for (auto [msg, parm] : {std::pair{153, 40005}, std::pair{153, 0}, std::pair{4, 0}})
         EXPECT_EQ(SWELLAppMain(msg, parm, 0), 0);
     EXPECT_EQ(lifecycle(), before);
+    ASSERT_EQ(SwellHeadless::backend().messageBoxes.size(), 1u);
+    EXPECT_EQ(SwellHeadless::backend().messageBoxes[0].title, "ZorbVexor");
     EXPECT_TRUE(gDAC->isStreamRunning());
 
     {

@@ -13,7 +13,7 @@
 // fixed arrays, an atomic index per array and a ready flag per entry.
 class PlugCallLog {
 public:
-    enum class Kind { restorePreset, reset, activate, deactivate, block, destroyed };
+    enum class Kind { restorePreset, reset, activate, deactivate, block, destroyed, guiOpen };
 
     struct Call {
         Kind kind = Kind::block;
@@ -58,6 +58,7 @@ public:
             case Kind::activate: words.push_back("OnActivate(true)"); break;
             case Kind::deactivate: words.push_back("OnActivate(false)"); break;
             case Kind::destroyed: words.push_back("destroyed"); break;
+            case Kind::guiOpen: words.push_back("OnGUIOpen"); break;
             case Kind::block: break;
             }
         }
@@ -158,6 +159,17 @@ public:
     }
 
     void ProcessMidiMsg(IMidiMsg* msg) override { mLog.addMidi(*msg); }
+
+    void OnGUIOpen() override
+    {
+        note(PlugCallLog::Kind::guiOpen);
+        mLog.add({.kind = PlugCallLog::Kind::guiOpen});
+    }
+
+    bool HostRequestingAboutBox() override { return hostShowsAboutBox; }
+
+    // What HostRequestingAboutBox answers.
+    bool hostShowsAboutBox = false;
 
     // A counter whose value each block records, such as the caller's buffer
     // count.

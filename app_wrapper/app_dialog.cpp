@@ -1,0 +1,394 @@
+#include "app_dialog.h"
+
+#include "app_main.h"
+#include "app_resource.h"
+#include "app_shell_print.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+std::function<RtAudio::DeviceInfo(unsigned int)> gAudioDeviceInfoSource;
+
+namespace {
+
+constexpr int kMidiChannels = 16;
+// What a size text that is not a number counts as when two sizes are
+// compared.
+constexpr unsigned int kDefaultIOVectorSize = 512;
+
+void storeText(char (&field)[kStateTextSize], const std::string& text)
+{
+    std::snprintf(field, kStateTextSize, "%s", text.c_str());
+}
+
+HWND control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+std::string selectedText(HWND dialog, int id)
+{
+    HWND combo = control(dialog, id);
+    return ComboText(combo, ComboSelection(combo));
+}
+
+// Fills a combo and selects the first item of the text, or nothing.
+template <class Texts>
+int fillAndSelect(HWND combo, const Texts& texts, const char* selected)
+{
+    ComboReset(combo);
+    int found = -1;
+    int index = 0;
+    for (const auto& text : texts) {
+        ComboAdd(combo, text);
+        if (found < 0 && std::string(text) == selected)
+            found = index;
+        ++index;
+    }
+    ComboSelect(combo, found);
+    return found;
+}
+
+// The size a text stands for: only digits count as a number.
+unsigned int sizeValue(const std::string& text, unsigned int fallback)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    return static_cast<unsigned int>(std::stoul(text));
+}
+
+bool sameState(const AppState& a, const AppState& b)
+{
+    return AudioSettingsInStateAreEqual(a, b) && MIDISettingsInStateAreEqual(a, b);
+}
+
+// Fills a device combo and selects the last item of the stored name; a name
+// that is not listed shows the device the stream would use for it (the
+// default device for "Built-in ..."), else item 0.
+int fillDevices(HWND combo, const std::vector<unsigned int>& devices, const char* stored,
+                AudioDirection direction, int defaultDevice)
+{
+    ComboReset(combo);
+    int selected = -1;
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const std::string name = GetAudioDeviceName(static_cast<int>(devices[i]));
+        ComboAdd(combo, name);
+        if (name == stored)
+            selected = static_cast<int>(i);
+    }
+    if (selected < 0) {
+        selected = 0;
+        const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            if (static_cast<int>(devices[i]) == device)
+                selected = static_cast<int>(i);
+    }
+    ComboSelect(combo, selected);
+    return selected;
+}
+
+// The channel combos of one direction: 1 to N - 1 in both, N in the second.
+void fillChannels(HWND first, HWND second, const RtAudio::DeviceInfo& info, unsigned int channels,
+                  uint16_t firstChannel, uint16_t secondChannel)
+{
+    ComboReset(first);
+    ComboReset(second);
+    if (info.probed && channels > 0) {
+        for (unsigned int i = 1; i < channels; ++i) {
+            ComboAdd(first, std::to_string(i));
+            ComboAdd(second, std::to_string(i));
+        }
+        ComboAdd(second, std::to_string(channels));
+    }
+    ComboSelect(first, firstChannel - 1);
+    ComboSelect(second, secondChannel - 1);
+}
+
+void fillMidiPorts(HWND combo, const std::vector<std::string>& names, char (&stored)[kStateTextSize])
+{
+    if (fillAndSelect(combo, names, stored) < 0) {
+        storeText(stored, "off");
+        UpdateINI();
+        ComboSelect(combo, 0);
+    }
+}
+
+void fillMidiChannels(HWND combo, uint16_t channel)
+{
+    std::vector<std::string> texts{"all"};
+    for (int i = 1; i <= kMidiChannels; ++i)
+        texts.push_back(std::to_string(i));
+    fillAndSelect(combo, texts, "");
+    ComboSelect(combo, channel);
+}
+
+// A pick in either size combo. A combo without a selection counts as the
+// stored text, so the signal size can never become empty.
+void vectorSizePicked(HWND dialog)
+{
+    HWND ioCombo = control(dialog, kIOVectorSizeCombo);
+    HWND signalCombo = control(dialog, kSignalVectorSizeCombo);
+    const int ioSelection = ComboSelection(ioCombo);
+    const int signalSelection = ComboSelection(signalCombo);
+    const std::string ioText = ioSelection >= 0 ? ComboText(ioCombo, ioSelection) : gState->ioVectorSize;
+    const std::string signalText =
+        signalSelection >= 0 ? ComboText(signalCombo, signalSelection) : gState->signalVectorSize;
+    if (ioSelection >= 0)
+        storeText(gState->ioVectorSize, ioText);
+    if (sizeValue(ioText, kDefaultIOVectorSize) < sizeValue(signalText, kDefaultSignalVectorSize)) {
+        storeText(gState->signalVectorSize, kSIGVSOptions.front());
+        ComboSelect(signalCombo, -1);
+    } else if (signalSelection >= 0) {
+        storeText(gState->signalVectorSize, signalText);
+    }
+}
+
+void driverPicked(HWND dialog)
+{
+    const int selection = ComboSelection(control(dialog, kDriverCombo));
+    if (selection < 0 || selection == gState->driver)
+        return;
+    gState->driver = static_cast<uint16_t>(selection);
+    TryToChangeAudioDriverType();
+    ProbeAudioIO();
+    if (!gAudioInputDevs.empty())
+        storeText(gState->audioInputDevice, GetAudioDeviceName(static_cast<int>(gAudioInputDevs.front())));
+    if (!gAudioOutputDevs.empty())
+        storeText(gState->audioOutputDevice, GetAudioDeviceName(static_cast<int>(gAudioOutputDevs.front())));
+    gState->out1 = 1;
+    gState->out2 = 2;
+    PopulateAudioDialogs(dialog);
+}
+
+void devicePicked(HWND dialog, int id, char (&stored)[kStateTextSize], uint16_t& first, uint16_t& second)
+{
+    if (ComboSelection(control(dialog, id)) < 0)
+        return;
+    storeText(stored, selectedText(dialog, id));
+    first = 1;
+    second = 2;
+    PopulateDriverSpecificControls(dialog);
+}
+
+// The second channel always follows the first.
+void firstChannelPicked(HWND dialog, int firstId, int secondId, uint16_t& first, uint16_t& second)
+{
+    const int selection = ComboSelection(control(dialog, firstId));
+    if (selection >= 0) {
+        first = static_cast<uint16_t>(selection + 1);
+        second = static_cast<uint16_t>(selection + 2);
+    }
+    ComboSelect(control(dialog, secondId), second - 1);
+}
+
+void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*choose)(const char*))
+{
+    if (ComboSelection(control(dialog, id)) < 0)
+        return;
+    storeText(stored, selectedText(dialog, id));
+    choose(stored);
+}
+
+void okPressed(HWND dialog)
+{
+    // The whole record against the running stream's: also a MIDI change
+    // restarts it, and a start that failed is tried again.
+    if (!sameState(*gState, *gActiveState))
+        TryToChangeAudio();
+    EndDialog(dialog, IDOK);
+}
+
+void cancelPressed(HWND dialog)
+{
+    EndDialog(dialog, IDCANCEL);
+    if (AudioSettingsInStateAreEqual(*gState, *gTempState) && MIDISettingsInStateAreEqual(*gState, *gTempState))
+        return;
+    AssignAppState(*gState, *gTempState);
+    TryToChangeAudioDriverType();
+    ProbeAudioIO();
+    TryToChangeAudio();
+    ChooseMidiInput(gState->midiInputDevice);
+    ChooseMidiOutput(gState->midiOutputDevice);
+}
+
+void command(HWND dialog, int id, int notification)
+{
+    const bool selectionChanged = notification == CBN_SELCHANGE;
+    switch (id) {
+    case kDriverCombo:
+        if (selectionChanged)
+            driverPicked(dialog);
+        break;
+    case kInputDeviceCombo:
+        if (selectionChanged)
+            devicePicked(dialog, id, gState->audioInputDevice, gState->in1, gState->in2);
+        break;
+    case kOutputDeviceCombo:
+        if (selectionChanged)
+            devicePicked(dialog, id, gState->audioOutputDevice, gState->out1, gState->out2);
+        break;
+    case kInput1Combo:
+        if (selectionChanged)
+            firstChannelPicked(dialog, kInput1Combo, kInput2Combo, gState->in1, gState->in2);
+        break;
+    case kInput2Combo:
+        if (selectionChanged)
+            ComboSelect(control(dialog, kInput2Combo), gState->in2 - 1);
+        break;
+    case kOutput1Combo:
+        if (selectionChanged)
+            firstChannelPicked(dialog, kOutput1Combo, kOutput2Combo, gState->out1, gState->out2);
+        break;
+    case kOutput2Combo:
+        if (selectionChanged)
+            ComboSelect(control(dialog, kOutput2Combo), gState->out2 - 1);
+        break;
+    case kIOVectorSizeCombo:
+    case kSignalVectorSizeCombo:
+        if (selectionChanged)
+            vectorSizePicked(dialog);
+        break;
+    case kSampleRateCombo:
+        if (selectionChanged && ComboSelection(control(dialog, id)) >= 0)
+            storeText(gState->sampleRate, selectedText(dialog, id));
+        break;
+    case kMonoInputCheck:
+        SharedField(gState->monoInput).store(CheckGet(control(dialog, id)) ? 1 : 0, std::memory_order_relaxed);
+        break;
+    case kSetupUtilityButton:
+        if (notification == BN_CLICKED)
+            OpenSetupUtility(dialog);
+        break;
+    case kMidiInputCombo:
+        if (selectionChanged)
+            midiPortPicked(dialog, id, gState->midiInputDevice, ChooseMidiInput);
+        break;
+    case kMidiOutputCombo:
+        if (selectionChanged)
+            midiPortPicked(dialog, id, gState->midiOutputDevice, ChooseMidiOutput);
+        break;
+    case kMidiInputChannelCombo:
+        if (selectionChanged && ComboSelection(control(dialog, id)) >= 0)
+            SharedField(gState->midiInputChannel)
+                .store(static_cast<uint16_t>(ComboSelection(control(dialog, id))), std::memory_order_relaxed);
+        break;
+    case kMidiOutputChannelCombo:
+        if (selectionChanged && ComboSelection(control(dialog, id)) >= 0)
+            gState->midiOutputChannel = static_cast<uint16_t>(ComboSelection(control(dialog, id)));
+        break;
+    case kApplyButton: TryToChangeAudio(); break;
+    case IDOK: okPressed(dialog); break;
+    case IDCANCEL: cancelPressed(dialog); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+std::string AudioDriverName()
+{
+    return gDAC ? RtAudio::getApiDisplayName(gDAC->getCurrentApi()) : std::string("System audio");
+}
+
+RtAudio::DeviceInfo FetchAudioDeviceInfo(unsigned int device)
+{
+    RtAudio::DeviceInfo notProbed{};
+    notProbed.probed = false;
+    try {
+        if (gAudioDeviceInfoSource)
+            return gAudioDeviceInfoSource(device);
+        if (gDAC)
+            return gDAC->getDeviceInfo(device);
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
+    }
+    return notProbed;
+}
+
+void PopulatePreferencesDialog(HWND hwndDlg)
+{
+    HWND driver = control(hwndDlg, kDriverCombo);
+    ComboReset(driver);
+    ComboAdd(driver, AudioDriverName());
+    ComboSelect(driver, gState->driver);
+    PopulateAudioDialogs(hwndDlg);
+    PopulateMidiDialogs(hwndDlg);
+}
+
+void PopulateAudioDialogs(HWND hwndDlg)
+{
+    PopulateDriverSpecificControls(hwndDlg);
+    CheckSet(control(hwndDlg, kMonoInputCheck),
+             SharedField(gState->monoInput).load(std::memory_order_relaxed) != 0);
+    fillAndSelect(control(hwndDlg, kIOVectorSizeCombo), kIOVSOptions, gState->ioVectorSize);
+    fillAndSelect(control(hwndDlg, kSignalVectorSizeCombo), kSIGVSOptions, gState->signalVectorSize);
+}
+
+void PopulateDriverSpecificControls(HWND hwndDlg)
+{
+    const int input = fillDevices(control(hwndDlg, kInputDeviceCombo), gAudioInputDevs, gState->audioInputDevice,
+                                  AudioDirection::input, gDefaultAudioInputDev);
+    const int output = fillDevices(control(hwndDlg, kOutputDeviceCombo), gAudioOutputDevs,
+                                   gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev);
+    // An information not fetched counts as not probed, and empties its
+    // channel combos.
+    RtAudio::DeviceInfo inputInfo{};
+    RtAudio::DeviceInfo outputInfo{};
+    inputInfo.probed = outputInfo.probed = false;
+    if (!gAudioInputDevs.empty())
+        inputInfo = FetchAudioDeviceInfo(gAudioInputDevs[static_cast<std::size_t>(input)]);
+    if (!gAudioOutputDevs.empty())
+        outputInfo = FetchAudioDeviceInfo(gAudioOutputDevs[static_cast<std::size_t>(output)]);
+    PopulateAudioInputList(hwndDlg, inputInfo);
+    PopulateAudioOutputList(hwndDlg, outputInfo);
+    PopulateSampleRateList(hwndDlg, inputInfo, outputInfo);
+}
+
+void PopulateAudioInputList(HWND hwndDlg, const RtAudio::DeviceInfo& info)
+{
+    fillChannels(control(hwndDlg, kInput1Combo), control(hwndDlg, kInput2Combo), info, info.inputChannels,
+                 gState->in1, gState->in2);
+}
+
+void PopulateAudioOutputList(HWND hwndDlg, const RtAudio::DeviceInfo& info)
+{
+    fillChannels(control(hwndDlg, kOutput1Combo), control(hwndDlg, kOutput2Combo), info, info.outputChannels,
+                 gState->out1, gState->out2);
+}
+
+void PopulateSampleRateList(HWND hwndDlg, const RtAudio::DeviceInfo& inputInfo,
+                            const RtAudio::DeviceInfo& outputInfo)
+{
+    std::vector<std::string> rates;
+    if (inputInfo.probed && outputInfo.probed)
+        for (unsigned int rate : inputInfo.sampleRates)
+            for (unsigned int other : outputInfo.sampleRates)
+                if (rate == other)
+                    rates.push_back(std::to_string(rate));
+    fillAndSelect(control(hwndDlg, kSampleRateCombo), rates, gState->sampleRate);
+}
+
+void PopulateMidiDialogs(HWND hwndDlg)
+{
+    if (!gMidiIn || !gMidiOut)
+        return;
+    fillMidiPorts(control(hwndDlg, kMidiInputCombo), gMIDIInputDevNames, gState->midiInputDevice);
+    fillMidiPorts(control(hwndDlg, kMidiOutputCombo), gMIDIOutputDevNames, gState->midiOutputDevice);
+    fillMidiChannels(control(hwndDlg, kMidiInputChannelCombo),
+                     SharedField(gState->midiInputChannel).load(std::memory_order_relaxed));
+    fillMidiChannels(control(hwndDlg, kMidiOutputChannelCombo), gState->midiOutputChannel);
+}
+
+INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/)
+{
+    switch (uMsg) {
+    case WM_INITDIALOG:
+        PopulatePreferencesDialog(hwndDlg);
+        AssignAppState(*gTempState, *gState);
+        return 1;
+    case WM_COMMAND:
+        command(hwndDlg, LOWORD(wParam), HIWORD(wParam));
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The window layer's FLTK backend. The program's main calls these; it
+// includes no FLTK or X header itself.
+
+#include <functional>
+
+namespace SwellFltk {
+
+// Opens the X display named by DISPLAY for FLTK. False when there is none:
+// FLTK's own attempt would end the program from inside the library.
+bool openDisplay();
+
+// Makes FLTK the window layer's backend, and the layer's windows the parents
+// of editor views (in place of the plain window host's opener). After
+// installFltkHost().
+void install();
+
+// Calls the function every interval, also while a dialog, a message box or
+// a menu runs its own loop.
+void repeat(double seconds, std::function<void()> function);
+
+// Waits for and handles events, at most about the given time.
+void waitForEvents(double seconds);
+
+// Handles what is pending, deferred widget deletions included.
+void flushEvents();
+
+} // namespace SwellFltk

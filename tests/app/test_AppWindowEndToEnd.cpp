@@ -1,0 +1,279 @@
+#include "SpawnFixture.h"
+#include "app_resource.h"
+#include "AppWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int64_t kPeriod = 512;
+constexpr int64_t kSilentBuffers = 51;
+constexpr uint8_t kNote = 36;
+constexpr double kSilence = 2.5e-5;
+// The editor's information strip, whose texts follow the stream.
+constexpr int kInformationStripRow = 745;
+
+// The artefacts a person looks at afterwards.
+std::string artefact(const std::string& name)
+{
+    std::filesystem::create_directories(ZV_GUI_OUTPUT_DIR);
+    return std::string(ZV_GUI_OUTPUT_DIR) + "/" + name;
+}
+
+double peakOf(const std::vector<double>& x, int64_t from, int64_t to)
+{
+    double peak = 0.0;
+    for (int64_t i = std::max<int64_t>(from, 0); i < to && i < int64_t(x.size()); ++i)
+        peak = std::max(peak, std::fabs(x[static_cast<std::size_t>(i)]));
+    return peak;
+}
+
+int64_t firstAtLeast(const std::vector<double>& x, int64_t from, double threshold)
+{
+    for (int64_t i = std::max<int64_t>(from, 0); i < int64_t(x.size()); ++i)
+        if (std::fabs(x[static_cast<std::size_t>(i)]) >= threshold)
+            return i;
+    return -1;
+}
+
+std::optional<unsigned int> buffersPlayed(const std::string& out)
+{
+    const auto line = out.find("\naudio: ");
+    unsigned int buffers = 0;
+    if (line == std::string::npos || std::sscanf(out.c_str() + line, "\naudio: %u buffers", &buffers) != 1)
+        return std::nullopt;
+    return buffers;
+}
+
+// The names of the JACK devices as the program will list them, in order.
+std::vector<std::string> probeOutputDevices()
+{
+    RtAudio audio(RtAudio::UNIX_JACK);
+    std::vector<std::string> names;
+    for (unsigned int i = 0; i < audio.getDeviceCount(); ++i) {
+        const auto info = audio.getDeviceInfo(i);
+        if (info.probed && info.outputChannels > 0)
+            names.push_back(info.name);
+    }
+    return names;
+}
+
+// Clicks at a point of a window, then presses the keys.
+void clickThenKeys(const WindowGeometry& window, int x, int y, const std::vector<std::string>& keys)
+{
+    movePointer(window.x + x, window.y + y);
+    xdotool({"click", "1"});
+    std::this_thread::sleep_for(400ms);
+    if (keys.empty())
+        return;
+    std::vector<std::string> args{"key", "--delay", "150"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
+// Pixels of the screen area that differ from a colour.
+long pixelsOtherThan(const lice::Surface& screen, int left, int top, int width, int height, lice::Color colour)
+{
+    long count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            const lice::Color c = screen.pixel(x, y);
+            count += c.r != colour.r || c.g != colour.g || c.b != colour.b;
+        }
+    return count;
+}
+
+const std::string kFirstStartSettings = "[audio]\ndriver=0\nindev=Built-in Input\noutdev=Built-in Output\nin1=1\nin2=2\n"
+                                        "out1=1\nout2=2\nmonoinput=0\niovs=512\nsigvs=32\nsr=44100\n[midi]\nindev=off\n"
+                                        "outdev=off\ninchan=0\noutchan=0\n";
+
+using AppWindowEndToEnd = SpawnTest;
+
+TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
+{
+    ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
+    ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
+    const std::string problem = JackTest::serverProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+
+    JackTest::Recorder recorder(60.0);
+    ASSERT_TRUE(recorder.ok());
+    // The program lists the clients present now; the picks count from here.
+    const auto outputs = probeOutputDevices();
+    ASSERT_GE(outputs.size(), 2u);
+    ASSERT_EQ(outputs[0], "system");
+    const auto recorderAt = std::find(outputs.begin(), outputs.end(), recorder.name());
+    ASSERT_NE(recorderAt, outputs.end());
+    const int downs = static_cast<int>(recorderAt - outputs.begin());
+
+    const auto launched = std::chrono::steady_clock::now();
+    auto app = launch();
+    ASSERT_TRUE(app->started());
+    const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
+    ASSERT_TRUE(main.has_value()) << app->out();
+    std::printf("the window appeared %.2f s after the start\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count());
+    EXPECT_EQ((std::array{main->geometry.x, main->geometry.y}), (std::array{70, 20}));
+    ASSERT_TRUE(app->waitForOutput("outdev = 0:system\n", 30s)) << app->out();
+    const std::string firstOut = app->out();
+    for (const char* line :
+         {"audio API: Jack\n", "audio input device \"Built-in Input\": using the default input device \"system\"\n",
+          "audio output device \"Built-in Output\": using the default output device \"system\"\n",
+          "trying to start audio stream @ 44100 sr, 512 iovs, 32 sigvs\nindev = 0:system\noutdev = 0:system\n"})
+        EXPECT_NE(firstOut.find(line), std::string::npos) << line << " in:\n" << firstOut;
+    EXPECT_EQ(readText(settingsPath(home)), kFirstStartSettings);
+
+    // The editor, when the plug-in has one, against its own render.
+    const std::string reference = artefact("editor_reference.png");
+    AppLauncher snapshot(ZV_SNAPSHOT_PATH, {}, output.path(), {"-p", "0", reference});
+    const auto snapshotExit = snapshot.waitForExit(60s);
+    ASSERT_TRUE(snapshotExit.has_value());
+    movePointer(1399, 899);
+    std::this_thread::sleep_for(300ms);
+    const auto mainShot = screenshot(artefact("main_window.png"));
+    ASSERT_TRUE(mainShot.has_value());
+    if (*snapshotExit == 4) {
+        // The audio thread's lines may come between them.
+        const std::string out = app->out();
+        std::size_t count = 0;
+        for (std::size_t pos = 0; (pos = out.find("couldn't attach gui\n", pos)) != std::string::npos; ++pos)
+            ++count;
+        EXPECT_EQ(count, 2u) << out;
+    } else {
+        ASSERT_EQ(*snapshotExit, 0);
+        const auto editor = lice::loadPng(reference);
+        ASSERT_TRUE(editor.has_value());
+        const ScreenPoint origin = editorOrigin(main->geometry);
+        long off = 0;
+        for (int y = 0; y < kInformationStripRow; ++y)
+            for (int x = 0; x < editor->width(); ++x) {
+                const lice::Color a = mainShot->pixel(origin.x + x, origin.y + y);
+                const lice::Color b = editor->pixel(x, y);
+                off += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+            }
+        EXPECT_EQ(off, 0);
+    }
+
+    // File -> Preferences...: centred on the main window.
+    clickThenKeys(main->geometry, 20, 12, {"Down", "Return"});
+    const auto prefs = waitForWindow("Preferences", 320, 420, 10s);
+    ASSERT_TRUE(prefs.has_value());
+    EXPECT_EQ((std::array{prefs->geometry.x, prefs->geometry.y}), (std::array{540, 240}));
+    movePointer(prefs->geometry.x + 300, prefs->geometry.y + 250);
+    std::this_thread::sleep_for(300ms);
+    const auto dialogShot = screenshot(artefact("preferences.png"));
+    ASSERT_TRUE(dialogShot.has_value());
+    const lice::Color background = dialogShot->pixel(prefs->geometry.x + 2, prefs->geometry.y + 415);
+    for (const auto& control : kPreferencesDialogResource.controls) {
+        const bool short20 = control.kind == ControlKind::combo || control.kind == ControlKind::checkBox;
+        EXPECT_GT(pixelsOtherThan(*dialogShot, prefs->geometry.x + control.x, prefs->geometry.y + control.y,
+                                  control.width, short20 ? 20 : control.height, background),
+                  0)
+            << control.text << " " << control.id;
+    }
+
+    // The recorder as output device, "virtual input" as MIDI input.
+    std::vector<std::string> down(static_cast<std::size_t>(downs), "Down");
+    down.push_back("Return");
+    clickThenKeys(prefs->geometry, 95, 140, down);
+    clickThenKeys(prefs->geometry, 95, 303, {"Down", "Return"});
+    JackTest::Client probe;
+    EXPECT_TRUE(JackTest::waitFor([&] { return probe.portExists("RtMidi Input Client:To ZorbVexor"); }, 5s));
+    ASSERT_TRUE(waitForWindow("Preferences", 320, 420, 1s).has_value());
+
+    // OK: the stream moves to the recorder and the choices are written.
+    const std::size_t outBeforeOk = app->out().size();
+    clickThenKeys(prefs->geometry, 217, 393, {});
+    EXPECT_TRUE(waitForWindowGone("Preferences", 320, 420));
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 30s)) << app->out();
+    const int64_t c = recorder.connectionFrame();
+    EXPECT_NE(app->out().find("\noutdev = " + std::to_string(downs) + ":" + recorder.name() + "\n", outBeforeOk),
+              std::string::npos)
+        << app->out();
+    const std::string chosen = "[audio]\ndriver=0\nindev=Built-in Input\noutdev=" + recorder.name() +
+                               "\nin1=1\nin2=2\nout1=1\nout2=2\nmonoinput=0\niovs=512\nsigvs=32\nsr=44100\n[midi]\n"
+                               "indev=virtual input\noutdev=off\ninchan=0\noutchan=0\n";
+    EXPECT_EQ(readText(settingsPath(home)), chosen);
+
+    // A note into the virtual port, timed by the recorder's frames.
+    JackTest::MidiSender sender;
+    ASSERT_TRUE(JackTest::waitFor([&] { return sender.connectTo("To ZorbVexor"); }, 10s));
+    const int64_t noteFrame = c + 60 * kPeriod;
+    const int64_t noteOffFrame = noteFrame + 22050;
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= noteFrame; }, 30s));
+    sender.send({0x90, kNote, 127});
+    const int64_t sentOn = recorder.frame();
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= noteOffFrame; }, 30s));
+    sender.send({0x80, kNote, 0});
+    const int64_t sentOff = recorder.frame();
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= sentOff + 3 * 44100; }, 30s));
+    // The recording ends here: the buffer count below compares with the
+    // cycles it saw while the program played.
+    recorder.stop();
+
+    // File -> Quit, watched from outside.
+    EndWatcher watcher;
+    watcher.window("window", main->id);
+    watcher.portDisconnected("stream stopped", recorder.name() + ":in_1");
+    watcher.portGone("MIDI port", "RtMidi Input Client:To ZorbVexor");
+    watcher.portGone("outport 0", "RtApiJack:outport 0");
+    watcher.portGone("outport 1", "RtApiJack:outport 1");
+    watcher.processEnded("process", app->pid());
+    watcher.start();
+    const auto quitAt = EndWatcher::Clock::now();
+    clickThenKeys(main->geometry, 20, 12, {"Down", "Down", "Return"});
+    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
+    watcher.stop();
+    std::vector<EndWatcher::Clock::time_point> order;
+    for (const char* name : {"window", "stream stopped", "MIDI port", "outport 0", "outport 1", "process"}) {
+        const auto at = watcher.endOf(name);
+        ASSERT_TRUE(at.has_value()) << name;
+        EXPECT_LT(*at - quitAt, 10s) << name;
+        if (!order.empty()) {
+            EXPECT_LE(order.back(), *at + EndWatcher::kPoll) << name;
+        }
+        order.push_back(*at);
+    }
+
+    const std::string out = app->out();
+    const std::string report = sanitizerReport(app->err());
+    EXPECT_TRUE(report.empty()) << report;
+    EXPECT_EQ(readText(settingsPath(home)), chosen);
+
+    std::vector<double> recording;
+    const auto left = recorder.channel(0);
+    const auto right = recorder.channel(1);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        recording.push_back(std::fabs(left[i]) > std::fabs(right[i]) ? left[i] : right[i]);
+    {
+        std::string wave = artefact("recording.raw");
+        std::FILE* file = std::fopen(wave.c_str(), "wb");
+        if (file) {
+            std::fwrite(recording.data(), sizeof(double), recording.size(), file);
+            std::fclose(file);
+        }
+    }
+    EXPECT_EQ(peakOf(recording, c, c + 49 * kPeriod), 0.0);
+    EXPECT_LT(peakOf(recording, c + 55 * kPeriod, sentOn), kSilence);
+    const int64_t first = firstAtLeast(recording, c, 1e-3);
+    ASSERT_GE(first, sentOn);
+    EXPECT_LE(first, sentOn + 3 * kPeriod);
+    const double peak = peakOf(recording, first, first + 22050);
+    EXPECT_GT(peak, 0.05);
+    EXPECT_LE(peak, 0.25 * 3.1622777);
+    EXPECT_LT(peakOf(recording, sentOff + 2 * 44100 + 22050, sentOff + 3 * 44100), kSilence);
+
+    const auto buffers = buffersPlayed(out);
+    ASSERT_TRUE(buffers.has_value()) << out;
+    const int64_t firstSound = firstAtLeast(recording, c, 1e-12);
+    ASSERT_GE(firstSound, 0);
+    EXPECT_GE(int64_t(*buffers), kSilentBuffers + (int64_t(recording.size()) - firstSound) / kPeriod) << out;
+}
+
+} // namespace

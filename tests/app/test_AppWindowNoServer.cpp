@@ -1,0 +1,140 @@
+#include "SpawnFixture.h"
+#include "AppWindow.h"
+
+#include <set>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program with its window on the test's X server and no audio server at
+// all, driven as a user drives it.
+class AppWindowNoServer : public SpawnTest {
+protected:
+    void SetUp() override
+    {
+        SpawnTest::SetUp();
+        ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
+        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
+        writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
+    }
+
+    std::unique_ptr<AppLauncher> start()
+    {
+        return launch({{"JACK_DEFAULT_SERVER", JackTest::uniqueName("zv-absent-server")},
+                       {"JACK_NO_START_SERVER", "1"},
+                       {"PULSE_SERVER", "unix:/nonexistent"}});
+    }
+
+    // A click on the menu bar's title, then keys.
+    static void menu(const WindowGeometry& main, int titleX, const std::vector<std::string>& keys)
+    {
+        movePointer(main.x + titleX, main.y + 12);
+        xdotool({"click", "1"});
+        std::this_thread::sleep_for(300ms);
+        std::vector<std::string> args{"key", "--delay", "100"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        xdotool(args);
+    }
+
+    std::string settings() const { return readText(settingsPath(home)); }
+};
+
+// The visible windows with a name, the screen's own included.
+std::set<std::string> visibleWindows()
+{
+    std::string text;
+    xdotool({"search", "--onlyvisible", "--name", ".*"}, &text);
+    std::set<std::string> ids;
+    std::istringstream lines(text);
+    for (std::string id; std::getline(lines, id);)
+        ids.insert(id);
+    return ids;
+}
+
+TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
+{
+    const auto before = visibleWindows();
+    auto app = start();
+    const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
+    ASSERT_TRUE(main.has_value()) << app->out();
+    EXPECT_EQ((std::array{main->geometry.x, main->geometry.y}), (std::array{70, 20}));
+    ASSERT_TRUE(app->waitForOutput("no audio stream", 10s)) << app->out();
+    const std::string file = settings();
+    // No error box: the main window is the program's only window.
+    auto added = visibleWindows();
+    for (const auto& id : before)
+        added.erase(id);
+    EXPECT_EQ(added, std::set<std::string>{main->id});
+
+    // Escape belongs to the editor's text entry: it does not quit.
+    const ScreenPoint editor = editorOrigin(main->geometry);
+    movePointer(editor.x + 600, editor.y + 400);
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(app->running());
+
+    // Help -> About: a second, smaller window of the same title, centred on
+    // the main one; Return closes it.
+    xdotool({"key", "alt+h"});
+    std::this_thread::sleep_for(300ms);
+    xdotool({"key", "--delay", "100", "Down", "Return"});
+    std::optional<FoundWindow> about;
+    ASSERT_TRUE(JackTest::waitFor(
+        [&] {
+            for (const auto& window : windowsTitled("ZorbVexor"))
+                if (window.id != main->id)
+                    about = window;
+            return about.has_value();
+        },
+        10s));
+    const WindowGeometry& box = about->geometry;
+    EXPECT_LT(box.w * box.h, kAppWindowWidth * kAppWindowHeight);
+    EXPECT_NEAR(box.x + box.w / 2.0, main->geometry.x + kAppWindowWidth / 2.0, 1.0);
+    EXPECT_NEAR(box.y + box.h / 2.0, main->geometry.y + kAppWindowHeight / 2.0, 1.0);
+    movePointer(box.x + box.w / 2, box.y + 10);
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(JackTest::waitFor([&] { return windowsTitled("ZorbVexor").size() == 1; }, 5s));
+
+    // File -> Preferences..., Escape: the dialog closes, nothing is written.
+    menu(main->geometry, 20, {"Down", "Return"});
+    auto prefs = waitForWindow("Preferences", 320, 420, 10s);
+    ASSERT_TRUE(prefs.has_value());
+    EXPECT_EQ((std::array{prefs->geometry.x, prefs->geometry.y}), (std::array{540, 240}));
+    movePointer(prefs->geometry.x + 160, prefs->geometry.y + 250);
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(waitForWindowGone("Preferences", 320, 420));
+    EXPECT_EQ(settings(), file);
+
+    // Again, and a termination signal while the dialog is open.
+    menu(main->geometry, 20, {"Down", "Return"});
+    ASSERT_TRUE(waitForWindow("Preferences", 320, 420, 10s).has_value());
+    app->signal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(settings(), file);
+    const std::string report = sanitizerReport(app->err());
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST_F(AppWindowNoServer, TheCloseBoxQuits)
+{
+    auto app = start();
+    const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
+    ASSERT_TRUE(main.has_value()) << app->out();
+    EndWatcher watcher;
+    watcher.window("window", main->id);
+    watcher.processEnded("process", app->pid());
+    watcher.start();
+    ASSERT_TRUE(requestClose(main->id));
+    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
+    watcher.stop();
+    const auto window = watcher.endOf("window");
+    const auto process = watcher.endOf("process");
+    ASSERT_TRUE(window && process);
+    EXPECT_LE(*window, *process + EndWatcher::kPoll);
+    const std::string report = sanitizerReport(app->err());
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+} // namespace
