@@ -29,11 +29,19 @@ protected:
     }
 };
 
+// The last line the start-up printed about audio and MIDI: the window's
+// attach lines, which follow the stream's start, are left out.
 std::string lastLine(std::string text)
 {
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text.substr(text.rfind('\n') + 1);
+    const std::string attachFailed = "couldn't attach gui";
+    for (;;) {
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        const std::string line = text.substr(text.rfind('\n') + 1);
+        if (line != attachFailed)
+            return line;
+        text.resize(text.size() - line.size());
+    }
 }
 
 TEST_F(AppMessages, EachUnusableSettingIsNamedWithItsKeyAndFile)
