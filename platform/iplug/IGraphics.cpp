@@ -435,20 +435,15 @@ void IGraphics::releaseCapture(int x, int y)
 
 void IGraphics::OnMouseDown(int x, int y, const IMouseMod& mod)
 {
-    if (mInMouseHandler)
-        return;
-    releaseCapture(x, y);
-    mMouseX = x;
-    mMouseY = y;
-    IControl* target = GetControl(GetMouseControlIdx(x, y));
-    if (!target)
-        return;
-    mCaptured = target;
-    HandlerScope scope(mInMouseHandler);
-    target->OnMouseDown(x, y, mod);
+    press(x, y, mod, &IControl::OnMouseDown);
 }
 
 void IGraphics::OnMouseDblClick(int x, int y, const IMouseMod& mod)
+{
+    press(x, y, mod, &IControl::OnMouseDblClick);
+}
+
+void IGraphics::press(int x, int y, const IMouseMod& mod, PressHandler handler)
 {
     if (mInMouseHandler)
         return;
@@ -460,7 +455,7 @@ void IGraphics::OnMouseDblClick(int x, int y, const IMouseMod& mod)
         return;
     mCaptured = target;
     HandlerScope scope(mInMouseHandler);
-    target->OnMouseDblClick(x, y, mod);
+    (target->*handler)(x, y, mod);
 }
 
 void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod)

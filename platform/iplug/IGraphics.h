@@ -193,6 +193,10 @@ private:
     // Drawing calls made outside a Draw go nowhere.
     bool canDraw() const { return mCanvas != nullptr; }
     void releaseCapture(int x, int y);
+    // A press or the second press of a double click: the control under the
+    // pointer takes the capture and the event.
+    using PressHandler = void (IControl::*)(int, int, const IMouseMod&);
+    void press(int x, int y, const IMouseMod& mod, PressHandler handler);
     void setHovered(IControl* control, int x, int y, const IMouseMod& mod);
     void refreshTooltip();
     void closeTextEntry();
