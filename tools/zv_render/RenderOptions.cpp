@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 
+#include "FileReplace.h"
 #include "MidiFileReader.h"
 
 #include <cerrno>
@@ -7,9 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace RenderTool {
 namespace {
@@ -62,14 +60,6 @@ std::string readNumber(const NumberOption& option, const char* text, double& val
         return formatted("%s %s is outside %.15g..%.15g", option.name, text, option.low, option.high);
     value = v;
     return {};
-}
-
-std::string folderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -143,22 +133,16 @@ std::string usageText()
 
 std::string outputProblem(const std::string& path)
 {
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode))
-            return "not a regular file";
-    } else if (errno != ENOENT) {
-        return std::strerror(errno);
-    }
-    // The one sure test of a folder's permissions, also for root and on a
-    // read-only file system: make a file there, and remove it.
-    std::string probe = folderOf(path) + "/.zv_render-XXXXXX";
-    const int fd = mkstemp(probe.data());
-    if (fd < 0)
-        return std::strerror(errno);
-    close(fd);
-    unlink(probe.c_str());
-    return {};
+    // The writer that will write the file looks at the target and makes its
+    // file beside it: the one sure test of the folder, also for root and on
+    // a read-only file system. Not committed, it leaves nothing behind.
+    errno = 0;
+    const OsFile::Writer probe(path);
+    if (probe.ok())
+        return {};
+    if (errno == EISDIR || errno == EINVAL)
+        return "not a regular file";
+    return std::strerror(errno);
 }
 
 std::string lengthProblem(int64_t lastEventFrame, const Render::Settings& settings)
