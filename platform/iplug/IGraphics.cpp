@@ -111,9 +111,23 @@ IGraphics::~IGraphics()
     mTextEntry = {};
 }
 
+namespace {
+
+std::mutex gDefaultRootMutex;
+std::string gDefaultRoot;
+
+} // namespace
+
 std::string IGraphics::DefaultResourceRoot()
 {
-    return ZV_RESOURCE_ROOT;
+    std::lock_guard<std::mutex> lock(gDefaultRootMutex);
+    return gDefaultRoot.empty() ? std::string(ZV_RESOURCE_ROOT) : gDefaultRoot;
+}
+
+void IGraphics::SetDefaultResourceRoot(std::string root)
+{
+    std::lock_guard<std::mutex> lock(gDefaultRootMutex);
+    gDefaultRoot = std::move(root);
 }
 
 IBitmap IGraphics::LoadIBitmap(int /*id*/, const char* name, int frames)
