@@ -91,7 +91,7 @@ std::string demangled(const std::type_info& type)
 
 } // namespace
 
-IGraphics::IGraphics(IPlugBase* plug) : mPlug(plug) {}
+IGraphics::IGraphics(IPlugBase* plug) : mPlug(plug), mResourceRoot(DefaultResourceRoot()) {}
 
 IGraphics::IGraphics(IPlugBase* plug, int width, int height, int refreshFPS)
     : mPlug(plug), mWidth(std::max(width, 0)), mHeight(std::max(height, 0)),
