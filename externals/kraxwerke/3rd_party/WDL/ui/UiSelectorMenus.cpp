@@ -197,15 +197,18 @@ void IKxFilterUnitMenu::checkCurrentPreset()
 void IKxFilterUnitMenu::displayMenuAndWaitForUserAction()
 {
     // A list outside 0..7 has an empty menu, and nothing to offer.
-    if (mMainMenu.NItems() == 0)
-        return;
-    const Choice choice = popUpAndLocateChoice();
+    if (mMainMenu.NItems() != 0)
+        applyChoice(popUpAndLocateChoice());
+}
+
+void IKxFilterUnitMenu::applyChoice(const Choice& choice)
+{
     int type = -1;
     if (choice.kind == Choice::kValue)
         type = choice.value;
     else if (choice.kind == Choice::kTopLevel && isOscList() && choice.index == mMainMenu.NItems() - 1)
         type = Types::kOscFilterOff;
-    if (type < 0)
+    if (type < 0 || targetParam(mListType) < 0)
         return;
     const double divisor = isOscList() ? kLastOscFilterType : kLastFxFilterType;
     GetPlug()->SetParameterFromGUI(targetParam(mListType), type / divisor);
@@ -274,9 +277,10 @@ void IKxWaveformPresetMenu::checkCurrentPreset()
         checkItemOf(mSubSections, mProvider->getOscWaveform(mListType));
 }
 
-void IKxWaveformPresetMenu::displayMenuAndWaitForUserAction()
+void IKxWaveformPresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+
+void IKxWaveformPresetMenu::applyChoice(const Choice& choice)
 {
-    const Choice choice = popUpAndLocateChoice();
     const int param = targetParam(mListType);
     if (choice.kind != Choice::kValue || param < 0)
         return;
@@ -328,9 +332,10 @@ void IKxLfoSignalTypePresetMenu::checkCurrentPreset()
         mMainMenu.CheckItem(mProvider->getLfoSignalMode(mListType), true);
 }
 
-void IKxLfoSignalTypePresetMenu::displayMenuAndWaitForUserAction()
+void IKxLfoSignalTypePresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+
+void IKxLfoSignalTypePresetMenu::applyChoice(const Choice& choice)
 {
-    const Choice choice = popUpAndLocateChoice();
     const int param = targetParam(mListType);
     if (choice.kind != Choice::kTopLevel || choice.index < 0 || param < 0)
         return;
@@ -419,9 +424,10 @@ void IKxNoteModePresetMenu::checkCurrentPreset()
         checkItemOf(mSubSections, mode);
 }
 
-void IKxNoteModePresetMenu::displayMenuAndWaitForUserAction()
+void IKxNoteModePresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+
+void IKxNoteModePresetMenu::applyChoice(const Choice& choice)
 {
-    const Choice choice = popUpAndLocateChoice();
     int mode = -1;
     if (choice.kind == Choice::kTopLevel && choice.index >= 0 && choice.index < kNoteModeKickE1)
         mode = choice.index;

@@ -39,6 +39,9 @@ public:
     static int targetParam(DropDownListFilterTypes listType);
 
 protected:
+    // Writes the parameter for a located choice; the main menu's items count
+    // only for "OFF", the last item of an oscillator's menu.
+    void applyChoice(const Choice& choice);
     // One item per type from first up to end, as a submenu of the main menu.
     void addFilterSubMenu(const char* title, IPopupMenu& subMenu, Types::eFilterType first, Types::eFilterType end);
     void addFilterSubMenu(const char* title, IPopupMenu& subMenu, Types::eOscFilterType first,
@@ -82,6 +85,8 @@ public:
     static int targetParam(DropDownListWaveformTypes listType);
 
 protected:
+    // Only submenu items count.
+    void applyChoice(const Choice& choice);
     void addWaveformSubMenu(const char* title, IPopupMenu& subMenu, Types::eWaveform first, Types::eWaveform end);
 
 private:
@@ -112,6 +117,10 @@ public:
     // The parameter a choice sets, or -1 for a list outside 0..2.
     static int targetParam(DropDownListLfoSignalTypes listType);
 
+protected:
+    // Only main-menu items count; item i is mode i.
+    void applyChoice(const Choice& choice);
+
 private:
     ILfoSignalDataProvider* mProvider; // not owned
     DropDownListLfoSignalTypes mListType;
@@ -137,6 +146,8 @@ public:
     static std::string menuText(int mode);
 
 protected:
+    // The first three main-menu items and the submenus' items count.
+    void applyChoice(const Choice& choice);
     // One item per mode into the menu; with a title the menu becomes a
     // recorded submenu of the main menu, without one it is the main menu.
     void addNoteModeSection(const char* title, IPopupMenu& menu, eNoteMode first, eNoteMode end);
