@@ -277,7 +277,10 @@ void IKxWaveformPresetMenu::checkCurrentPreset()
         checkItemOf(mSubSections, mProvider->getOscWaveform(mListType));
 }
 
-void IKxWaveformPresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+void IKxWaveformPresetMenu::displayMenuAndWaitForUserAction()
+{
+    applyChoice(popUpAndLocateChoice());
+}
 
 void IKxWaveformPresetMenu::applyChoice(const Choice& choice)
 {
@@ -332,7 +335,10 @@ void IKxLfoSignalTypePresetMenu::checkCurrentPreset()
         mMainMenu.CheckItem(mProvider->getLfoSignalMode(mListType), true);
 }
 
-void IKxLfoSignalTypePresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+void IKxLfoSignalTypePresetMenu::displayMenuAndWaitForUserAction()
+{
+    applyChoice(popUpAndLocateChoice());
+}
 
 void IKxLfoSignalTypePresetMenu::applyChoice(const Choice& choice)
 {
@@ -424,7 +430,10 @@ void IKxNoteModePresetMenu::checkCurrentPreset()
         checkItemOf(mSubSections, mode);
 }
 
-void IKxNoteModePresetMenu::displayMenuAndWaitForUserAction() { applyChoice(popUpAndLocateChoice()); }
+void IKxNoteModePresetMenu::displayMenuAndWaitForUserAction()
+{
+    applyChoice(popUpAndLocateChoice());
+}
 
 void IKxNoteModePresetMenu::applyChoice(const Choice& choice)
 {
