@@ -51,10 +51,14 @@
 #include <vector>
 
 class IGraphics;
+class IKnobMultiControl;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxFilterUnitMenu;
+class IKxLfoSignalTypePresetMenu;
 class IKxTabButton;
+class IKxWaveformPresetMenu;
 class SynthProgram;
 }
 
@@ -289,6 +293,8 @@ private:
     void initOsc1Unit();
     void initOsc2Unit();
     void initOsc3Unit();
+    // The row of oscillator osc (0..2), which the three above build.
+    void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
     // ZorbVexorVoiceUnits.cpp
@@ -412,6 +418,12 @@ private:
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
+    std::array<ITextControl*, kNumOscillators> mOscFilterBalanceTexts{};
+    std::array<IKnobMultiControl*, kNumOscillators> mOscLfoFreqKnobs{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusLeft{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusRight{};
+    std::array<Kraxwerke::IKxWaveformPresetMenu*, kNumOscillators> mOscWaveformMenus{};
+    std::array<Kraxwerke::IKxLfoSignalTypePresetMenu*, kNumOscillators> mOscLfoSignalMenus{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
     IControl* mVuEyeLeft = nullptr;
