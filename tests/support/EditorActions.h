@@ -164,6 +164,12 @@ inline void enterValue(IGraphics& g, const IControl& caption, const std::string&
 
 using ParamValues = std::vector<double>;
 
+// A record field changed under the plug-in's mutex, as a handler would.
+inline void setRecordField(ZorbVexor& plug, int tag, double v)
+{
+    Access::edit(plug, [&](Kraxwerke::KXSynthProgram& record) { *record.getParamField(tag) = v; });
+}
+
 inline ParamValues paramValues(IPlugBase& plug)
 {
     ParamValues values;
