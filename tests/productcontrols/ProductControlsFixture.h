@@ -59,8 +59,7 @@ inline bool isWhite(lice::Color c)
 struct BareEditor {
     BareEditor() : g(*new IGraphics(&plug, kWidth, kHeight)) { plug.AttachGraphics(&g); }
 
-    template <class T>
-    T* attach(T* control)
+    template <class T> T* attach(T* control)
     {
         g.AttachControl(control);
         return control;
@@ -93,8 +92,7 @@ protected:
     static ZorbVexor& plug() { return *sPlug; }
     static IGraphics& g() { return *sPlug->GetGUI(); }
     static HeadlessPlatform& platform() { return g().GetHeadlessPlatform(); }
-    template <class T>
-    static T* attach(T* control)
+    template <class T> static T* attach(T* control)
     {
         g().AttachControl(control);
         return control;
