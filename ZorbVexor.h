@@ -352,6 +352,9 @@ private:
     // written into the scratch arrays, then published point by point.
     std::array<double, kDistoCurvePoints> mDistoCurveGuiData{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewGuiData{};
+    // The dynamic shaper's curve and test sine, drawn dim beside them.
+    std::array<double, kDistoCurvePoints> mDynShaperCurveGuiData{};
+    std::array<double, kDistoPreviewPoints> mDynShaperPreviewGuiData{};
     std::array<double, kDistoCurvePoints> mDistoCurveScratch{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewScratch{};
 

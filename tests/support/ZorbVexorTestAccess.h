@@ -116,6 +116,11 @@ struct ZorbVexorTestAccess {
     }
     static const double* distoCurveGuiData(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
     static const double* distoPreviewGuiData(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
+    // The four arrays the curve controls draw, writable.
+    static double* distoCurveGuiArray(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
+    static double* distoPreviewGuiArray(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
+    static double* dynShaperCurveGuiArray(ZorbVexor& p) { return p.mDynShaperCurveGuiData.data(); }
+    static double* dynShaperPreviewGuiArray(ZorbVexor& p) { return p.mDynShaperPreviewGuiData.data(); }
 
     // Parameter handlers, sync actions and the played note.
     static void setPlayedNoteText(ZorbVexor& p, ITextControl* c) { p.playedNoteText = c; }

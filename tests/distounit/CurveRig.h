@@ -1,0 +1,108 @@
+#pragma once
+
+#include "HeadlessPlatform.h"
+#include "IGraphics.h"
+#include "IKxDistortionCurveEditor.h"
+#include "ZorbVexorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+using Access = ZorbVexorTestAccess;
+
+// A plug-in with the distortion unit's two curve controls in a headless
+// editor, driven by mouse events at editor coordinates.
+class CurveRig {
+public:
+    static constexpr int kBlock = 32;
+
+    CurveRig()
+        : mPlug(Access::make())
+        , mGraphics(std::make_unique<IGraphics>(mPlug.get(), 1260, 835))
+    {
+        ZorbVexor& p = *mPlug;
+        const IBitmap curve = mGraphics->LoadIBitmap(2003, "resources/img/kraxwerke/displays/disto_curve_display.png");
+        const IBitmap preview
+            = mGraphics->LoadIBitmap(2004, "resources/img/kraxwerke/displays/disto_preview_display.png");
+        mEditor = new Kraxwerke::IKxDistortionCurveEditor(&p, &p, Access::distoCurveGuiArray(p),
+            Access::dynShaperCurveGuiArray(p), 128, 942 - curve.W / 2, 385, &curve);
+        mPreview = new Kraxwerke::IKxDistortionCurveEditor(
+            &p, &p, Access::distoPreviewGuiArray(p), Access::dynShaperPreviewGuiArray(p), 120, 690, 385, &preview);
+        mGraphics->AttachControl(mEditor);
+        mGraphics->AttachControl(mPreview);
+        mEditor->enableHighlight(true);
+        mEditor->setLinkedControl(mPreview);
+        mPreview->enableHighlight(false);
+        Access::setDistoCurveControls(p, mEditor, mPreview);
+        mGraphics->HandleMouseOver(true);
+        p.SetBlockSize(kBlock);
+        p.SetSampleRate(44100);
+        p.Reset();
+        EXPECT_TRUE(p.RestorePreset(0));
+        mGraphics->RenderAll();
+        platform().clearLog();
+    }
+
+    ~CurveRig()
+    {
+        mPlug->OnActivate(false);
+        Access::setDistoCurveControls(*mPlug, nullptr, nullptr);
+    }
+
+    ZorbVexor& plug() { return *mPlug; }
+    IGraphics& graphics() { return *mGraphics; }
+    HeadlessPlatform& platform() { return mGraphics->GetHeadlessPlatform(); }
+    Kraxwerke::IKxDistortionCurveEditor& editor() { return *mEditor; }
+    Kraxwerke::IKxDistortionCurveEditor& preview() { return *mPreview; }
+
+    Kraxwerke::Distortion& display() { return Access::distoFxUnit(*mPlug).getDisplayChain().getDistortion(); }
+    Kraxwerke::Distortion& audio() { return Access::distoFxUnit(*mPlug).getAudioChain().getDistortion(); }
+    std::vector<double> displayCurve() { return curveOf(display()); }
+    std::vector<double> audioCurve() { return curveOf(audio()); }
+    static std::vector<double> curveOf(const Kraxwerke::Distortion& d)
+    {
+        const double* data = d.getLutData();
+        return std::vector<double>(data, data + 512);
+    }
+    // Both chains hold the curve.
+    void setCurve(const std::vector<double>& curve)
+    {
+        std::lock_guard<std::recursive_mutex> lock(mPlug->GetMutex());
+        display().setLutData(curve.data(), 512);
+        audio().setLutData(curve.data(), 512);
+    }
+    std::vector<double> points(const Kraxwerke::IKxDistortionCurveEditor& control)
+    {
+        std::vector<double> result;
+        for (int i = 0; i < control.getEntryCount(); ++i)
+            result.push_back(control.getPoint(i));
+        return result;
+    }
+
+    // Mouse events, as a window delivers them.
+    void press(int x, int y, const IMouseMod& mod = IMouseMod(true)) { mGraphics->OnMouseDown(x, y, mod); }
+    void drag(int x, int y, const IMouseMod& mod = IMouseMod(true)) { mGraphics->OnMouseDrag(x, y, mod); }
+    void release(int x, int y, const IMouseMod& mod = IMouseMod(true)) { mGraphics->OnMouseUp(x, y, mod); }
+    void click(int x, int y, const IMouseMod& mod = IMouseMod(true))
+    {
+        press(x, y, mod);
+        release(x, y, mod);
+    }
+    void tick() { mGraphics->tick(); }
+    void block()
+    {
+        double* out[2] = { mLeft.data(), mRight.data() };
+        mPlug->LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
+    }
+
+private:
+    std::unique_ptr<ZorbVexor> mPlug;
+    std::unique_ptr<IGraphics> mGraphics;
+    Kraxwerke::IKxDistortionCurveEditor* mEditor = nullptr;
+    Kraxwerke::IKxDistortionCurveEditor* mPreview = nullptr;
+    std::vector<double> mLeft = std::vector<double>(kBlock);
+    std::vector<double> mRight = std::vector<double>(kBlock);
+};
