@@ -63,6 +63,5 @@ TEST(CurveEditorConcurrency, DrawingWhileBlocksRun)
     const std::vector<double> curve = rig.displayCurve();
     EXPECT_EQ(rig.audioCurve(), curve);
     for (int k = 0; k < 512; ++k)
-        ASSERT_EQ(curve[static_cast<std::size_t>(k)], -rig.editor().getCurveValue(k * 127.0 / (511.0 * 128.0)))
-            << k;
+        ASSERT_EQ(curve[static_cast<std::size_t>(k)], -rig.editor().getCurveValue(k * 127.0 / (511.0 * 128.0))) << k;
 }
