@@ -54,6 +54,7 @@ class IGraphics;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxDistoPresetMenu;
 class IKxTabButton;
 class SynthProgram;
 }
@@ -396,6 +397,13 @@ private:
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
+    Kraxwerke::IKxDistoPresetMenu* mDistoTypeMenu = nullptr;
+    ITextControl* mDistoInterpText = nullptr;
+    ITextControl* mBitCrushText = nullptr;
+    ITextControl* mSampleRateText = nullptr;
+    ITextControl* mGateText = nullptr;
+    ITextControl* mDynShaperShapeText = nullptr;
+    ITextControl* mDynShaperModeText = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;

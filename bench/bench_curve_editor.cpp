@@ -15,32 +15,19 @@ using Kraxwerke::IKxDistortionCurveEditor;
 
 namespace {
 
-// A plug-in with the two curve controls in a headless editor.
+// A plug-in with its editor, as the program builds it.
 struct CurveBench {
     CurveBench()
-        : plug(Access::make())
-        , graphics(std::make_unique<IGraphics>(plug.get(), 1260, 835))
+        : plug(MakePlug(nullptr, nullptr, false))
+        , graphics(Access::graphics(*plug))
+        , editor(Access::distoCurveEditor(*plug))
     {
-        ZorbVexor& p = *plug;
-        const IBitmap curve = graphics->LoadIBitmap(2003, "resources/img/kraxwerke/displays/disto_curve_display.png");
-        const IBitmap shown = graphics->LoadIBitmap(2004, "resources/img/kraxwerke/displays/disto_preview_display.png");
-        editor = new IKxDistortionCurveEditor(
-            &p, &p, Access::distoCurveGuiArray(p), Access::dynShaperCurveGuiArray(p), 128, 871, 385, &curve);
-        preview = new IKxDistortionCurveEditor(
-            &p, &p, Access::distoPreviewGuiArray(p), Access::dynShaperPreviewGuiArray(p), 120, 690, 385, &shown);
-        graphics->AttachControl(editor);
-        graphics->AttachControl(preview);
-        editor->setLinkedControl(preview);
-        preview->enableHighlight(false);
-        Access::setDistoCurveControls(p, editor, preview);
         graphics->RenderAll();
     }
-    ~CurveBench() { Access::setDistoCurveControls(*plug, nullptr, nullptr); }
 
     std::unique_ptr<ZorbVexor> plug;
-    std::unique_ptr<IGraphics> graphics;
+    IGraphics* graphics = nullptr;
     IKxDistortionCurveEditor* editor = nullptr;
-    IKxDistortionCurveEditor* preview = nullptr;
 };
 
 // Time per call, for the goals (in ns).

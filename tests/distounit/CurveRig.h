@@ -13,31 +13,23 @@
 
 using Access = ZorbVexorTestAccess;
 
-// A plug-in with the distortion unit's two curve controls in a headless
-// editor, driven by mouse events at editor coordinates.
+// A plug-in with its editor on the graphics object's headless platform,
+// driven by mouse events at editor coordinates, with the distortion unit's
+// two curve controls at hand.
 class CurveRig {
 public:
     static constexpr int kBlock = 32;
 
     CurveRig()
-        : mPlug(Access::make())
-        , mGraphics(std::make_unique<IGraphics>(mPlug.get(), 1260, 835))
+        : mPlug(MakePlug(nullptr, nullptr, false))
+        , mGraphics(Access::graphics(*mPlug))
+        , mEditor(Access::distoCurveEditor(*mPlug))
+        , mPreview(Access::distoCurvePreview(*mPlug))
     {
         ZorbVexor& p = *mPlug;
-        const IBitmap curve = mGraphics->LoadIBitmap(2003, "resources/img/kraxwerke/displays/disto_curve_display.png");
-        const IBitmap preview
-            = mGraphics->LoadIBitmap(2004, "resources/img/kraxwerke/displays/disto_preview_display.png");
-        mEditor = new Kraxwerke::IKxDistortionCurveEditor(&p, &p, Access::distoCurveGuiArray(p),
-            Access::dynShaperCurveGuiArray(p), 128, 942 - curve.W / 2, 385, &curve);
-        mPreview = new Kraxwerke::IKxDistortionCurveEditor(
-            &p, &p, Access::distoPreviewGuiArray(p), Access::dynShaperPreviewGuiArray(p), 120, 690, 385, &preview);
-        mGraphics->AttachControl(mEditor);
-        mGraphics->AttachControl(mPreview);
-        mEditor->enableHighlight(true);
-        mEditor->setLinkedControl(mPreview);
-        mPreview->enableHighlight(false);
-        Access::setDistoCurveControls(p, mEditor, mPreview);
-        mGraphics->HandleMouseOver(true);
+        EXPECT_NE(mGraphics, nullptr);
+        EXPECT_NE(mEditor, nullptr);
+        EXPECT_NE(mPreview, nullptr);
         p.SetBlockSize(kBlock);
         p.SetSampleRate(44100);
         p.Reset();
@@ -46,11 +38,7 @@ public:
         platform().clearLog();
     }
 
-    ~CurveRig()
-    {
-        mPlug->OnActivate(false);
-        Access::setDistoCurveControls(*mPlug, nullptr, nullptr);
-    }
+    ~CurveRig() { mPlug->OnActivate(false); }
 
     ZorbVexor& plug() { return *mPlug; }
     IGraphics& graphics() { return *mGraphics; }
@@ -100,7 +88,7 @@ public:
 
 private:
     std::unique_ptr<ZorbVexor> mPlug;
-    std::unique_ptr<IGraphics> mGraphics;
+    IGraphics* mGraphics = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mPreview = nullptr;
     std::vector<double> mLeft = std::vector<double>(kBlock);

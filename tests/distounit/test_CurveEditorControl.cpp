@@ -251,3 +251,13 @@ TEST_F(CurveEditorControl, StrokeOnThePreviewRetakesTheEditorsPoints)
     EXPECT_EQ(rig.displayCurve(), curve);
     EXPECT_EQ(rig.audioCurve(), curve);
 }
+
+TEST_F(CurveEditorControl, TextOverTheAreaLetsClicksThrough)
+{
+    // Under the "shaper mode" text, which takes no clicks.
+    const int i = 950 - area().L;
+    const double before = rig.editor().getPoint(i);
+    rig.click(950, 515);
+    EXPECT_EQ(rig.editor().getPoint(i), valueAt(515));
+    EXPECT_NE(rig.editor().getPoint(i), before);
+}
