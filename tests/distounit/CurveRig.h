@@ -46,6 +46,23 @@ public:
     Kraxwerke::IKxDistortionCurveEditor& editor() { return *mEditor; }
     Kraxwerke::IKxDistortionCurveEditor& preview() { return *mPreview; }
 
+    // The distortion unit's controls are a run of the synthesis tab's list
+    // that starts with the curve editor; earlier builders may grow.
+    int unitStart()
+    {
+        const std::vector<int>& list = Access::plugTabControls(*mPlug);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (mGraphics->GetControl(list[k]) == mEditor)
+                return static_cast<int>(k);
+        return -1;
+    }
+    // The unit's control of a row (from 0) of its layout.
+    IControl& unitControl(int row)
+    {
+        const std::vector<int>& list = Access::plugTabControls(*mPlug);
+        return *mGraphics->GetControl(list.at(static_cast<std::size_t>(unitStart() + row)));
+    }
+
     Kraxwerke::Distortion& display() { return Access::distoFxUnit(*mPlug).getDisplayChain().getDistortion(); }
     Kraxwerke::Distortion& audio() { return Access::distoFxUnit(*mPlug).getAudioChain().getDistortion(); }
     std::vector<double> displayCurve() { return curveOf(display()); }
