@@ -5,7 +5,10 @@
 #include "AppWindow.h"
 #include "SpawnFixture.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -70,6 +73,71 @@ std::vector<int> waitForCurve(
     return off;
 }
 
+// The pixels that differ between two screenshots, right of a column: left,
+// top, right and bottom; right is -1 when none differ.
+std::array<int, 4> changedBox(const lice::Surface& a, const lice::Surface& b, int fromX)
+{
+    std::array<int, 4> box { b.width(), b.height(), -1, -1 };
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = fromX; x < b.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box = { std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y) };
+    return box;
+}
+
+// The main menu is what the opened menu adds to the closed editor; the
+// submenu is what lies right of it. Its three items "40: Gabber Heritage",
+// "41: Quorrash/P:ELVAR" and "42: Thrashcore/RAVLOK" are rows of one line
+// each: had the "/" split the second into a submenu of its own, that row
+// would end in a short text and a far arrow, with a wide empty stretch
+// between them. An empty text means it shows as expected.
+std::string checkSubmenuItems(const lice::Surface& closed, const lice::Surface& menu, const lice::Surface& after)
+{
+    const std::array<int, 4> main = changedBox(closed, menu, 0);
+    if (main[2] < 0)
+        return "no menu appeared";
+    const auto [left, top, right, bottom] = changedBox(closed, after, main[2] + 1);
+    if (right < 0)
+        return "no submenu appeared";
+    const int rowHeight = (bottom - top + 1) / 3;
+    if (rowHeight < 12 || rowHeight > 30)
+        return "the submenu is " + std::to_string(bottom - top + 1) + " pixels high, not three items";
+    // Ink: pixels far from the row's background, read at its right end.
+    const auto inkSpan = [&](int row, int* widestGap) {
+        const int y0 = top + row * rowHeight + 2, y1 = top + (row + 1) * rowHeight - 2;
+        const lice::Color bg = after.pixel(right - 3, y0);
+        int first = -1, last = -1, gap = 0, run = 0;
+        for (int x = left + 2; x < right - 2; ++x) {
+            bool ink = false;
+            for (int y = y0; y < y1 && !ink; ++y) {
+                const lice::Color c = after.pixel(x, y);
+                ink = std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 120;
+            }
+            if (!ink) {
+                ++run;
+                continue;
+            }
+            if (first < 0)
+                first = x;
+            else
+                gap = std::max(gap, run);
+            last = x;
+            run = 0;
+        }
+        *widestGap = gap;
+        return first < 0 ? 0 : last - first + 1;
+    };
+    int gapQuorrash = 0, gapThrashcore = 0;
+    const int quorrash = inkSpan(1, &gapQuorrash);
+    const int thrashcore = inkSpan(2, &gapThrashcore);
+    if (quorrash < thrashcore * 3 / 4)
+        return "the second item's text is " + std::to_string(quorrash) + " pixels wide, the third's "
+            + std::to_string(thrashcore);
+    if (gapQuorrash > rowHeight)
+        return "the second item has a gap of " + std::to_string(gapQuorrash) + " pixels";
+    return "";
+}
+
 void moveTo(ScreenPoint origin, int x, int y) { movePointer(origin.x + x, origin.y + y); }
 
 using EditorE2ECurve = SpawnTest;
@@ -100,8 +168,9 @@ TEST_F(EditorE2ECurve, DrawResetAndTypeMenu)
         moves.push_back("mousemove");
         moves.push_back(std::to_string(origin.x + kAreaLeft + c));
         moves.push_back(std::to_string(origin.y + row));
+        // Slow enough that the toolkit delivers every move on its own.
         moves.push_back("sleep");
-        moves.push_back("0.01");
+        moves.push_back("0.04");
     }
     ASSERT_TRUE(xdotool(moves));
     ASSERT_TRUE(xdotool({ "mouseup", "1" }));
@@ -128,18 +197,29 @@ TEST_F(EditorE2ECurve, DrawResetAndTypeMenu)
     moveTo(origin, kTypeMenuX, kTypeMenuY);
     ASSERT_TRUE(xdotool({ "click", "1" }));
     std::this_thread::sleep_for(500ms);
+    // Down to the last plain item, where no submenu is open, then to
+    // "Producer's" and into its submenu.
     std::vector<std::string> keys { "key", "--delay", "100" };
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < 12; ++i)
+        keys.push_back("Down");
+    ASSERT_TRUE(xdotool(keys));
+    std::this_thread::sleep_for(500ms);
+    const auto menu = screenshot(artefact("5_type_menu_open.png"));
+    ASSERT_TRUE(menu.has_value());
+    keys.resize(3);
+    for (int i = 0; i < 7; ++i)
         keys.push_back("Down");
     keys.push_back("Right");
     ASSERT_TRUE(xdotool(keys));
     std::this_thread::sleep_for(500ms);
-    const auto submenu = screenshot(artefact("5_producers_submenu.png"));
+    const auto submenu = screenshot(artefact("6_producers_submenu.png"));
     ASSERT_TRUE(submenu.has_value());
+    const std::string items = checkSubmenuItems(*closed, *menu, *submenu);
+    EXPECT_TRUE(items.empty()) << items;
     ASSERT_TRUE(xdotool({ "key", "--delay", "120", "Escape", "Escape", "Escape" }));
     movePointer(1399, 899);
     std::this_thread::sleep_for(800ms);
-    const auto after = screenshot(artefact("6_type_menu_after.png"));
+    const auto after = screenshot(artefact("7_type_menu_after.png"));
     ASSERT_TRUE(after.has_value());
     long changed = 0;
     for (int y = 0; y < 835; ++y)
