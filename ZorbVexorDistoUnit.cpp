@@ -48,8 +48,7 @@ constexpr int kLastTypePosition = Types::kNumDistortionTypes - 1;
 constexpr int kInterpPositions = 3;
 constexpr int kShaperModePositions = 4;
 
-constexpr const char* kCurveEditorTooltip
-    = "Drag to draw the distortion curve. Right-click for curve editing options.";
+constexpr const char* kCurveEditorTooltip = "Drag to draw the distortion curve. Right-click for curve editing options.";
 constexpr const char* kPreviewTooltip = "Preview how distortion or dynamic shaping affects a test sine wave.";
 constexpr const char* kTypeMenuTooltip = "Choose a built-in distortion curve preset.";
 constexpr const char* kInterpTooltip = "Choose how values between distortion curve points are calculated.";
@@ -63,8 +62,8 @@ void ZorbVexor::initDistoUnit()
 
     // The displays show the engine's curves from the start: the shaper's
     // first, then the distortion's.
-    mDistoFxUnit.updateDynShaperGuiData(mDynShaperCurveGuiData.data(), kDistoCurvePoints,
-                                        mDynShaperPreviewGuiData.data(), kDistoPreviewPoints);
+    mDistoFxUnit.updateDynShaperGuiData(
+        mDynShaperCurveGuiData.data(), kDistoCurvePoints, mDynShaperPreviewGuiData.data(), kDistoPreviewPoints);
     updateDistoCurveGuiData();
 
     const IBitmap curveDisplay = loadEditorImage(kImageCurveDisplay);
@@ -109,14 +108,12 @@ void ZorbVexor::initDistoUnit()
     };
 
     // 1, 2: the curve editor and its preview.
-    mDistoCurveEditor
-        = new IKxDistortionCurveEditor(this, this, mDistoCurveGuiData.data(), mDynShaperCurveGuiData.data(),
-                                       kDistoCurvePoints, kUnitCentreX - wc / 2, kDisplayTop, &curveDisplay);
+    mDistoCurveEditor = new IKxDistortionCurveEditor(this, this, mDistoCurveGuiData.data(),
+        mDynShaperCurveGuiData.data(), kDistoCurvePoints, kUnitCentreX - wc / 2, kDisplayTop, &curveDisplay);
     mDistoCurveEditor->SetTooltip(kCurveEditorTooltip);
     attachToTab(mDistoCurveEditor, tab);
     mDistoCurvePreview = new IKxDistortionCurveEditor(this, this, mDistoPreviewGuiData.data(),
-                                                      mDynShaperPreviewGuiData.data(), kDistoPreviewPoints,
-                                                      kPreviewX, kDisplayTop, &previewDisplay);
+        mDynShaperPreviewGuiData.data(), kDistoPreviewPoints, kPreviewX, kDisplayTop, &previewDisplay);
     mDistoCurvePreview->SetTooltip(kPreviewTooltip);
     attachToTab(mDistoCurvePreview, tab);
 
@@ -126,8 +123,7 @@ void ZorbVexor::initDistoUnit()
     mDistoInterpText = text(IRECT(626 + wp / 2, 403 + hp, 755 + wp / 2, 419 + hp), "interpolation", labelStyle);
 
     // 6: the type menu.
-    mDistoTypeMenu = new IKxDistoPresetMenu(this, this, nameX, kTypeRowY, &labelStyle, &nameDisplay,
-                                            COLOR_TRANSPARENT);
+    mDistoTypeMenu = new IKxDistoPresetMenu(this, this, nameX, kTypeRowY, &labelStyle, &nameDisplay, COLOR_TRANSPARENT);
     mDistoTypeMenu->SetTooltip(kTypeMenuTooltip);
     attachToTab(mDistoTypeMenu, tab);
 
@@ -148,17 +144,16 @@ void ZorbVexor::initDistoUnit()
 
     // 17 to 19: the type buttons either side of the menu and the
     // interpolation button.
-    attachToTab(new IKxModeSwitch(this, nameX - wb, kTypeRowY, -1, Synth::kDistortionType, kTypePositions,
-                                  *mProgram.getParamField(Synth::kDistortionType), &prevButton, false,
-                                  kKxSwitchDown, "", kLastTypePosition),
-                tab);
-    attachToTab(new IKxModeSwitch(this, nameX + wn, kTypeRowY, -1, Synth::kDistortionType, kTypePositions,
-                                  *mProgram.getParamField(Synth::kDistortionType), &nextButton, false, kKxSwitchUp,
-                                  "", kLastTypePosition),
-                tab);
+    attachToTab(
+        new IKxModeSwitch(this, nameX - wb, kTypeRowY, -1, Synth::kDistortionType, kTypePositions,
+            *mProgram.getParamField(Synth::kDistortionType), &prevButton, false, kKxSwitchDown, "", kLastTypePosition),
+        tab);
+    attachToTab(
+        new IKxModeSwitch(this, nameX + wn, kTypeRowY, -1, Synth::kDistortionType, kTypePositions,
+            *mProgram.getParamField(Synth::kDistortionType), &nextButton, false, kKxSwitchUp, "", kLastTypePosition),
+        tab);
     auto* interp = new IKxModeSwitch(this, 822, 408, -1, Synth::kDistortionInterpMode, kInterpPositions,
-                                     *mProgram.getParamField(Synth::kDistortionInterpMode), &interpButton, true,
-                                     kKxSwitchUp, "");
+        *mProgram.getParamField(Synth::kDistortionInterpMode), &interpButton, true, kKxSwitchUp, "");
     interp->SetTooltip(kInterpTooltip);
     attachToTab(interp, tab);
 
@@ -177,9 +172,8 @@ void ZorbVexor::initDistoUnit()
     caption(IRECT(1005, 529, 1065, 545), Synth::kDynShaper);
     toggle(1014, 408, Synth::kDynShaperInvert, invertButton);
     attachToTab(new IKxModeSwitch(this, 1014, 387, -1, Synth::kDynShaperMode, kShaperModePositions,
-                                  *mProgram.getParamField(Synth::kDynShaperMode), &shaperModeButton, true,
-                                  kKxSwitchUp, ""),
-                tab);
+                    *mProgram.getParamField(Synth::kDynShaperMode), &shaperModeButton, true, kKxSwitchUp, ""),
+        tab);
     toggle(1014, 429, Synth::kDynShaperPosNegBoth, polarityButton);
     text(IRECT(1064, 474, 1124, 490), "Shape", labelStyle);
     knob(1074, 489, Synth::kDynShaperType, shaperTypeKnob);

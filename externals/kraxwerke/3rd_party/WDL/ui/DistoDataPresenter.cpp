@@ -8,46 +8,46 @@ namespace Kraxwerke {
 
 namespace {
 
-    using namespace Types;
+using namespace Types;
 
-    // The name of a value that names no type.
-    constexpr const char* kUnknownTypeName = "Distortion";
+// The name of a value that names no type.
+constexpr const char* kUnknownTypeName = "Distortion";
 
-    struct SectionRow {
-        const char* name;
-        std::initializer_list<eDistortionType> types;
-    };
+struct SectionRow {
+    const char* name;
+    std::initializer_list<eDistortionType> types;
+};
 
-    // The top level first, then the submenus, each in the order shown.
-    const SectionRow kSectionRows[] = {
-        { "Basic Section",
-            { kDistoLinear, kDistoCompressor, kDistoSoftKneeCompressor, kDistoLimiter, kDistoSoftKneeLimiter,
-                kDistoWarmSaturation, kDistoClassicSaturation, kDistoSoftTube, kDistoTube, kDistoTransistor,
-                kDistoHardOverload, kDistoFullClip } },
-        { "Fuzzy", { kDistoFuzzDrive1 } },
-        { "Hardcore",
-            { kDistoHardcoreFuzz1, kDistoHardcoreFuzz2, kDistoHardcoreFuzz3, kDistoHardcoreFuzz4, kDistoTarvelFuzz,
-                kDistoRavlokFuzz1, kDistoRavlokFuzz2 } },
-        { "Industrial", { kDistoIndustrialFuzz1 } },
-        { "Crunchy",
-            { kDistoBigBadDrive, kDistoBigFatDrive, kDistoMadCat, kDistoViciousViper, kDistoAssKicking,
-                kDistoTigersBlood } },
-        { "Experimental",
-            { kDistoTyphoonFuzz, kDistoSigmoid1Drive, kDistoSigmoid2Drive, kDistoSigmoid3Drive, kDistoKraxwerkeDrive1,
-                kDistoKraxwerkeDrive2, kDistoKraxwerkeDrive3, kDistoKraxwerkeDrive4, kDistoInvertAndDrive } },
-        { "Noisy", { kDistoGrimmtockFuzz1, kDistoGrimmtockFuzz2, kDistoGrimmtockFuzz3 } },
-        { "Producer's", { kDistoGabberHeritage, kDistoQuorrash, kDistoThrashcore } },
-    };
+// The top level first, then the submenus, each in the order shown.
+const SectionRow kSectionRows[] = {
+    { "Basic Section",
+        { kDistoLinear, kDistoCompressor, kDistoSoftKneeCompressor, kDistoLimiter, kDistoSoftKneeLimiter,
+            kDistoWarmSaturation, kDistoClassicSaturation, kDistoSoftTube, kDistoTube, kDistoTransistor,
+            kDistoHardOverload, kDistoFullClip } },
+    { "Fuzzy", { kDistoFuzzDrive1 } },
+    { "Hardcore",
+        { kDistoHardcoreFuzz1, kDistoHardcoreFuzz2, kDistoHardcoreFuzz3, kDistoHardcoreFuzz4, kDistoTarvelFuzz,
+            kDistoRavlokFuzz1, kDistoRavlokFuzz2 } },
+    { "Industrial", { kDistoIndustrialFuzz1 } },
+    { "Crunchy",
+        { kDistoBigBadDrive, kDistoBigFatDrive, kDistoMadCat, kDistoViciousViper, kDistoAssKicking,
+            kDistoTigersBlood } },
+    { "Experimental",
+        { kDistoTyphoonFuzz, kDistoSigmoid1Drive, kDistoSigmoid2Drive, kDistoSigmoid3Drive, kDistoKraxwerkeDrive1,
+            kDistoKraxwerkeDrive2, kDistoKraxwerkeDrive3, kDistoKraxwerkeDrive4, kDistoInvertAndDrive } },
+    { "Noisy", { kDistoGrimmtockFuzz1, kDistoGrimmtockFuzz2, kDistoGrimmtockFuzz3 } },
+    { "Producer's", { kDistoGabberHeritage, kDistoQuorrash, kDistoThrashcore } },
+};
 
-    bool namesType(int value) { return value >= 0 && value < kNumDistortionTypes; }
+bool namesType(int value) { return value >= 0 && value < kNumDistortionTypes; }
 
-    void fill(DistoDataSection& section, const SectionRow& row, int position)
-    {
-        section.name = row.name;
-        section.position = position;
-        for (const eDistortionType type : row.types)
-            section.items.emplace_back(type);
-    }
+void fill(DistoDataSection& section, const SectionRow& row, int position)
+{
+    section.name = row.name;
+    section.position = position;
+    for (const eDistortionType type : row.types)
+        section.items.emplace_back(type);
+}
 
 } // namespace
 

@@ -12,45 +12,45 @@ namespace Kraxwerke {
 
 namespace {
 
-    // The grey ramps use this value of pi, so their levels are as specified.
-    constexpr double kRampPi = 3.14159;
+// The grey ramps are computed with this value of pi; their levels depend on it.
+constexpr double kRampPi = 3.14159;
 
-    // A drag mixes the two neighbours of the point under the pointer.
-    constexpr double kDragWeight = 0.7;
+// A drag mixes the two neighbours of the point under the pointer.
+constexpr double kDragWeight = 0.7;
 
-    // One row per item of the context menu, in menu order: a chosen index maps
-    // through this table only, so the separator's index maps to nothing.
-    enum class MenuCommand { kCurveAction, kSeparator, kImportCsv, kExportCsv };
+// One row per item of the context menu, in menu order: a chosen index maps
+// through this table only, so the separator's index maps to nothing.
+enum class MenuCommand { kCurveAction, kSeparator, kImportCsv, kExportCsv };
 
-    struct MenuEntry {
-        MenuCommand command = MenuCommand::kSeparator;
-        Types::eDistoCurveAction action = Types::kDistoCurveNone;
-        const char* text = "";
-    };
+struct MenuEntry {
+    MenuCommand command = MenuCommand::kSeparator;
+    Types::eDistoCurveAction action = Types::kDistoCurveNone;
+    const char* text = "";
+};
 
-    constexpr std::size_t kNumCurveActions = std::size(Types::kDistoCurveActionLabels);
+constexpr std::size_t kNumCurveActions = std::size(Types::kDistoCurveActionLabels);
 
-    constexpr std::array<MenuEntry, kNumCurveActions + 3> makeMenu()
-    {
-        std::array<MenuEntry, kNumCurveActions + 3> menu {};
-        std::size_t i = 0;
-        for (const auto& label : Types::kDistoCurveActionLabels)
-            menu[i++] = { MenuCommand::kCurveAction, label.action, label.label };
-        menu[i++] = { MenuCommand::kSeparator, Types::kDistoCurveNone, "" };
-        menu[i++] = { MenuCommand::kImportCsv, Types::kDistoCurveNone, "Import Curve from CSV" };
-        menu[i++] = { MenuCommand::kExportCsv, Types::kDistoCurveNone, "Export Curve to CSV" };
-        return menu;
-    }
+constexpr std::array<MenuEntry, kNumCurveActions + 3> makeMenu()
+{
+    std::array<MenuEntry, kNumCurveActions + 3> menu {};
+    std::size_t i = 0;
+    for (const auto& label : Types::kDistoCurveActionLabels)
+        menu[i++] = { MenuCommand::kCurveAction, label.action, label.label };
+    menu[i++] = { MenuCommand::kSeparator, Types::kDistoCurveNone, "" };
+    menu[i++] = { MenuCommand::kImportCsv, Types::kDistoCurveNone, "Import Curve from CSV" };
+    menu[i++] = { MenuCommand::kExportCsv, Types::kDistoCurveNone, "Export Curve to CSV" };
+    return menu;
+}
 
-    constexpr auto kMenu = makeMenu();
+constexpr auto kMenu = makeMenu();
 
-    // The curve area: the control moved in by m on every side, m truncated
-    // toward zero (negative when the picture is narrower than the curve).
-    IRECT curveArea(const IRECT& rect, int numPoints)
-    {
-        const int m = (rect.W() - numPoints) / 2;
-        return { rect.L + m, rect.T + m, rect.R - m, rect.B - m };
-    }
+// The curve area: the control moved in by m on every side, m truncated
+// toward zero (negative when the picture is narrower than the curve).
+IRECT curveArea(const IRECT& rect, int numPoints)
+{
+    const int m = (rect.W() - numPoints) / 2;
+    return { rect.L + m, rect.T + m, rect.R - m, rect.B - m };
+}
 
 } // namespace
 
