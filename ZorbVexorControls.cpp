@@ -133,9 +133,9 @@ bool IKxVuEyeDrawer::Draw(IGraphics* graphics)
 
 // ----------------------------------------------------------- IKxModeSwitch
 
-IKxModeSwitch::IKxModeSwitch(IPlugBase* plug, int x, int y, int paramIdx, int tag, int nPositions,
-                             double& recordValue, const IBitmap* bitmap, bool wrap, eKxSwitchDir direction,
-                             const char* tooltip, int lastPosition)
+IKxModeSwitch::IKxModeSwitch(IPlugBase* plug, int x, int y, int paramIdx, int tag, int nPositions, double& recordValue,
+                             const IBitmap* bitmap, bool wrap, eKxSwitchDir direction, const char* tooltip,
+                             int lastPosition)
     : IContactControl(plug, x, y, paramIdx, bitmap), mTag(tag), mNumPositions(nPositions), mRecordValue(recordValue),
       mWrap(wrap), mDirection(direction),
       mLastPosition(lastPosition >= 0 && lastPosition < nPositions - 1 ? lastPosition : nPositions - 1)
@@ -307,7 +307,12 @@ double IKxGlobalTransposeKnob::nextQuarter(double v)
 
 void IKxGlobalTransposeKnob::OnMouseDblClick(int /*x*/, int /*y*/, const IMouseMod& /*mod*/)
 {
-    mValue = nextQuarter(mValue);
+    const double next = nextQuarter(mValue);
+    // A value below the travel stays, and is not pushed: the parameter
+    // would hold it to 0 and turn the knob.
+    if (next == mValue || std::isnan(next))
+        return;
+    mValue = next;
     SetDirty(true);
 }
 
@@ -397,7 +402,8 @@ std::uint64_t IKxPlayButton::pack(int note, int kind)
 
 IKxPlayButton::Request IKxPlayButton::unpack(std::uint64_t word)
 {
-    return {static_cast<int>(static_cast<std::uint32_t>(word)), static_cast<int>(static_cast<std::uint32_t>(word >> 32))};
+    return {static_cast<int>(static_cast<std::uint32_t>(word)),
+            static_cast<int>(static_cast<std::uint32_t>(word >> 32))};
 }
 
 void IKxPlayButton::request(int note, int kind)
@@ -480,12 +486,13 @@ IKxHostInfoText::IKxHostInfoText(ZorbVexor* plug, const IRECT& rect, const IText
 std::string IKxHostInfoText::textFor(double sampleRate, double tempo, int blockSize)
 {
     return "HOST SAMPLE RATE: " + fixed(sampleRate, 2, 7) + " Hz    TEMPO: " + fixed(tempo, 3, 7) +
-           " BPM    BLOCKSIZE: " + std::to_string(blockSize) + " samples";
+        " BPM    BLOCKSIZE: " + std::to_string(blockSize) + " samples";
 }
 
 bool IKxHostInfoText::Draw(IGraphics* graphics)
 {
     if (mZorbVexor)
-        SetTextFromPlug(textFor(mZorbVexor->GetSampleRate(), mZorbVexor->GetTempo(), mZorbVexor->GetBlockSize()).c_str());
+        SetTextFromPlug(
+            textFor(mZorbVexor->GetSampleRate(), mZorbVexor->GetTempo(), mZorbVexor->GetBlockSize()).c_str());
     return ITextControl::Draw(graphics);
 }

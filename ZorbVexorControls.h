@@ -20,14 +20,14 @@ class EnvFollower;
 
 // How a caption shows its parameter's value v.
 enum eKxCaption : int {
-    kKxCaptionDecibel = 0,  // "%3.1fdB" of 20 log10(v), "-oodB" for v <= 0
-    kKxCaptionPercent = 1,  // "%3.1f%%" of 100 v
+    kKxCaptionDecibel = 0,   // "%3.1fdB" of 20 log10(v), "-oodB" for v <= 0
+    kKxCaptionPercent = 1,   // "%3.1f%%" of 100 v
     kKxCaptionSemitones = 2, // "%4.3f" of 24 v - 12
-    kKxCaptionBipolar = 3,  // "%4.3f" of 2 v - 1
-    kKxCaptionCentred = 4,  // "%4.3f" of v - 0.5
-    kKxCaptionScaled3 = 5,  // "%4.3f" of v scale + offset, then the unit
-    kKxCaptionScaled1 = 6,  // "%4.1f" of v scale + offset, then the unit
-    kKxCaptionSync = 7,     // the tempo-sync name of the nearest of 10 positions
+    kKxCaptionBipolar = 3,   // "%4.3f" of 2 v - 1
+    kKxCaptionCentred = 4,   // "%4.3f" of v - 0.5
+    kKxCaptionScaled3 = 5,   // "%4.3f" of v scale + offset, then the unit
+    kKxCaptionScaled1 = 6,   // "%4.1f" of v scale + offset, then the unit
+    kKxCaptionSync = 7,      // the tempo-sync name of the nearest of 10 positions
 };
 
 // Which way a step switch goes; any value but up steps down.
@@ -91,8 +91,7 @@ public:
     // lastPosition < 0 means N - 1: up steps stop there and a down wrap
     // goes there, but a position above it is never lowered by an up step.
     IKxModeSwitch(IPlugBase* plug, int x, int y, int paramIdx, int tag, int nPositions, double& recordValue,
-                  const IBitmap* bitmap, bool wrap, eKxSwitchDir direction, const char* tooltip,
-                  int lastPosition = -1);
+                  const IBitmap* bitmap, bool wrap, eKxSwitchDir direction, const char* tooltip, int lastPosition = -1);
 
     void OnMouseDown(int x, int y, const IMouseMod& mod) override;
 

@@ -59,8 +59,7 @@ inline bool isWhite(lice::Color c)
 struct BareEditor {
     BareEditor() : g(*new IGraphics(&plug, kWidth, kHeight)) { plug.AttachGraphics(&g); }
 
-    template <class T>
-    T* attach(T* control)
+    template <class T> T* attach(T* control)
     {
         g.AttachControl(control);
         return control;
@@ -79,8 +78,7 @@ protected:
     static void SetUpTestSuite()
     {
         sPlug.reset(MakePlug(nullptr, nullptr, false));
-        if (!sPlug->GetGUI())
-            sPlug->AttachGraphics(new IGraphics(sPlug.get(), kWidth, kHeight)); // TEMP until the editor build lands
+        ASSERT_NE(sPlug->GetGUI(), nullptr) << "the synthesizer was built without its editor";
         sPlug->SetBlockSize(kBlock);
         sPlug->SetSampleRate(kRate);
         sPlug->Reset();
@@ -93,8 +91,7 @@ protected:
     static ZorbVexor& plug() { return *sPlug; }
     static IGraphics& g() { return *sPlug->GetGUI(); }
     static HeadlessPlatform& platform() { return g().GetHeadlessPlatform(); }
-    template <class T>
-    static T* attach(T* control)
+    template <class T> static T* attach(T* control)
     {
         g().AttachControl(control);
         return control;

@@ -17,13 +17,11 @@ namespace Tags = Kraxwerke::Synth;
 namespace {
 
 // Pressed and released at its top-left corner.
-template <class Control>
-void press(IGraphics& g, Control* c, const IMouseMod& mod = kLeft)
+template <class Control> void press(IGraphics& g, Control* c, const IMouseMod& mod = kLeft)
 {
     g.OnMouseDown(c->GetRECT().L + 5, c->GetRECT().T + 5, mod);
 }
-template <class Control>
-void release(IGraphics& g, Control* c, const IMouseMod& mod = kLeft)
+template <class Control> void release(IGraphics& g, Control* c, const IMouseMod& mod = kLeft)
 {
     g.OnMouseUp(c->GetRECT().L + 5, c->GetRECT().T + 5, mod);
 }
@@ -32,7 +30,7 @@ void release(IGraphics& g, Control* c, const IMouseMod& mod = kLeft)
 
 // -------------------------------------------------------------------- sync
 
-class SyncButton : public PlugSuite {};
+class SyncButton : public PlugSuite { };
 
 TEST_F(SyncButton, TheFactorDoublesUpTo32)
 {
@@ -92,6 +90,7 @@ TEST_F(ActionButtons, RestoreCurveUndoesACurveAction)
         const double* d = Access::distoCurveGuiData(plug());
         return std::vector<double>(d, d + ZorbVexor::kDistoCurvePoints);
     };
+    plug().updateDistoCurveValues(false);
     const std::vector<double> table = curve();
     plug().distoCurveAction(Kraxwerke::Types::kDistoCurveAddNoise);
     ASSERT_NE(curve(), table);
@@ -223,7 +222,7 @@ TEST_F(PlayButton, TheNextBlockPlaysTheNote)
 
 // --------------------------------------------------------------------- url
 
-class UrlButton : public PlugSuite {};
+class UrlButton : public PlugSuite { };
 
 TEST_F(UrlButton, TheSecondAddressOnlyWhenTheFirstFails)
 {

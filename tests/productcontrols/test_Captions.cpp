@@ -30,15 +30,12 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {0, 1, 0, "", 0.0, "-oodB"},      {0, 1, 0, "", 1.0, "0.0dB"},
-    {0, 1, 0, "", 0.5, "-6.0dB"},     {0, 1, 0, "", 1.259, "2.0dB"},
-    {0, 1, 0, "", kNaN, "-oodB"},     {1, 1, 0, "", 0.5, "50.0%"},
-    {1, 1, 0, "", 0.001, "0.1%"},     {2, 1, 0, "", 0.5, "0.000"},
-    {2, 1, 0, "", 0.0, "-12.000"},    {3, 1, 0, "", 0.0, "-1.000"},
-    {4, 1, 0, "", 0.75, "0.250"},     {5, 5, 0, "s", 0.2, "1.000s"},
-    {6, 20, 0, "Hz", 0.1, " 2.0Hz"},  {6, 4000, 0, "Hz", 0.5, "2000.0Hz"},
-    {7, 1, 0, "", 0.0, "off"},        {7, 1, 0, "", 0.5, "1.0x"},
-    {7, 1, 0, "", 1.0, "16.0x"},      {7, 1, 0, "", kNaN, "off"},
+    {0, 1, 0, "", 0.0, "-oodB"},     {0, 1, 0, "", 1.0, "0.0dB"},         {0, 1, 0, "", 0.5, "-6.0dB"},
+    {0, 1, 0, "", 1.259, "2.0dB"},   {0, 1, 0, "", kNaN, "-oodB"},        {1, 1, 0, "", 0.5, "50.0%"},
+    {1, 1, 0, "", 0.001, "0.1%"},    {2, 1, 0, "", 0.5, "0.000"},         {2, 1, 0, "", 0.0, "-12.000"},
+    {3, 1, 0, "", 0.0, "-1.000"},    {4, 1, 0, "", 0.75, "0.250"},        {5, 5, 0, "s", 0.2, "1.000s"},
+    {6, 20, 0, "Hz", 0.1, " 2.0Hz"}, {6, 4000, 0, "Hz", 0.5, "2000.0Hz"}, {7, 1, 0, "", 0.0, "off"},
+    {7, 1, 0, "", 0.5, "1.0x"},      {7, 1, 0, "", 1.0, "16.0x"},         {7, 1, 0, "", kNaN, "off"},
 };
 
 // The C library's output for a kind, in the locale in effect.
@@ -79,8 +76,8 @@ class KxCaption : public PlugSuite {
 protected:
     static IKxCaptionControl* caption(int kind, double scale = 1.0, double offset = 0.0, const char* unit = "")
     {
-        return attach(new IKxCaptionControl(&plug(), {700, 600, 780, 614}, kTag, &kStyle,
-                                            static_cast<eKxCaption>(kind), unit, scale, offset));
+        return attach(new IKxCaptionControl(&plug(), {700, 600, 780, 614}, kTag, &kStyle, static_cast<eKxCaption>(kind),
+                                            unit, scale, offset));
     }
     static void checkTable()
     {

@@ -185,6 +185,13 @@ TEST_F(VuEye, TheTrianglesRedFollowsTheLevel)
     attach(new IKxVuEyeDrawer(&plug(), left, Access::meterFollower(plug()), true));
     attach(new IKxVuEyeDrawer(&plug(), right, Access::meterFollower(plug()), false));
 
+    // Each eye shows its own channel.
+    setLevels(1.0, 0.0);
+    ASSERT_EQ(Access::meterFollower(plug()).getLeftLevel(), 1.0);
+    EXPECT_EQ(rendered(left.L + 3, left.B - 3).r, 255);
+    EXPECT_EQ(rendered(right.R - 3, right.B - 3).r, 0);
+
+    // NaN last: a follower that took it keeps it.
     const struct {
         double level;
         int red;
@@ -198,10 +205,6 @@ TEST_F(VuEye, TheTrianglesRedFollowsTheLevel)
         EXPECT_EQ(rendered(left.R - 3, left.T + 3), outsideLeft) << row.level;
         EXPECT_EQ(rendered(right.L + 3, right.T + 3), outsideRight) << row.level;
     }
-    // Each eye shows its own channel.
-    setLevels(1.0, 0.0);
-    EXPECT_EQ(rendered(left.L + 3, left.B - 3).r, 255);
-    EXPECT_EQ(rendered(right.R - 3, right.B - 3).r, 0);
 }
 
 TEST_F(VuEye, RedIsLimitedAndNeverUndefined)
@@ -217,8 +220,7 @@ TEST_F(VuEye, RedIsLimitedAndNeverUndefined)
 namespace {
 
 // Counts its draws.
-template <class Text>
-class Counted : public Text {
+template <class Text> class Counted : public Text {
 public:
     using Text::Text;
     bool Draw(IGraphics* graphics) override
@@ -247,6 +249,9 @@ protected:
 TEST_F(LevelTexts, MaximumLevelTextAndColour)
 {
     auto* text = attach(new IKxMaxLevelText(&plug(), {200, 760, 500, 776}, &kTextStyle));
+    // The blocks mark it dirty when the peaks change.
+    Access::setMaxLevelText(plug(), text);
+    g().RenderAll();
     EXPECT_EQ(text->GetText(), "MAXIMUM AUDIO LEVEL: -oo dB");
     const struct {
         double level;
@@ -266,6 +271,7 @@ TEST_F(LevelTexts, MaximumLevelTextAndColour)
         EXPECT_EQ(text->GetText(), row.text) << row.level;
         EXPECT_EQ(text->GetIText().mColor, row.color) << row.level;
     }
+    Access::setMaxLevelText(plug(), nullptr);
 }
 
 TEST_F(LevelTexts, TheRedTextHasNoGreenPixels)
@@ -293,21 +299,28 @@ TEST_F(LevelTexts, TheRedTextHasNoGreenPixels)
 TEST_F(LevelTexts, HostTextFollowsRateTempoAndBlockSize)
 {
     auto* text = attach(new IKxHostInfoText(&plug(), {200, 740, 800, 756}, &kTextStyle));
-    EXPECT_EQ(text->GetText(), "HOST SAMPLE RATE: 44100.00 Hz    TEMPO: 120.000 BPM    BLOCKSIZE: 1024 samples");
+    EXPECT_EQ(text->GetText(),
+              "HOST SAMPLE RATE: 44100.00 Hz    TEMPO: 120.000 "
+              "BPM    BLOCKSIZE: 1024 samples");
+    // A reset marks it for redraw.
+    Access::setHostInfoText(plug(), text);
     plug().SetSampleRate(48000.0);
     plug().SetBlockSize(256);
     plug().Reset();
     g().tick();
-    EXPECT_EQ(text->GetText(), "HOST SAMPLE RATE: 48000.00 Hz    TEMPO: 120.000 BPM    BLOCKSIZE: 256 samples");
+    EXPECT_EQ(text->GetText(),
+              "HOST SAMPLE RATE: 48000.00 Hz    TEMPO: 120.000 "
+              "BPM    BLOCKSIZE: 256 samples");
     plug().SetSampleRate(kRate);
     plug().Reset();
+    Access::setHostInfoText(plug(), nullptr);
 }
 
 namespace {
 
 class SlowTempoPlug : public ZorbVexor {
 public:
-    SlowTempoPlug() : ZorbVexor(IPlugInstanceInfo{.mBundleID = ZorbVexor::kBundleID, .mHeadless = true}) {}
+    SlowTempoPlug() : ZorbVexor(IPlugInstanceInfo{.mBundleID = ZorbVexor::kBundleID, .mHeadless = true}) { }
     double GetTempo() override { return 60.0; }
 };
 

@@ -19,8 +19,7 @@ TEST(ProductControlsConcurrency, ControlsWorkWhileBlocksRun)
 {
     std::unique_ptr<ZorbVexor> owner(MakePlug(nullptr, nullptr, false));
     ZorbVexor& plug = *owner;
-    if (!plug.GetGUI())
-        plug.AttachGraphics(new IGraphics(&plug, kWidth, kHeight)); // TEMP until the editor build lands
+    ASSERT_NE(plug.GetGUI(), nullptr);
     IGraphics& g = *plug.GetGUI();
     Access::config(plug).setVisibleTab(Kraxwerke::kAboutTab);
 
@@ -29,8 +28,8 @@ TEST(ProductControlsConcurrency, ControlsWorkWhileBlocksRun)
     Kraxwerke::KXSynthProgram& record = Access::program(plug);
     g.AttachControl(new IKxModeSwitch(&plug, 100, 700, -1, Tags::kOscWaveform1, 43,
                                       *record.getParamField(Tags::kOscWaveform1), &mode, true, kKxSwitchUp, ""));
-    g.AttachControl(new IKxModeSwitch(&plug, 160, 700, -1, Tags::kEnvAttack, 3,
-                                      *record.getParamField(Tags::kEnvAttack), &mode, true, kKxSwitchDown, ""));
+    g.AttachControl(new IKxModeSwitch(&plug, 160, 700, -1, Tags::kEnvAttack, 3, *record.getParamField(Tags::kEnvAttack),
+                                      &mode, true, kKxSwitchDown, ""));
     g.AttachControl(new IKxResetButton(&plug, 220, 700, -1, &reset));
     auto* left = new IKxVuEyeDrawer(&plug, {300, 700, 340, 730}, Access::meterFollower(plug), true);
     auto* right = new IKxVuEyeDrawer(&plug, {360, 700, 400, 730}, Access::meterFollower(plug), false);

@@ -145,7 +145,7 @@ TEST_F(PresetSwitch, StepsByOneOrTenWithoutWrapping)
         bool up, right;
         int after;
     } rows[] = {
-        {0, false, false, 0}, {0, true, false, 1},     {1, true, true, 11},   {120, true, true, 120},
+        {0, false, false, 0},    {0, true, false, 1}, {1, true, true, 11},  {120, true, true, 120},
         {127, true, false, 127}, {5, false, true, 5}, {11, false, true, 1}, {6, false, false, 5},
     };
     for (const auto& row : rows) {
