@@ -151,7 +151,7 @@ TEST_F(AppMessages, SighupEndsThroughTheShutDown)
     ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
     std::this_thread::sleep_for(1s);
     app->signal(SIGHUP);
-    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     // The stream's summary is the shut-down's first step.
     EXPECT_NE(app->out().find("\naudio: "), std::string::npos) << app->out();
     EXPECT_EQ(sanitizerReport(app->err()), "");

@@ -64,7 +64,7 @@ public:
     void stop()
     {
         mServer.signal(SIGTERM);
-        if (!mServer.waitForExit(10s))
+        if (!mServer.waitForExit(30s))
             mServer.signal(SIGKILL);
     }
     const std::string& name() const { return mName; }

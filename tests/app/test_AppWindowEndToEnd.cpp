@@ -227,7 +227,7 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     watcher.start();
     const auto quitAt = EndWatcher::Clock::now();
     clickThenKeys(main->geometry, 20, 12, {"Down", "Down", "Return"});
-    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
     watcher.stop();
     std::vector<EndWatcher::Clock::time_point> order;

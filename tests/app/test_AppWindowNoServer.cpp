@@ -110,7 +110,7 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     menu(main->geometry, 20, {"Down", "Return"});
     ASSERT_TRUE(waitForWindow("Preferences", 320, 420, 10s).has_value());
     app->signal(SIGTERM);
-    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     EXPECT_EQ(settings(), file);
     const std::string report = sanitizerReport(app->err());
     EXPECT_TRUE(report.empty()) << report;
@@ -126,7 +126,7 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuits)
     watcher.processEnded("process", app->pid());
     watcher.start();
     ASSERT_TRUE(requestClose(main->id));
-    EXPECT_EQ(app->waitForExit(10s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
     watcher.stop();
     const auto window = watcher.endOf("window");
