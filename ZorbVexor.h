@@ -53,8 +53,9 @@ class IGraphics;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxPresetMenu;
 class SynthProgram;
-}
+} // namespace Kraxwerke
 
 // The synthesizer as one object: the program record, the voice engine, the
 // effect chain, the output stage, the meters and scope, and the editor's data.
@@ -326,6 +327,7 @@ private:
     std::vector<int> mScopeTabControls;
     std::vector<int> mAboutTabControls;
     IKxPlayButton* mPlayButton = nullptr;
+    Kraxwerke::IKxPresetMenu* mPresetMenu = nullptr;
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};

@@ -100,6 +100,8 @@ struct ZorbVexorTestAccess {
     static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
     static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }
     static void setZoomText(ZorbVexor& p, ITextControl* c) { p.mZoomText = c; }
+    static void setPresetMenu(ZorbVexor& p, Kraxwerke::IKxPresetMenu* c) { p.mPresetMenu = c; }
+    static Kraxwerke::IKxPresetMenu* presetMenu(ZorbVexor& p) { return p.mPresetMenu; }
     static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
     static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
     {
