@@ -238,14 +238,19 @@ int IKxPresetMenu::presetInRanges(const IPopupMenu* returned) const
     return -1;
 }
 
-int IKxPresetMenu::presetInFallback() const
+int IKxPresetMenu::presetInFallback(const IPopupMenu* returned) const
 {
-    // Only the menu holding the choice has a chosen index.
-    if (mMainMenu.GetChosenItemIdx() >= 0)
-        return mMainMenu.GetChosenItemIdx();
-    for (const KxSubSection& section : mSubSections)
-        if (section.subMenu->GetChosenItemIdx() >= 0)
-            return section.firstValue + section.subMenu->GetChosenItemIdx();
+    // The main menu's plain items are presets 0 onward; a section's items
+    // count from the preset after the section.
+    const Choice choice = locateChoice(returned);
+    switch (choice.kind) {
+    case Choice::kTopLevel:
+        return choice.index;
+    case Choice::kValue:
+        return choice.value;
+    case Choice::kNone:
+        break;
+    }
     return -1;
 }
 
@@ -257,7 +262,7 @@ void IKxPresetMenu::displayMenuAndWaitForUserAction()
     const IPopupMenu* returned = graphics->CreateIPopupMenu(mMainMenu, mRECT);
     if (!returned)
         return;
-    const int preset = mPresetRanges.empty() ? presetInFallback() : presetInRanges(returned);
+    const int preset = mPresetRanges.empty() ? presetInFallback(returned) : presetInRanges(returned);
     if (preset < 0 || !mPlug->RestorePreset(preset))
         return;
     mPlug->InformHostOfProgramChange();

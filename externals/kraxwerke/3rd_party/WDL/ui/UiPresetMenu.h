@@ -86,7 +86,7 @@ private:
     void checkInFallback(int preset);
     // The preset a pop-up's answer stands for, or -1.
     int presetInRanges(const IPopupMenu* returned) const;
-    int presetInFallback() const;
+    int presetInFallback(const IPopupMenu* returned) const;
 };
 
 } // namespace Kraxwerke
