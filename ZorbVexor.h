@@ -21,6 +21,7 @@
 #include "IScopeController.h"
 #include "ITabController.h"
 #include "KXSynthProgram.h"
+#include "KxArrowAction.h"
 #include "KxSync.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
@@ -179,6 +180,11 @@ public:
     void storeParamValue(int paramIdx);
     // Whether an oscillator's LFO is both linked and tempo-synced.
     bool isLfoLinkActive() const;
+
+    // The envelope copy arrows: the attack, decay, sustain, release and
+    // duration of one ADSR envelope become the other's, parameter by
+    // parameter. Any other action does nothing.
+    void onArrowAction(eKxArrowAction action);
 
     // Sync buttons and tempo.
     void onSyncAction(Kraxwerke::eKxSync kind, double ratio);
