@@ -256,3 +256,20 @@ TEST(PresetMenu, TooltipIsTheCurrentPresetsDescription)
     rig.graphics().tick();
     EXPECT_EQ(rig.menu().GetTooltip(), shown);
 }
+
+TEST(PresetMenu, FieldIsRedrawnOnlyWhenItsTextChanges)
+{
+    // The field shows 42 bytes of the text; a longer name must not look
+    // changed at every tick.
+    PresetMenuRig rig;
+    rig.menu().TextFromTextEntry(std::string(60, 'n').c_str());
+    rig.graphics().tick();
+    EXPECT_EQ(rig.menu().GetDisplayText(), "01: " + std::string(38, 'n'));
+    rig.graphics().tick();
+    EXPECT_FALSE(rig.menu().followCurrentPreset());
+
+    ASSERT_TRUE(rig.plug().RestorePreset(7));
+    EXPECT_TRUE(rig.menu().followCurrentPreset());
+    rig.graphics().tick();
+    EXPECT_FALSE(rig.menu().followCurrentPreset());
+}
