@@ -51,11 +51,16 @@
 #include <vector>
 
 class IGraphics;
+class IKnobMultiControl;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxDistoPresetMenu;
+class IKxFilterUnitMenu;
+class IKxLfoSignalTypePresetMenu;
 class IKxPresetMenu;
 class IKxTabButton;
+class IKxWaveformPresetMenu;
 class SynthProgram;
 } // namespace Kraxwerke
 
@@ -159,6 +164,21 @@ public:
     bool doDrawOutputSignal() override;
     void setDrawInputSignal(double value) override;
     void setDrawOutputSignal(double value) override;
+
+    // IFilterDataProvider, IOscWaveformDataProvider, ILfoSignalDataProvider
+    // (ZorbVexorSelectors.cpp): what the selector menus show and check. They
+    // read the live record and the filter effect unit without the mutex;
+    // only handlers on this same thread write them.
+    std::string getFilterTypeText(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getFilterShortText(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eFilterType getFxFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eOscFilterType getOscFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getWaveformText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getWaveformShortText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    Kraxwerke::Types::eWaveform getOscWaveform(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getLfoSignalTypeText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    std::string getLfoSignalTypeShortText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    Kraxwerke::Types::eLfoSignalMode getLfoSignalMode(Kraxwerke::DropDownListLfoSignalTypes list) const override;
 
     // IMasterSynth.
     void onNoteOn(double freq, const char* name) override;
@@ -275,6 +295,8 @@ private:
     void initOsc1Unit();
     void initOsc2Unit();
     void initOsc3Unit();
+    // The row of oscillator osc (0..2), which the three above build.
+    void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
     // ZorbVexorVoiceUnits.cpp
@@ -315,6 +337,9 @@ private:
     void vuMeterStep(const double* left, const double* right, int nFrames);
     void scopeStep(const double* left, const double* right, int nFrames);
     void markDirty(IControl* control);
+
+    // The live record's field of a tag 0..143.
+    double selectorField(int tag) const;
 
     // The derived actions of the parameter handlers.
     void applyOscParam(int osc, int k, double v);
@@ -396,8 +421,21 @@ private:
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
+    std::array<ITextControl*, kNumOscillators> mOscFilterBalanceTexts{};
+    std::array<IKnobMultiControl*, kNumOscillators> mOscLfoFreqKnobs{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusLeft{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusRight{};
+    std::array<Kraxwerke::IKxWaveformPresetMenu*, kNumOscillators> mOscWaveformMenus{};
+    std::array<Kraxwerke::IKxLfoSignalTypePresetMenu*, kNumOscillators> mOscLfoSignalMenus{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
+    Kraxwerke::IKxDistoPresetMenu* mDistoTypeMenu = nullptr;
+    ITextControl* mDistoInterpText = nullptr;
+    ITextControl* mBitCrushText = nullptr;
+    ITextControl* mSampleRateText = nullptr;
+    ITextControl* mGateText = nullptr;
+    ITextControl* mDynShaperShapeText = nullptr;
+    ITextControl* mDynShaperModeText = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
@@ -419,6 +457,9 @@ private:
     // written into the scratch arrays, then published point by point.
     std::array<double, kDistoCurvePoints> mDistoCurveGuiData{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewGuiData{};
+    // The dynamic shaper's curve and test sine, drawn dim beside them.
+    std::array<double, kDistoCurvePoints> mDynShaperCurveGuiData{};
+    std::array<double, kDistoPreviewPoints> mDynShaperPreviewGuiData{};
     std::array<double, kDistoCurvePoints> mDistoCurveScratch{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewScratch{};
 

@@ -47,6 +47,8 @@ public:
     void setCenterOffset(double offset);
     double getScale() const { return mScale; }
     double getCenterOffset() const { return mCenterOffset; }
+    const double* getPoints() const { return mPoints; }
+    int getPointCount() const { return mNumPoints; }
 
     bool Draw(IGraphics* graphics) override;
     // The rows the points can reach, which may lie outside the rectangle.
