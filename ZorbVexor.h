@@ -52,10 +52,12 @@
 
 class IGraphics;
 class IKnobMultiControl;
+class IKxCurve;
 class IKxPlayButton;
 
 namespace Kraxwerke {
 class IKxFilterUnitMenu;
+class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
 class IKxTabButton;
 class IKxWaveformPresetMenu;
@@ -297,6 +299,8 @@ private:
     void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
+    // The volume unit, or with filter the filter unit, which the two above build.
+    void initAdsrUnit(bool filter);
     // ZorbVexorVoiceUnits.cpp
     void initUnisonUnit();
     void initFmModulationUnit();
@@ -304,6 +308,8 @@ private:
     void initGlobalTransposeUnit();
     void initSubOscUnit();
     void initPitchBendUnit();
+    // The FM or the ring-modulation unit, which the two above build.
+    void initModulationKnobUnit(int x, int tag, int imageId, const char* label, int labelTop, int labelBottom);
     // ZorbVexorFxUnits.cpp, ZorbVexorDistoUnit.cpp, ZorbVexorOutputUnits.cpp
     void initFilterUnit();
     void initModFxUnit();
@@ -430,6 +436,16 @@ private:
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
     ITextControl* mZoomText = nullptr;
+    // The envelope units' curves and the texts the parameter updates rewrite;
+    // value texts in the order attack, decay, release, velocity, amount.
+    IKxCurve* mPitchEnvDisplay = nullptr;
+    IKxCurve* mVolumeEnvDisplay = nullptr;
+    IKxCurve* mFilterEnvDisplay = nullptr;
+    std::array<ITextControl*, 5> mVolumeEnvValueTexts{};
+    std::array<ITextControl*, 5> mFilterEnvValueTexts{};
+    ITextControl* mUnisonVoicesText = nullptr;
+    ITextControl* mPitchBendText = nullptr;
+    Kraxwerke::IKxNoteModePresetMenu* mNoteModeMenu = nullptr;
     // Null until the transpose unit is built.
     ITextControl* playedNoteText = nullptr;
     // Values the audio thread leaves for the main thread: the last played
