@@ -59,10 +59,11 @@ namespace Kraxwerke {
 class IKxFilterUnitMenu;
 class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
+class IKxPresetMenu;
 class IKxTabButton;
 class IKxWaveformPresetMenu;
 class SynthProgram;
-}
+} // namespace Kraxwerke
 
 // The synthesizer as one object: the program record, the voice engine, the
 // effect chain, the output stage, the meters and scope, and the editor's data.
@@ -421,6 +422,7 @@ private:
     IText noteModeStyle;
     IText lfoMenuStyle;
     IKxPlayButton* mPlayButton = nullptr;
+    Kraxwerke::IKxPresetMenu* mPresetMenu = nullptr;
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};

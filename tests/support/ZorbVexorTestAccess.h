@@ -103,6 +103,13 @@ struct ZorbVexorTestAccess {
     static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
     static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }
     static void setZoomText(ZorbVexor& p, ITextControl* c) { p.mZoomText = c; }
+    static void setPresetMenu(ZorbVexor& p, Kraxwerke::IKxPresetMenu* c) { p.mPresetMenu = c; }
+    static Kraxwerke::IKxPresetMenu* presetMenu(ZorbVexor& p) { return p.mPresetMenu; }
+    static IKxPlayButton* playButton(ZorbVexor& p) { return p.mPlayButton; }
+    static ITextControl* hostInfoText(ZorbVexor& p) { return p.mHostInfoText; }
+    static ITextControl* maxLevelText(ZorbVexor& p) { return p.mMaxLevelText; }
+    // The last tooltip step of the editor build, again.
+    static void initTooltips(ZorbVexor& p) { p.initTooltips(); }
     static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
     static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
     {
