@@ -266,8 +266,8 @@ TEST_F(VoiceUnits, MouseReachesEveryControlAtItsCentre)
         const IRECT& r = c->GetRECT();
         EXPECT_EQ(g().GetMouseControlIdx(r.MW(), r.MH()), f.index) << f.row->cls << " at " << r.L << ", " << r.T;
     }
-    // 15 + 11 + 6 + 4 + 1 + 2 knobs, 4 switches, 2 arrows, the menu and 16 captions.
-    EXPECT_EQ(handling, 62);
+    // 27 knobs, 4 switches, 2 arrows, the menu and 14 captions.
+    EXPECT_EQ(handling, 48);
 }
 
 // --- Values and texts after the start preset.

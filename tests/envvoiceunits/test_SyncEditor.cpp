@@ -107,6 +107,8 @@ TEST_F(SyncEditor, TempoChangeMovesTheRateKnobsAndTheHostText)
         preset(fast, kSyncs[osc], 0.5);
         fast.SetParameterFromGUI(kRates[osc], 0.3);
     }
+    // The host text's first draw changes its text and asks for one more.
+    graphics.RenderAll();
     graphics.RenderAll();
     ITextControl* host = Access::hostInfoText(fast);
     ASSERT_NE(host, nullptr);
