@@ -19,31 +19,31 @@ namespace {
 
 // What a row of an envelope layout builds.
 enum class EnvPart {
-    Frame, // the display's background picture
-    Curve, // the envelope's curve
-    ValueText, // one of the five texts the parameter updates rewrite
-    Label,
-    Caption, // the parameter's display text with its label
-    KxCaption, // the parameter's value in one of the product's formats
-    Switch,
-    Knob,
-    Arrow, // an envelope copy button
+  Frame,     // the display's background picture
+  Curve,     // the envelope's curve
+  ValueText, // one of the five texts the parameter updates rewrite
+  Label,
+  Caption,   // the parameter's display text with its label
+  KxCaption, // the parameter's value in one of the product's formats
+  Switch,
+  Knob,
+  Arrow, // an envelope copy button
 };
 
 // One control. A rectangle when right is set; else one frame of the image at
 // (x, y).
 struct EnvControlRow {
-    EnvPart part;
-    int x, y;
-    int right = 0, bottom = 0;
-    int tag = -1; // for the ADSR units: the volume unit's tag
-    int image = 0; // for the ADSR units' knobs and frame: the unit's own
-    const char* text = nullptr;
-    eKxCaption kind = kKxCaptionDecibel;
-    const char* unit = "";
-    double scale = 1.0;
-    eKxArrowAction action = kKxArrowVolumeToFilter;
-    bool volumeOnly = false;
+  EnvPart part;
+  int x, y;
+  int right = 0, bottom = 0;
+  int tag = -1;  // for the ADSR units: the volume unit's tag
+  int image = 0; // for the ADSR units' knobs and frame: the unit's own
+  const char *text = nullptr;
+  eKxCaption kind = kKxCaptionDecibel;
+  const char *unit = "";
+  double scale = 1.0;
+  eKxArrowAction action = kKxArrowVolumeToFilter;
+  bool volumeOnly = false;
 };
 
 constexpr int kPitchDisplayImage = 2011;
@@ -127,134 +127,138 @@ constexpr int kFilterTagShift = Synth::kFilterAttack - Synth::kEnvAttack;
 
 } // namespace
 
-void ZorbVexor::initPitchEnvUnit()
-{
-    const IBitmap display = loadEditorImage(kPitchDisplayImage);
-    const IBitmap onOff = loadEditorImage(kOnOffImage);
-    const IBitmap knob = loadEditorImage(kPitchKnobImage);
-    const auto image = [&](int id) {
-        return id == kPitchDisplayImage ? &display : id == kOnOffImage ? &onOff : &knob;
-    };
+void ZorbVexor::initPitchEnvUnit() {
+  const IBitmap display = loadEditorImage(kPitchDisplayImage);
+  const IBitmap onOff = loadEditorImage(kOnOffImage);
+  const IBitmap knob = loadEditorImage(kPitchKnobImage);
+  const auto image = [&](int id) {
+    return id == kPitchDisplayImage ? &display
+           : id == kOnOffImage      ? &onOff
+                                    : &knob;
+  };
 
-    for (const EnvControlRow& row : kPitchEnvRows) {
-        const IRECT rect(row.x, row.y, row.right, row.bottom);
-        IControl* control = nullptr;
-        switch (row.part) {
-        case EnvPart::Frame:
-            control = new IBitmapControl(this, row.x, row.y, image(row.image));
-            break;
-        case EnvPart::Curve:
-            mPitchEnvelope.updateGUIData(mPitchCurveGuiData.data(), kPitchCurvePoints);
-            mPitchEnvDisplay = new IKxCurve(this, rect, mPitchCurveGuiData.data(), kPitchCurvePoints, false);
-            control = mPitchEnvDisplay;
-            break;
-        case EnvPart::Label:
-            control = new ITextControl(this, rect, &labelStyle, row.text);
-            break;
-        case EnvPart::Caption:
-            control = new ICaptionControl(this, rect, row.tag, &labelStyle, true);
-            break;
-        case EnvPart::Switch:
-            control = new ISwitchControl(this, row.x, row.y, row.tag, image(row.image));
-            break;
-        case EnvPart::Knob:
-            control = new IKnobMultiControl(this, row.x, row.y, row.tag, image(row.image));
-            break;
-        case EnvPart::ValueText:
-        case EnvPart::KxCaption:
-        case EnvPart::Arrow:
-            break;
-        }
-        attachToTab(control, &mPlugTabControls);
+  for (const EnvControlRow &row : kPitchEnvRows) {
+    const IRECT rect(row.x, row.y, row.right, row.bottom);
+    IControl *control = nullptr;
+    switch (row.part) {
+    case EnvPart::Frame:
+      control = new IBitmapControl(this, row.x, row.y, image(row.image));
+      break;
+    case EnvPart::Curve:
+      mPitchEnvelope.updateGUIData(mPitchCurveGuiData.data(),
+                                   kPitchCurvePoints);
+      mPitchEnvDisplay = new IKxCurve(this, rect, mPitchCurveGuiData.data(),
+                                      kPitchCurvePoints, false);
+      control = mPitchEnvDisplay;
+      break;
+    case EnvPart::Label:
+      control = new ITextControl(this, rect, &labelStyle, row.text);
+      break;
+    case EnvPart::Caption:
+      control = new ICaptionControl(this, rect, row.tag, &labelStyle, true);
+      break;
+    case EnvPart::Switch:
+      control =
+          new ISwitchControl(this, row.x, row.y, row.tag, image(row.image));
+      break;
+    case EnvPart::Knob:
+      control =
+          new IKnobMultiControl(this, row.x, row.y, row.tag, image(row.image));
+      break;
+    case EnvPart::ValueText:
+    case EnvPart::KxCaption:
+    case EnvPart::Arrow:
+      break;
     }
+    attachToTab(control, &mPlugTabControls);
+  }
 }
 
-void ZorbVexor::initVolumeEnvUnit()
-{
-    initAdsrUnit(false);
-}
+void ZorbVexor::initVolumeEnvUnit() { initAdsrUnit(false); }
 
-void ZorbVexor::initFilterEnvUnit()
-{
-    initAdsrUnit(true);
-}
+void ZorbVexor::initFilterEnvUnit() { initAdsrUnit(true); }
 
-void ZorbVexor::initAdsrUnit(bool filter)
-{
-    const IBitmap frame = loadEditorImage(filter ? kFilterDisplayImage : kVolumeDisplayImage);
-    const IBitmap knob = loadEditorImage(filter ? kFilterKnobImage : kVolumeKnobImage);
-    IBitmap arrowRight;
-    IBitmap arrowLeft;
-    if (!filter) {
-        arrowRight = loadEditorImage(kArrowRightImage);
-        arrowLeft = loadEditorImage(kArrowLeftImage);
+void ZorbVexor::initAdsrUnit(bool filter) {
+  const IBitmap frame =
+      loadEditorImage(filter ? kFilterDisplayImage : kVolumeDisplayImage);
+  const IBitmap knob =
+      loadEditorImage(filter ? kFilterKnobImage : kVolumeKnobImage);
+  IBitmap arrowRight;
+  IBitmap arrowLeft;
+  if (!filter) {
+    arrowRight = loadEditorImage(kArrowRightImage);
+    arrowLeft = loadEditorImage(kArrowLeftImage);
+  }
+  const auto image = [&](int id) -> const IBitmap * {
+    switch (id) {
+    case kAdsrFrame:
+      return &frame;
+    case kAdsrKnob:
+      return &knob;
+    case kArrowRightImage:
+      return &arrowRight;
+    default:
+      return &arrowLeft;
     }
-    const auto image = [&](int id) -> const IBitmap* {
-        switch (id) {
-        case kAdsrFrame:
-            return &frame;
-        case kAdsrKnob:
-            return &knob;
-        case kArrowRightImage:
-            return &arrowRight;
-        default:
-            return &arrowLeft;
-        }
-    };
+  };
 
-    const ADSR& copy = filter ? mFilterEnvelopeCopy : mVolumeEnvelopeCopy;
-    auto& curveData = filter ? mFilterCurveGuiData : mVolumeCurveGuiData;
-    IKxCurve*& display = filter ? mFilterEnvDisplay : mVolumeEnvDisplay;
-    auto& valueTexts = filter ? mFilterEnvValueTexts : mVolumeEnvValueTexts;
-    const int dx = filter ? kFilterUnitShift : 0;
-    const int tagShift = filter ? kFilterTagShift : 0;
-    std::size_t nextValueText = 0;
+  const ADSR &copy = filter ? mFilterEnvelopeCopy : mVolumeEnvelopeCopy;
+  auto &curveData = filter ? mFilterCurveGuiData : mVolumeCurveGuiData;
+  IKxCurve *&display = filter ? mFilterEnvDisplay : mVolumeEnvDisplay;
+  auto &valueTexts = filter ? mFilterEnvValueTexts : mVolumeEnvValueTexts;
+  const int dx = filter ? kFilterUnitShift : 0;
+  const int tagShift = filter ? kFilterTagShift : 0;
+  std::size_t nextValueText = 0;
 
-    for (const EnvControlRow& row : kAdsrRows) {
-        if (filter && row.volumeOnly)
-            continue;
-        const int x = row.x + dx;
-        const IRECT rect(x, row.y, row.right + dx, row.bottom);
-        const int tag = row.tag < 0 || row.volumeOnly ? row.tag : row.tag + tagShift;
-        IControl* control = nullptr;
-        switch (row.part) {
-        case EnvPart::Frame:
-            control = new IBitmapControl(this, x, row.y, image(row.image));
-            break;
-        case EnvPart::Curve: {
-            copy.getGuiData(curveData.data(), kEnvelopeCurvePoints, 1.0);
-            display = new IKxCurve(this, rect, curveData.data(), kEnvelopeCurvePoints, false);
-            // The rectangle's height both ways, so 0 lies on the bottom edge
-            // and 1 on the top edge.
-            display->setScale(rect.H());
-            display->setCenterOffset(rect.H());
-            control = display;
-            break;
-        }
-        case EnvPart::ValueText: {
-            auto* text = new ITextControl(this, rect, &labelStyle, row.text);
-            valueTexts[nextValueText++] = text;
-            control = text;
-            break;
-        }
-        case EnvPart::Label:
-            control = new ITextControl(this, rect, &labelStyle, row.text);
-            break;
-        case EnvPart::Caption:
-            control = new ICaptionControl(this, rect, tag, &labelStyle, true);
-            break;
-        case EnvPart::KxCaption:
-            control = new IKxCaptionControl(this, rect, tag, &labelStyle, row.kind, row.unit, row.scale, 0.0);
-            break;
-        case EnvPart::Knob:
-            control = new IKnobMultiControl(this, x, row.y, tag, image(row.image));
-            break;
-        case EnvPart::Arrow:
-            control = new IKxArrowActionButton(this, x, row.y, -1, image(row.image), row.action);
-            break;
-        case EnvPart::Switch:
-            break;
-        }
-        attachToTab(control, &mPlugTabControls);
+  for (const EnvControlRow &row : kAdsrRows) {
+    if (filter && row.volumeOnly)
+      continue;
+    const int x = row.x + dx;
+    const IRECT rect(x, row.y, row.right + dx, row.bottom);
+    const int tag =
+        row.tag < 0 || row.volumeOnly ? row.tag : row.tag + tagShift;
+    IControl *control = nullptr;
+    switch (row.part) {
+    case EnvPart::Frame:
+      control = new IBitmapControl(this, x, row.y, image(row.image));
+      break;
+    case EnvPart::Curve: {
+      copy.getGuiData(curveData.data(), kEnvelopeCurvePoints, 1.0);
+      display = new IKxCurve(this, rect, curveData.data(), kEnvelopeCurvePoints,
+                             false);
+      // The rectangle's height both ways, so 0 lies on the bottom edge
+      // and 1 on the top edge.
+      display->setScale(rect.H());
+      display->setCenterOffset(rect.H());
+      control = display;
+      break;
     }
+    case EnvPart::ValueText: {
+      auto *text = new ITextControl(this, rect, &labelStyle, row.text);
+      valueTexts[nextValueText++] = text;
+      control = text;
+      break;
+    }
+    case EnvPart::Label:
+      control = new ITextControl(this, rect, &labelStyle, row.text);
+      break;
+    case EnvPart::Caption:
+      control = new ICaptionControl(this, rect, tag, &labelStyle, true);
+      break;
+    case EnvPart::KxCaption:
+      control = new IKxCaptionControl(this, rect, tag, &labelStyle, row.kind,
+                                      row.unit, row.scale, 0.0);
+      break;
+    case EnvPart::Knob:
+      control = new IKnobMultiControl(this, x, row.y, tag, image(row.image));
+      break;
+    case EnvPart::Arrow:
+      control = new IKxArrowActionButton(this, x, row.y, -1, image(row.image),
+                                         row.action);
+      break;
+    case EnvPart::Switch:
+      break;
+    }
+    attachToTab(control, &mPlugTabControls);
+  }
 }

@@ -21,34 +21,45 @@ namespace envvoice {
 using namespace editor;
 namespace Tags = Kraxwerke::Synth;
 
-enum class Unit { PitchEnv, VolumeEnv, FilterEnv, Unison, Fm, RingMod, Transpose, SubOsc, PitchBend };
-constexpr Unit kUnits[] = {Unit::PitchEnv, Unit::VolumeEnv, Unit::FilterEnv, Unit::Unison, Unit::Fm,
-                           Unit::RingMod,  Unit::Transpose, Unit::SubOsc,    Unit::PitchBend};
+enum class Unit {
+  PitchEnv,
+  VolumeEnv,
+  FilterEnv,
+  Unison,
+  Fm,
+  RingMod,
+  Transpose,
+  SubOsc,
+  PitchBend
+};
+constexpr Unit kUnits[] = {Unit::PitchEnv,  Unit::VolumeEnv, Unit::FilterEnv,
+                           Unit::Unison,    Unit::Fm,        Unit::RingMod,
+                           Unit::Transpose, Unit::SubOsc,    Unit::PitchBend};
 
 enum class Style { None, Label, LeftLabel, NoteMode };
 
 // One control. With right = 0 the control is one frame of its image at
 // (left, top).
 struct Expected {
-    Unit unit;
-    const char* cls;
-    int left, top, right, bottom;
-    int image;
-    int param; // the framework's binding, -1 for none
-    Style style;
-    const char* text; // after the start preset
+  Unit unit;
+  const char *cls;
+  int left, top, right, bottom;
+  int image;
+  int param; // the framework's binding, -1 for none
+  Style style;
+  const char *text; // after the start preset
 };
 
-constexpr const char* kBitmap = "IBitmapControl";
-constexpr const char* kCurve = "IKxCurve";
-constexpr const char* kText = "ITextControl";
-constexpr const char* kKxCaption = "IKxCaptionControl";
-constexpr const char* kCaption = "ICaptionControl";
-constexpr const char* kSwitch = "ISwitchControl";
-constexpr const char* kKnob = "IKnobMultiControl";
-constexpr const char* kArrow = "IKxArrowActionButton";
-constexpr const char* kTransposeKnob = "IKxGlobalTransposeKnob";
-constexpr const char* kNoteMenu = "Kraxwerke::IKxNoteModePresetMenu";
+constexpr const char *kBitmap = "IBitmapControl";
+constexpr const char *kCurve = "IKxCurve";
+constexpr const char *kText = "ITextControl";
+constexpr const char *kKxCaption = "IKxCaptionControl";
+constexpr const char *kCaption = "ICaptionControl";
+constexpr const char *kSwitch = "ISwitchControl";
+constexpr const char *kKnob = "IKnobMultiControl";
+constexpr const char *kArrow = "IKxArrowActionButton";
+constexpr const char *kTransposeKnob = "IKxGlobalTransposeKnob";
+constexpr const char *kNoteMenu = "Kraxwerke::IKxNoteModePresetMenu";
 
 constexpr int kVolumeKnobImage = 3001;
 constexpr int kFilterKnobImage = 3000;
@@ -167,96 +178,90 @@ constexpr std::size_t kControlCount = std::size(kControls);
 static_assert(kControlCount == 98);
 
 // The rows of one unit, in table order.
-inline std::vector<const Expected*> rowsOf(Unit unit)
-{
-    std::vector<const Expected*> rows;
-    for (const Expected& e : kControls)
-        if (e.unit == unit)
-            rows.push_back(&e);
-    return rows;
+inline std::vector<const Expected *> rowsOf(Unit unit) {
+  std::vector<const Expected *> rows;
+  for (const Expected &e : kControls)
+    if (e.unit == unit)
+      rows.push_back(&e);
+  return rows;
 }
 
-inline const IText& styleOf(ZorbVexor& plug, Style style)
-{
-    const auto styles = Access::textStyles(plug);
-    switch (style) {
-    case Style::LeftLabel:
-        return *styles[2];
-    case Style::NoteMode:
-        return *styles[4];
-    default:
-        return *styles[0];
-    }
+inline const IText &styleOf(ZorbVexor &plug, Style style) {
+  const auto styles = Access::textStyles(plug);
+  switch (style) {
+  case Style::LeftLabel:
+    return *styles[2];
+  case Style::NoteMode:
+    return *styles[4];
+  default:
+    return *styles[0];
+  }
 }
 
 // The explanatory text of a tag, or null for a tag outside the table.
-inline const char* tooltipTextOf(int tag)
-{
-    for (const EditorTooltip& row : editorTooltipTable())
-        if (row.tag == tag)
-            return row.text;
-    return nullptr;
+inline const char *tooltipTextOf(int tag) {
+  for (const EditorTooltip &row : editorTooltipTable())
+    if (row.tag == tag)
+      return row.text;
+  return nullptr;
 }
 
 // The plug-in as the program starts it, for every suite.
 class EnvVoiceSuite : public EditorSuite {
 protected:
-    // The rectangle a row names: its own, or one frame of the loaded image.
-    static IRECT expectedRect(const Expected& e)
-    {
-        if (e.right != 0)
-            return IRECT(e.left, e.top, e.right, e.bottom);
-        const IBitmap bitmap = image(e.image);
-        return IRECT(e.left, e.top, e.left + bitmap.W, e.top + bitmap.FrameHeight());
-    }
+  // The rectangle a row names: its own, or one frame of the loaded image.
+  static IRECT expectedRect(const Expected &e) {
+    if (e.right != 0)
+      return IRECT(e.left, e.top, e.right, e.bottom);
+    const IBitmap bitmap = image(e.image);
+    return IRECT(e.left, e.top, e.left + bitmap.W,
+                 e.top + bitmap.FrameHeight());
+  }
 
-    // The control indices of a unit: the entries of the synthesis list from
-    // the one in its first row's place and class on.
-    static std::vector<int> unit(Unit which)
-    {
-        const std::vector<const Expected*> rows = rowsOf(which);
-        const std::vector<int>& list = Access::plugTabControls(plug());
-        const std::vector<ControlInfo> all = describeControls(g());
-        const Expected& first = *rows.front();
-        for (std::size_t k = 0; k + rows.size() <= list.size(); ++k) {
-            const ControlInfo& d = all.at(static_cast<std::size_t>(list[k]));
-            if (d.cls == first.cls && d.rect == expectedRect(first))
-                return {list.begin() + static_cast<long>(k), list.begin() + static_cast<long>(k + rows.size())};
-        }
-        return {};
+  // The control indices of a unit: the entries of the synthesis list from
+  // the one in its first row's place and class on.
+  static std::vector<int> unit(Unit which) {
+    const std::vector<const Expected *> rows = rowsOf(which);
+    const std::vector<int> &list = Access::plugTabControls(plug());
+    const std::vector<ControlInfo> all = describeControls(g());
+    const Expected &first = *rows.front();
+    for (std::size_t k = 0; k + rows.size() <= list.size(); ++k) {
+      const ControlInfo &d = all.at(static_cast<std::size_t>(list[k]));
+      if (d.cls == first.cls && d.rect == expectedRect(first))
+        return {list.begin() + static_cast<long>(k),
+                list.begin() + static_cast<long>(k + rows.size())};
     }
+    return {};
+  }
 
 public:
-    // All 98, each with its row.
-    struct Found {
-        const Expected* row;
-        int index;
-    };
+  // All 98, each with its row.
+  struct Found {
+    const Expected *row;
+    int index;
+  };
 
 protected:
-    static std::vector<Found> allControls()
-    {
-        std::vector<Found> found;
-        for (Unit u : kUnits) {
-            const std::vector<const Expected*> rows = rowsOf(u);
-            const std::vector<int> indices = unit(u);
-            for (std::size_t k = 0; k < rows.size() && k < indices.size(); ++k)
-                found.push_back({rows[k], indices[k]});
-        }
-        return found;
+  static std::vector<Found> allControls() {
+    std::vector<Found> found;
+    for (Unit u : kUnits) {
+      const std::vector<const Expected *> rows = rowsOf(u);
+      const std::vector<int> indices = unit(u);
+      for (std::size_t k = 0; k < rows.size() && k < indices.size(); ++k)
+        found.push_back({rows[k], indices[k]});
     }
+    return found;
+  }
 
-    static IControl* control(Unit which, std::size_t place)
-    {
-        return g().GetControl(unit(which).at(place));
-    }
+  static IControl *control(Unit which, std::size_t place) {
+    return g().GetControl(unit(which).at(place));
+  }
 
-    // Preset 0 as the program starts with it.
-    static void restart()
-    {
-        plug().RestorePreset(0);
-        g().RenderAll();
-    }
+  // Preset 0 as the program starts with it.
+  static void restart() {
+    plug().RestorePreset(0);
+    g().RenderAll();
+  }
 };
 
 } // namespace envvoice
