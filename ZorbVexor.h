@@ -52,11 +52,13 @@
 
 class IGraphics;
 class IKnobMultiControl;
+class IKxCurve;
 class IKxPlayButton;
 
 namespace Kraxwerke {
 class IKxDistoPresetMenu;
 class IKxFilterUnitMenu;
+class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
 class IKxPresetMenu;
 class IKxTabButton;
@@ -299,6 +301,8 @@ private:
     void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
+    // The volume unit, or with filter the filter unit, which the two above build.
+    void initAdsrUnit(bool filter);
     // ZorbVexorVoiceUnits.cpp
     void initUnisonUnit();
     void initFmModulationUnit();
@@ -306,6 +310,8 @@ private:
     void initGlobalTransposeUnit();
     void initSubOscUnit();
     void initPitchBendUnit();
+    // The FM or the ring-modulation unit, which the two above build.
+    void initModulationKnobUnit(int x, int tag, int imageId, const char* label, int labelTop, int labelBottom);
     // ZorbVexorFxUnits.cpp, ZorbVexorDistoUnit.cpp, ZorbVexorOutputUnits.cpp
     void initFilterUnit();
     void initModFxUnit();
@@ -440,6 +446,16 @@ private:
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
     ITextControl* mZoomText = nullptr;
+    // The envelope units' curves and the texts the parameter updates rewrite;
+    // value texts in the order attack, decay, release, velocity, amount.
+    IKxCurve* mPitchEnvDisplay = nullptr;
+    IKxCurve* mVolumeEnvDisplay = nullptr;
+    IKxCurve* mFilterEnvDisplay = nullptr;
+    std::array<ITextControl*, 5> mVolumeEnvValueTexts{};
+    std::array<ITextControl*, 5> mFilterEnvValueTexts{};
+    ITextControl* mUnisonVoicesText = nullptr;
+    ITextControl* mPitchBendText = nullptr;
+    Kraxwerke::IKxNoteModePresetMenu* mNoteModeMenu = nullptr;
     // Null until the transpose unit is built.
     ITextControl* playedNoteText = nullptr;
     // Values the audio thread leaves for the main thread: the last played

@@ -175,6 +175,19 @@ struct ZorbVexorTestAccess {
     {
         return p.mOscLfoSignalMenus[k];
     }
+    // The envelope and voice units' kept controls.
+    static IKxCurve* pitchEnvDisplay(ZorbVexor& p) { return p.mPitchEnvDisplay; }
+    static IKxCurve* volumeEnvDisplay(ZorbVexor& p) { return p.mVolumeEnvDisplay; }
+    static IKxCurve* filterEnvDisplay(ZorbVexor& p) { return p.mFilterEnvDisplay; }
+    static const std::array<ITextControl*, 5>& volumeEnvValueTexts(ZorbVexor& p) { return p.mVolumeEnvValueTexts; }
+    static const std::array<ITextControl*, 5>& filterEnvValueTexts(ZorbVexor& p) { return p.mFilterEnvValueTexts; }
+    static ITextControl* unisonVoicesText(ZorbVexor& p) { return p.mUnisonVoicesText; }
+    static ITextControl* pitchBendText(ZorbVexor& p) { return p.mPitchBendText; }
+    static ITextControl* playedNoteText(ZorbVexor& p) { return p.playedNoteText; }
+    static Kraxwerke::IKxNoteModePresetMenu* noteModeMenu(ZorbVexor& p) { return p.mNoteModeMenu; }
+    static double* pitchCurveGuiData(ZorbVexor& p) { return p.mPitchCurveGuiData.data(); }
+    static double* volumeCurveGuiData(ZorbVexor& p) { return p.mVolumeCurveGuiData.data(); }
+    static double* filterCurveGuiData(ZorbVexor& p) { return p.mFilterCurveGuiData.data(); }
     // Label, zoom text, left label, right label, note mode and LFO menu.
     static std::array<const IText*, 6> textStyles(ZorbVexor& p)
     {
