@@ -158,6 +158,21 @@ public:
     void setDrawInputSignal(double value) override;
     void setDrawOutputSignal(double value) override;
 
+    // IFilterDataProvider, IOscWaveformDataProvider, ILfoSignalDataProvider
+    // (ZorbVexorSelectors.cpp): what the selector menus show and check. They
+    // read the live record and the filter effect unit without the mutex;
+    // only handlers on this same thread write them.
+    std::string getFilterTypeText(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getFilterShortText(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eFilterType getFxFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eOscFilterType getOscFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getWaveformText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getWaveformShortText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    Kraxwerke::Types::eWaveform getOscWaveform(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getLfoSignalTypeText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    std::string getLfoSignalTypeShortText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    Kraxwerke::Types::eLfoSignalMode getLfoSignalMode(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+
     // IMasterSynth.
     void onNoteOn(double freq, const char* name) override;
     const Kraxwerke::PitchBend& getPitchBend() override { return mPitchBend; }
@@ -308,6 +323,9 @@ private:
     void vuMeterStep(const double* left, const double* right, int nFrames);
     void scopeStep(const double* left, const double* right, int nFrames);
     void markDirty(IControl* control);
+
+    // The live record's field of a tag 0..143.
+    double selectorField(int tag) const;
 
     // The derived actions of the parameter handlers.
     void applyOscParam(int osc, int k, double v);
