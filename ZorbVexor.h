@@ -21,6 +21,7 @@
 #include "IScopeController.h"
 #include "ITabController.h"
 #include "KXSynthProgram.h"
+#include "KxArrowAction.h"
 #include "KxSync.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
@@ -50,10 +51,14 @@
 #include <vector>
 
 class IGraphics;
+class IKnobMultiControl;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxFilterUnitMenu;
+class IKxLfoSignalTypePresetMenu;
 class IKxTabButton;
+class IKxWaveformPresetMenu;
 class SynthProgram;
 }
 
@@ -194,6 +199,11 @@ public:
     // Whether an oscillator's LFO is both linked and tempo-synced.
     bool isLfoLinkActive() const;
 
+    // The envelope copy arrows: the attack, decay, sustain, release and
+    // duration of one ADSR envelope become the other's, parameter by
+    // parameter. Any other action does nothing.
+    void onArrowAction(eKxArrowAction action);
+
     // Sync buttons and tempo.
     void onSyncAction(Kraxwerke::eKxSync kind, double ratio);
     void onTempoChanged();
@@ -283,6 +293,8 @@ private:
     void initOsc1Unit();
     void initOsc2Unit();
     void initOsc3Unit();
+    // The row of oscillator osc (0..2), which the three above build.
+    void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
     // ZorbVexorVoiceUnits.cpp
@@ -406,6 +418,12 @@ private:
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
+    std::array<ITextControl*, kNumOscillators> mOscFilterBalanceTexts{};
+    std::array<IKnobMultiControl*, kNumOscillators> mOscLfoFreqKnobs{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusLeft{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusRight{};
+    std::array<Kraxwerke::IKxWaveformPresetMenu*, kNumOscillators> mOscWaveformMenus{};
+    std::array<Kraxwerke::IKxLfoSignalTypePresetMenu*, kNumOscillators> mOscLfoSignalMenus{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
     IControl* mVuEyeLeft = nullptr;

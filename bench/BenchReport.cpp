@@ -51,6 +51,7 @@ const Goal kGoals[] = {
     {.row = "kick_staggered/64", .counter = "ns_per_voice_sample", .limit = 30.0, .unit = "ns per voice-sample"},
     // The redraw timer allows 40 ms per frame; a full repaint keeps half.
     {.row = "BM_EditorFullRepaint", .counter = "ns_per_repaint", .limit = 20e6, .unit = "ns"},
+    {.row = "BM_SynthTabOffscreenRender", .counter = "ns_per_render", .limit = 20e6, .unit = "ns"},
 };
 
 // Figures by row and counter, in display units, as the rows report them.

@@ -123,8 +123,8 @@ public:
     void OnMouseDblClick(int x, int y, const IMouseMod& mod) override;
 
 protected:
-    // The text for the current value.
-    std::string captionText() const;
+    // The text for the current value; derived captions format it their way.
+    virtual std::string captionText() const;
 
     bool mShowParamLabel;
 };

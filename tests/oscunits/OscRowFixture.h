@@ -31,7 +31,7 @@ struct Expected {
     int left, top, right, bottom;
     int image;
     int param; // the framework's binding, -1 for none
-    int sets;  // the tag a click, drag, entry or choice changes; -1 none
+    int sets; // the tag a click, drag, entry or choice changes; -1 none
     Style style;
     const char* text; // after the start preset
 };
@@ -139,8 +139,14 @@ constexpr int kFilterStepLeftPlace = 16;
 constexpr int kFilterStepRightPlace = 17;
 
 // An oscillator's tag for oscillator 1's.
-constexpr int rowTag(int osc1Tag, int osc) { return osc1Tag < 0 ? osc1Tag : osc1Tag + kTagStep * osc; }
-constexpr int rowLfoRate(int osc) { return rowTag(Kraxwerke::Synth::kOscModFrequency1, osc); }
+constexpr int rowTag(int osc1Tag, int osc)
+{
+    return osc1Tag < 0 ? osc1Tag : osc1Tag + kTagStep * osc;
+}
+constexpr int rowLfoRate(int osc)
+{
+    return rowTag(Kraxwerke::Synth::kOscModFrequency1, osc);
+}
 
 // The editor with the program's start state for every suite.
 class OscRowSuite : public EditorSuite {
@@ -160,7 +166,10 @@ protected:
         }
         return {};
     }
-    static IControl* control(int osc, int place) { return g().GetControl(row(osc).at(static_cast<std::size_t>(place))); }
+    static IControl* control(int osc, int place)
+    {
+        return g().GetControl(row(osc).at(static_cast<std::size_t>(place)));
+    }
 
     // Preset 0 as the program starts with it.
     static void restart()

@@ -19,7 +19,7 @@ using namespace osc;
 
 namespace {
 
-class OscDisplayConcurrency : public OscRowSuite {};
+class OscDisplayConcurrency : public OscRowSuite { };
 
 std::string writeCycle(const std::string& path, int harmonic)
 {
@@ -68,15 +68,21 @@ TEST_F(OscDisplayConcurrency, PicturesFollowTheAudioThreadSafely)
     int step = 0;
     while (!done.load()) {
         switch (step % 4) {
-        case 0: plug().LoadWaveform(step % 8 == 0 ? first : second); break;
+        case 0:
+            plug().LoadWaveform(step % 8 == 0 ? first : second);
+            break;
         case 1: {
             const int osc = 1 + (step / 4) % 2;
             answerMenu(g(), {waves[(step / 4) % 4][0], waves[(step / 4) % 4][1]});
             clickControl(g(), *control(osc, kWaveformMenuPlace));
             break;
         }
-        case 2: dragAt(g(), pitchKnob.MW(), pitchKnob.MH(), 0, (step / 4) % 2 ? 6 : -6); break;
-        case 3: g().RenderAll(); break;
+        case 2:
+            dragAt(g(), pitchKnob.MW(), pitchKnob.MH(), 0, (step / 4) % 2 ? 6 : -6);
+            break;
+        case 3:
+            g().RenderAll();
+            break;
         }
         g().tick();
         ++step;

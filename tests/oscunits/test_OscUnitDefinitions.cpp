@@ -14,7 +14,7 @@ using namespace osc;
 
 namespace {
 
-class OscUnitDefinitions : public OscRowSuite {};
+class OscUnitDefinitions : public OscRowSuite { };
 
 TEST_F(OscUnitDefinitions, TheEditorDisturbsNoDefinition)
 {

@@ -30,17 +30,17 @@ protected:
     }
 };
 
-const IText& styleOf(Style style)
+const IText& styleOf(ZorbVexor& plug, Style style)
 {
-    const auto styles = Access::textStyles(EditorSuite::plug());
+    const auto styles = Access::textStyles(plug);
     return style == Style::LfoMenu ? *styles[5] : *styles[0];
 }
 
 // The rectangle a row of the table gives, for oscillator osc.
-IRECT expectedRect(const Expected& e, int osc, const IBitmap* picture)
+IRECT expectedRect(IGraphics& g, const Expected& e, int osc, const IBitmap* picture)
 {
     const int dy = kRowHeight * osc;
-    const IBitmap track = loadEditorImage(*Access::graphics(EditorSuite::plug()), kFaderTrackImage);
+    const IBitmap track = loadEditorImage(g, kFaderTrackImage);
     if (e.cls == kFader)
         return IRECT(e.left, e.top + dy, e.left + track.W, e.top + dy + picture->FrameHeight());
     if (e.right == 0 && e.image == 0) // the balance text
@@ -103,9 +103,10 @@ TEST_F(OscUnits, RowsFollowTheTable)
                 ASSERT_NE(picture, nullptr);
                 EXPECT_TRUE(sameImage(*picture, image(e.image))) << "image " << e.image;
             }
-            EXPECT_EQ(d.rect, expectedRect(e, osc, picture));
-            if (e.style != Style::None)
-                EXPECT_TRUE(sameStyle(c.GetIText(), styleOf(e.style)));
+            EXPECT_EQ(d.rect, expectedRect(g(), e, osc, picture));
+            if (e.style != Style::None) {
+                EXPECT_TRUE(sameStyle(c.GetIText(), styleOf(plug(), e.style)));
+            }
             EXPECT_EQ(controlText(c), expectedText(e, osc, k));
         }
     }
@@ -138,8 +139,10 @@ TEST_F(OscUnits, KeptPointers)
         EXPECT_EQ(Access::oscFilterMenuRight(plug(), osc), control(osc, kFilterMenuRightPlace));
         EXPECT_EQ(Access::oscWaveformMenu(plug(), osc), control(osc, kWaveformMenuPlace));
         EXPECT_EQ(Access::oscLfoSignalMenu(plug(), osc), control(osc, kLfoMenuPlace));
-        EXPECT_EQ(Access::oscCurvePoints(plug(), osc), Access::oscWaveformGuiData(plug(), osc));
-        EXPECT_EQ(Access::oscCurvePointCount(plug(), osc), 107);
+        const auto* curve = dynamic_cast<const IKxCurve*>(control(osc, kCurvePlace));
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->getPoints(), Access::oscWaveformGuiData(plug(), osc));
+        EXPECT_EQ(curve->getPointCount(), 107);
     }
 }
 
@@ -246,19 +249,20 @@ TEST_F(OscUnits, EachControlChangesExactlyItsParameters)
             g().RenderAll();
             for (int m = 0; m < kRowControls; ++m) {
                 const Expected& shower = kRow1[m];
-                const bool shows = (shower.cls == kCaption || shower.cls == kKxCaption || shower.cls == kWaveMenu
-                                       || shower.cls == kLfoMenu || shower.cls == kFilterMenu)
-                    && rowTag(shower.sets, osc) == tag;
-                if (shows)
+                const bool shows = (shower.cls == kCaption || shower.cls == kKxCaption || shower.cls == kWaveMenu ||
+                                       shower.cls == kLfoMenu || shower.cls == kFilterMenu) &&
+                    rowTag(shower.sets, osc) == tag;
+                if (shows) {
                     EXPECT_NE(controlText(*g().GetControl(indices[static_cast<std::size_t>(m)])),
                         textsBefore[static_cast<std::size_t>(m)])
                         << "control " << m + 1 << " still shows the old value";
+                }
             }
         }
     }
-    // Per row: 2 switches, 4 step buttons, 14 knobs, the fader, 4 menus and
-    // 13 captions.
-    EXPECT_EQ(interactions, 3 * 38);
+    // Per row: 2 switches, 4 step buttons, 15 knobs, the fader, 4 menus and
+    // 15 captions.
+    EXPECT_EQ(interactions, 3 * 41);
 }
 
 TEST_F(OscUnits, ExamplesOfInteractions)
@@ -342,16 +346,18 @@ TEST_F(OscUnits, Tooltips)
         for (int k = 0; k < kRowControls; ++k) {
             const ControlInfo& d = described[static_cast<std::size_t>(k)];
             SCOPED_TRACE(testing::Message() << "oscillator " << osc + 1 << ", control " << k + 1);
-            if (d.param >= 0)
+            if (d.param >= 0) {
                 EXPECT_EQ(d.tooltip, plug().GetParam(d.param)->GetNameForHost());
-            else if (d.cls == kText || d.cls == kBitmap || d.cls == kCurve)
+            } else if (d.cls == kText || d.cls == kBitmap || d.cls == kCurve) {
                 EXPECT_EQ(d.tooltip, "");
+            }
         }
         EXPECT_EQ(described[kWaveformMenuPlace].tooltip, "Choose the waveform used by this oscillator.");
         EXPECT_EQ(described[kLfoMenuPlace].tooltip, "Choose the low-frequency oscillator (LFO) waveform and mode.");
-        EXPECT_EQ(described[kFilterMenuLeftPlace].tooltip, "Choose the filter model for this oscillator's left filter.");
-        EXPECT_EQ(
-            described[kFilterMenuRightPlace].tooltip, "Choose the filter model for this oscillator's right filter.");
+        EXPECT_EQ(described[kFilterMenuLeftPlace].tooltip,
+            "Choose the filter model for this oscillator's left filter.");
+        EXPECT_EQ(described[kFilterMenuRightPlace].tooltip,
+            "Choose the filter model for this oscillator's right filter.");
         EXPECT_EQ(described[kFilterStepLeftPlace].tooltip, "Select Next Filter");
         EXPECT_EQ(described[kFilterStepRightPlace].tooltip, "Select Next Filter");
         EXPECT_EQ(described[kPrevWaveformPlace].tooltip, osc == 0 ? "Select Previous Waveform" : "Previous Waveform");
@@ -373,20 +379,20 @@ std::string outputFolder()
     return ZV_OSC_OUTPUT_DIR;
 }
 
-lice::Color centrePixel(const IControl& c)
+lice::Color centrePixel(IGraphics& g, const IControl& c)
 {
     const IRECT& r = c.GetRECT();
-    return Access::graphics(EditorSuite::plug())->GetSurface().pixel(r.MW(), r.MH());
+    return g.GetSurface().pixel(r.MW(), r.MH());
 }
 
 TEST_F(OscUnits, Render)
 {
     ASSERT_TRUE(saveRender(g(), outputFolder(), "OscUnits"));
 
-    EXPECT_NE(centrePixel(*control(0, kOnOffPlace)), centrePixel(*control(1, kOnOffPlace)));
+    EXPECT_NE(centrePixel(g(), *control(0, kOnOffPlace)), centrePixel(g(), *control(1, kOnOffPlace)));
     clickControl(g(), *control(1, kOnOffPlace));
     g().RenderAll();
-    EXPECT_EQ(centrePixel(*control(0, kOnOffPlace)), centrePixel(*control(1, kOnOffPlace)));
+    EXPECT_EQ(centrePixel(g(), *control(0, kOnOffPlace)), centrePixel(g(), *control(1, kOnOffPlace)));
 
     // With the arrays at zero the curves are flat lines at mid-height: the
     // only white pixels of a picture lie on its middle row(s).

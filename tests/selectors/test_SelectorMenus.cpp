@@ -2,10 +2,10 @@
 // parameter a choice writes and the text of the closed control, against a
 // fake provider and against the plug-in itself.
 
+#include "EditorActions.h"
 #include "HeadlessPlatform.h"
 #include "IGraphics.h"
 #include "ParameterTags.h"
-#include "SelectorPlug.h"
 #include "UiSelectorMenus.h"
 
 #include <gtest/gtest.h>
@@ -63,14 +63,17 @@ private:
     IPopupMenu mForeign;
 };
 
-class SelectorMenus : public ::testing::Test {
+class SelectorMenus : public editor::EditorSuite {
 protected:
-    static ZorbVexor& plug() { return SelectorPlug::shared(); }
-    static IGraphics& graphics() { return SelectorPlug::graphics(); }
+    static IGraphics& graphics() { return g(); }
     HeadlessPlatform& platform() { return mPlatform; }
 
     // A script of its own for each test: an answer left unused stays here.
-    void SetUp() override { graphics().SetPlatform(&mPlatform); }
+    void SetUp() override
+    {
+        EditorSuite::SetUp();
+        graphics().SetPlatform(&mPlatform);
+    }
     void TearDown() override
     {
         // Menus stay attached to the shared editor; hidden, they are neither
@@ -78,7 +81,7 @@ protected:
         for (IControl* menu : mAttached)
             menu->Hide(true);
         graphics().SetPlatform(nullptr);
-        SelectorPlug::restore(plug());
+        editor::startAsTheProgramDoes(plug());
     }
 
     template <class Menu>
@@ -147,8 +150,8 @@ protected:
 
     HeadlessPlatform mPlatform;
     FakeProvider mFake;
-    IText mText = SelectorPlug::labelText();
-    IBitmap mFieldImage = SelectorPlug::image(2008);
+    IText mText = *editor::Access::textStyles(plug())[0];
+    IBitmap mFieldImage = image(2008);
     std::vector<IControl*> mAttached;
 };
 
@@ -302,7 +305,7 @@ TEST_F(SelectorMenus, ClosedTextsAfterTheStartPreset)
     EXPECT_EQ(fx2->GetDisplayText(), "CH-HP12");
 
     // The waveform menu names the waveform itself, not the provider's text.
-    SelectorPlug::setField(p, 23, 6.0 / 42.0);
+    editor::setRecordField(p, 23, 6.0 / 42.0);
     EXPECT_EQ(closedText(*waves), "Sawtooth");
 }
 
@@ -382,7 +385,7 @@ TEST_F(SelectorMenus, ChoicesWriteTheirParameter)
         }
         expected[c.tag] = p.GetParam(c.tag)->Value();
         EXPECT_EQ(values(), expected) << "only the menu's parameter changes";
-        SelectorPlug::restore(p);
+        editor::startAsTheProgramDoes(p);
     }
 }
 

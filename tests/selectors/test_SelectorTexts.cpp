@@ -1,5 +1,5 @@
+#include "EditorActions.h"
 #include "ParameterTags.h"
-#include "SelectorPlug.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,14 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class SelectorTexts : public ::testing::Test {
+class SelectorTexts : public editor::EditorSuite {
 protected:
-    static ZorbVexor& plug() { return SelectorPlug::shared(); }
-    static void setField(int tag, double v) { SelectorPlug::setField(plug(), tag, v); }
+    static void setField(int tag, double v) { editor::setRecordField(plug(), tag, v); }
     static const IFilterDataProvider& filters() { return plug(); }
     static const IOscWaveformDataProvider& waveforms() { return plug(); }
     static const ILfoSignalDataProvider& lfos() { return plug(); }
 
-    void TearDown() override { SelectorPlug::restore(plug()); }
+    void TearDown() override { editor::startAsTheProgramDoes(plug()); }
 };
 
 struct OscFilterCase {
@@ -61,7 +60,7 @@ TEST_F(SelectorTexts, OscillatorFilterTypesFromTheRecord)
         }
         // Oscillator lists are no effect filter.
         EXPECT_EQ(filters().getFxFilterType(c.list), 0);
-        SelectorPlug::restore(plug());
+        editor::startAsTheProgramDoes(plug());
     }
 }
 
@@ -76,7 +75,7 @@ TEST_F(SelectorTexts, EachOscillatorListReadsItsOwnField)
             const bool own = list == kFilterListOsc1Left + k;
             EXPECT_EQ(filters().getOscFilterType(id) == 9, own) << "list " << list;
         }
-        SelectorPlug::restore(plug());
+        editor::startAsTheProgramDoes(plug());
     }
 }
 

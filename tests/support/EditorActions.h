@@ -40,8 +40,8 @@ inline std::vector<ControlInfo> describeControls(const IGraphics& g)
         std::istringstream in(line);
         char skip = 0;
         std::string word;
-        in >> c.index >> c.cls >> skip >> c.rect.L >> skip >> c.rect.T >> skip >> c.rect.R >> skip >> c.rect.B
-            >> skip >> word >> c.param >> word >> c.hidden >> word >> c.grayed >> word >> c.value >> word;
+        in >> c.index >> c.cls >> skip >> c.rect.L >> skip >> c.rect.T >> skip >> c.rect.R >> skip >> c.rect.B >>
+            skip >> word >> c.param >> word >> c.hidden >> word >> c.grayed >> word >> c.value >> word;
         const std::size_t open = line.find('"', static_cast<std::size_t>(in.tellg()));
         if (open != std::string::npos)
             c.tooltip = line.substr(open + 1, line.size() - open - 2);
@@ -99,13 +99,16 @@ inline std::string controlText(const IControl& control)
 
 inline bool sameStyle(const IText& a, const IText& b)
 {
-    return a.mSize == b.mSize && a.mColor == b.mColor && a.mFont == b.mFont && a.mStyle == b.mStyle
-        && a.mAlign == b.mAlign && a.mQuality == b.mQuality;
+    return a.mSize == b.mSize && a.mColor == b.mColor && a.mFont == b.mFont && a.mStyle == b.mStyle &&
+        a.mAlign == b.mAlign && a.mQuality == b.mQuality;
 }
 
 // --- The mouse, at editor coordinates.
 
-inline IMouseMod leftButton() { return IMouseMod(true); }
+inline IMouseMod leftButton()
+{
+    return IMouseMod(true);
+}
 inline IMouseMod rightButton()
 {
     IMouseMod mod;
@@ -160,6 +163,12 @@ inline void enterValue(IGraphics& g, const IControl& caption, const std::string&
 // --- Parameters.
 
 using ParamValues = std::vector<double>;
+
+// A record field changed under the plug-in's mutex, as a handler would.
+inline void setRecordField(ZorbVexor& plug, int tag, double v)
+{
+    Access::edit(plug, [&](Kraxwerke::KXSynthProgram& record) { *record.getParamField(tag) = v; });
+}
 
 inline ParamValues paramValues(IPlugBase& plug)
 {

@@ -142,6 +142,17 @@ struct ZorbVexorTestAccess {
     {
         return p.attachToTab(control, tabList);
     }
+    // The oscillator rows' kept controls.
+    static IControl* oscWaveformDisplay(ZorbVexor& p, int k) { return p.mOscWaveformDisplays[k]; }
+    static ITextControl* oscFilterBalanceText(ZorbVexor& p, int k) { return p.mOscFilterBalanceTexts[k]; }
+    static IKnobMultiControl* oscLfoFreqKnob(ZorbVexor& p, int k) { return p.mOscLfoFreqKnobs[k]; }
+    static Kraxwerke::IKxFilterUnitMenu* oscFilterMenuLeft(ZorbVexor& p, int k) { return p.mOscFilterMenusLeft[k]; }
+    static Kraxwerke::IKxFilterUnitMenu* oscFilterMenuRight(ZorbVexor& p, int k) { return p.mOscFilterMenusRight[k]; }
+    static Kraxwerke::IKxWaveformPresetMenu* oscWaveformMenu(ZorbVexor& p, int k) { return p.mOscWaveformMenus[k]; }
+    static Kraxwerke::IKxLfoSignalTypePresetMenu* oscLfoSignalMenu(ZorbVexor& p, int k)
+    {
+        return p.mOscLfoSignalMenus[k];
+    }
     // Label, zoom text, left label, right label, note mode and LFO menu.
     static std::array<const IText*, 6> textStyles(ZorbVexor& p)
     {
