@@ -121,7 +121,7 @@ void checkValuesAfterStart(IGraphics& g, ZorbVexor& plug, const Unit& unit)
     }
 }
 
-void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit)
+void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit, int& interactions)
 {
     SCOPED_TRACE(unit.name);
     const std::vector<int> indices = unitOf(g, plug, unit);
@@ -131,6 +131,8 @@ void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit)
         const Expected& e = unit.rows[k];
         if (!c.HandlesMouse() || is(e, kSync))
             continue;
+        // With the limiter on and the phaser unsynced (program 0's), no knob
+        // here would be greyed.
         plug.RestorePreset(0);
         plug.SetParameterFromGUI(Tags::kLimiterMode, 1.0);
         g.RenderAll();
@@ -142,6 +144,7 @@ void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit)
         const std::string how = interact(g, c, e);
         SCOPED_TRACE(testing::Message() << "control " << k + 1 << ", " << how);
         ASSERT_FALSE(how.empty());
+        ++interactions;
         std::vector<int> expected = {e.sets};
         if (e.sets == Tags::kPhaserTempoSync)
             expected = {Tags::kPhaserRate, Tags::kPhaserTempoSync};

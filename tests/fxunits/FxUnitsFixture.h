@@ -220,20 +220,12 @@ inline IRECT expectedRect(IGraphics& g, const Expected& e, const IBitmap* pictur
     return IRECT(e.left, e.top, e.right, e.bottom);
 }
 
-// The editor with the program's start state: preset 0, and the limiter mode
-// on, so no knob of these units would be greyed.
+// The editor with the program's start state.
 class FxUnitSuite : public EditorSuite {
 protected:
     static void restart()
     {
         plug().RestorePreset(0);
-        g().RenderAll();
-    }
-    static void restartForInteraction()
-    {
-        plug().RestorePreset(0);
-        plug().SetParameterFromGUI(Tags::kLimiterMode, 1.0);
-        plug().SetParameterFromGUI(Tags::kPhaserTempoSync, 0.0);
         g().RenderAll();
     }
     static std::vector<int> unit(const Unit& u) { return findUnit(g(), Access::plugTabControls(plug()), u); }
@@ -246,7 +238,8 @@ protected:
 // The checks each unit's suite runs.
 void checkLayout(IGraphics& g, ZorbVexor& plug, const Unit& unit);
 void checkValuesAfterStart(IGraphics& g, ZorbVexor& plug, const Unit& unit);
-void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit);
+// Counts the interactions it makes.
+void checkInteractions(IGraphics& g, ZorbVexor& plug, const Unit& unit, int& interactions);
 void checkMouseReachesEveryControl(IGraphics& g, ZorbVexor& plug, const Unit& unit);
 void checkTooltips(IGraphics& g, ZorbVexor& plug, const Unit& unit);
 

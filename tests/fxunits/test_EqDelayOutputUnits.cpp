@@ -65,8 +65,11 @@ TEST_F(EqDelayOutputUnits, ValuesAfterTheStartPreset)
 
 TEST_F(EqDelayOutputUnits, EachControlChangesExactlyItsParameter)
 {
+    int interactions = 0;
     for (const Unit* u : kUnits)
-        checkInteractions(g(), plug(), *u);
+        checkInteractions(g(), plug(), *u, interactions);
+    // Knobs: 4 + 4 + 5; captions: 4 + 5; the limiter switch.
+    EXPECT_EQ(interactions, 23);
 }
 
 TEST_F(EqDelayOutputUnits, CaptionsFollowTheirParameters)

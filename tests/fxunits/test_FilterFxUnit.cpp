@@ -139,7 +139,10 @@ TEST_F(FilterFxUnit, ValuesAfterTheStartPreset)
 
 TEST_F(FilterFxUnit, EachControlChangesExactlyItsParameter)
 {
-    checkInteractions(g(), plug(), kFilter);
+    int interactions = 0;
+    checkInteractions(g(), plug(), kFilter, interactions);
+    // 4 knobs, the switch, the fader, 2 step buttons, 2 captions, 2 menus.
+    EXPECT_EQ(interactions, 12);
 }
 
 // Where the menu's check marks are: "family/k".

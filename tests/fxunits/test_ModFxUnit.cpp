@@ -42,7 +42,10 @@ TEST_F(ModFxUnit, ValuesAfterTheStartPreset)
 
 TEST_F(ModFxUnit, EachControlChangesExactlyItsParameters)
 {
-    checkInteractions(g(), plug(), kModFx);
+    int interactions = 0;
+    checkInteractions(g(), plug(), kModFx, interactions);
+    // 7 knobs, the switch and 6 captions; the sync button has its own suite.
+    EXPECT_EQ(interactions, 14);
 }
 
 TEST_F(ModFxUnit, StepKnobsShowTheNearestFrame)
