@@ -52,15 +52,18 @@
 
 class IGraphics;
 class IKnobMultiControl;
+class IKxCurve;
 class IKxPlayButton;
 
 namespace Kraxwerke {
 class IKxFilterUnitMenu;
+class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
+class IKxPresetMenu;
 class IKxTabButton;
 class IKxWaveformPresetMenu;
 class SynthProgram;
-}
+} // namespace Kraxwerke
 
 // The synthesizer as one object: the program record, the voice engine, the
 // effect chain, the output stage, the meters and scope, and the editor's data.
@@ -297,6 +300,8 @@ private:
     void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
+    // The volume unit, or with filter the filter unit, which the two above build.
+    void initAdsrUnit(bool filter);
     // ZorbVexorVoiceUnits.cpp
     void initUnisonUnit();
     void initFmModulationUnit();
@@ -304,6 +309,8 @@ private:
     void initGlobalTransposeUnit();
     void initSubOscUnit();
     void initPitchBendUnit();
+    // The FM or the ring-modulation unit, which the two above build.
+    void initModulationKnobUnit(int x, int tag, int imageId, const char* label, int labelTop, int labelBottom);
     // ZorbVexorFxUnits.cpp, ZorbVexorDistoUnit.cpp, ZorbVexorOutputUnits.cpp
     void initFilterUnit();
     void initModFxUnit();
@@ -415,6 +422,7 @@ private:
     IText noteModeStyle;
     IText lfoMenuStyle;
     IKxPlayButton* mPlayButton = nullptr;
+    Kraxwerke::IKxPresetMenu* mPresetMenu = nullptr;
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
@@ -430,6 +438,16 @@ private:
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
     ITextControl* mZoomText = nullptr;
+    // The envelope units' curves and the texts the parameter updates rewrite;
+    // value texts in the order attack, decay, release, velocity, amount.
+    IKxCurve* mPitchEnvDisplay = nullptr;
+    IKxCurve* mVolumeEnvDisplay = nullptr;
+    IKxCurve* mFilterEnvDisplay = nullptr;
+    std::array<ITextControl*, 5> mVolumeEnvValueTexts{};
+    std::array<ITextControl*, 5> mFilterEnvValueTexts{};
+    ITextControl* mUnisonVoicesText = nullptr;
+    ITextControl* mPitchBendText = nullptr;
+    Kraxwerke::IKxNoteModePresetMenu* mNoteModeMenu = nullptr;
     // The effect units' controls that the parameter updates rewrite or grey.
     ITextControl* mFilterCutoffText = nullptr;
     ITextControl* mFilterTransitionText = nullptr;

@@ -50,7 +50,12 @@ void ZorbVexor::scopeStep(const double* left, const double* right, int nFrames)
 
 void ZorbVexor::ResetMaxLevels()
 {
-    mPeaks.resetMaxLevels(isPlaying());
+    const bool playing = isPlaying();
+    mPeaks.resetMaxLevels(playing);
+    // Without a stream the peaks are zeroed here and no block will follow to
+    // show it.
+    if (!playing)
+        markDirty(mMaxLevelText);
 }
 
 void ZorbVexor::updateVuMeters()

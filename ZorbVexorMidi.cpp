@@ -1,5 +1,7 @@
 #include "ZorbVexor.h"
 
+#include "UiPresetMenu.h"
+
 // Audio thread, inside a block: no allocation, no lock, no locale.
 void ZorbVexor::onNoteOn(double freq, const char* name)
 {
@@ -12,6 +14,10 @@ void ZorbVexor::onNoteOn(double freq, const char* name)
 
 void ZorbVexor::OnGUITimerTick()
 {
+    // The preset switches and file loads change the current preset without
+    // touching the menu, so the field is told here.
+    if (mPresetMenu)
+        mPresetMenu->followCurrentPreset();
     if (playedNoteText == nullptr)
         return;
     if (const char* text = mPlayedNoteMailbox.take())

@@ -1,11 +1,13 @@
 // The editor's cost: building the plug-in with and without it, a full
 // repaint of the 1260 x 835 frame, the redraw after a tab switch, the
-// oscillator rows' render, knob drag and waveform menu choice, and a
-// factory preset restored with the editor attached.
+// oscillator rows' render, knob drag and waveform menu choice, the envelope
+// curves' redraw and the envelope copy, and a factory preset restored with
+// the editor attached.
 
 #include "HeadlessPlatform.h"
 #include "IGraphics.h"
 #include "ZorbVexor.h"
+#include "ZorbVexorControls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +137,54 @@ void BM_OscWaveformMenuChoice(benchmark::State& state)
     perItem(state, "ns_per_choice");
 }
 BENCHMARK(BM_OscWaveformMenuChoice)->Unit(benchmark::kMillisecond);
+
+// The envelope curve at the given top-left corner.
+IKxCurve* curveAt(IGraphics& g, int left, int top)
+{
+    for (int i = 0; i < g.NControls(); ++i)
+        if (auto* curve = dynamic_cast<IKxCurve*>(g.GetControl(i)))
+            if (curve->GetRECT().L == left && curve->GetRECT().T == top)
+                return curve;
+    return nullptr;
+}
+
+// The next tick's redraw of one envelope curve marked dirty, as a change of
+// one of its parameters marks it: the pitch curve of 199 points, or the
+// volume curve of 142.
+void BM_EnvelopeCurveRedraw(benchmark::State& state)
+{
+    ZorbVexor& plug = editorPlug();
+    IGraphics& g = *plug.GetGUI();
+    plug.onPlugTab();
+    g.tick();
+    const bool pitch = state.range(0) == 199;
+    IKxCurve* curve = pitch ? curveAt(g, 707, 83) : curveAt(g, 88, 518);
+    if (curve == nullptr) {
+        state.SkipWithError("no curve");
+        return;
+    }
+    for (auto _ : state) {
+        curve->SetDirty(false);
+        g.tick();
+    }
+    perItem(state, "ns_per_redraw");
+}
+BENCHMARK(BM_EnvelopeCurveRedraw)->ArgName("points")->Arg(199)->Arg(142)->Unit(benchmark::kMicrosecond);
+
+// One press of an envelope copy arrow, volume to filter and back in turn,
+// with the editor built: five parameter changes through the full path.
+void BM_EnvelopeCopyArrow(benchmark::State& state)
+{
+    ZorbVexor& plug = editorPlug();
+    plug.onPlugTab();
+    bool toFilter = true;
+    for (auto _ : state) {
+        plug.onArrowAction(toFilter ? kKxArrowVolumeToFilter : kKxArrowFilterToVolume);
+        toFilter = !toFilter;
+    }
+    perItem(state, "ns_per_copy");
+}
+BENCHMARK(BM_EnvelopeCopyArrow)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

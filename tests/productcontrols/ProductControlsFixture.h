@@ -78,8 +78,7 @@ protected:
     static void SetUpTestSuite()
     {
         sPlug.reset(MakePlug(nullptr, nullptr, false));
-        if (!sPlug->GetGUI())
-            sPlug->AttachGraphics(new IGraphics(sPlug.get(), kWidth, kHeight)); // TEMP until the editor build lands
+        ASSERT_NE(sPlug->GetGUI(), nullptr) << "the synthesizer was built without its editor";
         sPlug->SetBlockSize(kBlock);
         sPlug->SetSampleRate(kRate);
         sPlug->Reset();

@@ -19,8 +19,7 @@ TEST(ProductControlsConcurrency, ControlsWorkWhileBlocksRun)
 {
     std::unique_ptr<ZorbVexor> owner(MakePlug(nullptr, nullptr, false));
     ZorbVexor& plug = *owner;
-    if (!plug.GetGUI())
-        plug.AttachGraphics(new IGraphics(&plug, kWidth, kHeight)); // TEMP until the editor build lands
+    ASSERT_NE(plug.GetGUI(), nullptr);
     IGraphics& g = *plug.GetGUI();
     Access::config(plug).setVisibleTab(Kraxwerke::kAboutTab);
 

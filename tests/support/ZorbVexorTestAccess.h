@@ -105,6 +105,13 @@ struct ZorbVexorTestAccess {
     static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
     static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }
     static void setZoomText(ZorbVexor& p, ITextControl* c) { p.mZoomText = c; }
+    static void setPresetMenu(ZorbVexor& p, Kraxwerke::IKxPresetMenu* c) { p.mPresetMenu = c; }
+    static Kraxwerke::IKxPresetMenu* presetMenu(ZorbVexor& p) { return p.mPresetMenu; }
+    static IKxPlayButton* playButton(ZorbVexor& p) { return p.mPlayButton; }
+    static ITextControl* hostInfoText(ZorbVexor& p) { return p.mHostInfoText; }
+    static ITextControl* maxLevelText(ZorbVexor& p) { return p.mMaxLevelText; }
+    // The last tooltip step of the editor build, again.
+    static void initTooltips(ZorbVexor& p) { p.initTooltips(); }
     static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
     static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
     {
@@ -155,6 +162,19 @@ struct ZorbVexorTestAccess {
     {
         return p.mOscLfoSignalMenus[k];
     }
+    // The envelope and voice units' kept controls.
+    static IKxCurve* pitchEnvDisplay(ZorbVexor& p) { return p.mPitchEnvDisplay; }
+    static IKxCurve* volumeEnvDisplay(ZorbVexor& p) { return p.mVolumeEnvDisplay; }
+    static IKxCurve* filterEnvDisplay(ZorbVexor& p) { return p.mFilterEnvDisplay; }
+    static const std::array<ITextControl*, 5>& volumeEnvValueTexts(ZorbVexor& p) { return p.mVolumeEnvValueTexts; }
+    static const std::array<ITextControl*, 5>& filterEnvValueTexts(ZorbVexor& p) { return p.mFilterEnvValueTexts; }
+    static ITextControl* unisonVoicesText(ZorbVexor& p) { return p.mUnisonVoicesText; }
+    static ITextControl* pitchBendText(ZorbVexor& p) { return p.mPitchBendText; }
+    static ITextControl* playedNoteText(ZorbVexor& p) { return p.playedNoteText; }
+    static Kraxwerke::IKxNoteModePresetMenu* noteModeMenu(ZorbVexor& p) { return p.mNoteModeMenu; }
+    static double* pitchCurveGuiData(ZorbVexor& p) { return p.mPitchCurveGuiData.data(); }
+    static double* volumeCurveGuiData(ZorbVexor& p) { return p.mVolumeCurveGuiData.data(); }
+    static double* filterCurveGuiData(ZorbVexor& p) { return p.mFilterCurveGuiData.data(); }
     // The effect units' kept controls, in one list: the filter unit's cutoff,
     // transition and balance texts and its two menus, the ring waveform text,
     // the phaser rate knob, the three equaliser texts, the dump/expand text
