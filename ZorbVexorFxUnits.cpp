@@ -123,9 +123,9 @@ void ZorbVexor::initFilterUnit()
     mFilterTransitionText = new ITextControl(
         this, IRECT(kFilterRightX, kValueTop, kFilterRightX + kBoxWidth, kValueBottom), &labelStyle, "transition");
     // As wide as the fader's track, so the shares stand under it.
-    mFilterBalanceText
-        = new ITextControl(this, IRECT(kFaderX, kBalanceTextTop, kFaderX + faderLength, kBalanceTextBottom),
-                           &labelStyle, "filter balance text");
+    mFilterBalanceText =
+        new ITextControl(this, IRECT(kFaderX, kBalanceTextTop, kFaderX + faderLength, kBalanceTextBottom), &labelStyle,
+                         "filter balance text");
     attach(mFilterCutoffText);
     attach(new ICaptionControl(this, IRECT(805, kValueTop, 865, kValueBottom), Synth::kFilterResonance, &labelStyle,
                                true));

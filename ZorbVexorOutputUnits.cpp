@@ -109,9 +109,9 @@ void ZorbVexor::initEqUnit()
         attachToTab(new ITextControl(this, IRECT(band.boxLeft, kEqLabelTop, band.boxLeft + kBoxWidth, kEqLabelBottom),
                                      &labelStyle, band.label),
                     &mPlugTabControls);
-        ITextControl* value
-            = new ITextControl(this, IRECT(band.boxLeft, kEqValueTop, band.boxLeft + kBoxWidth, kEqValueBottom),
-                               &labelStyle, band.tag == Synth::kDumpExpand ? "freq." : "0.0 dB");
+        ITextControl* value =
+            new ITextControl(this, IRECT(band.boxLeft, kEqValueTop, band.boxLeft + kBoxWidth, kEqValueBottom),
+                             &labelStyle, band.tag == Synth::kDumpExpand ? "freq." : "0.0 dB");
         this->*band.text = value;
         attachToTab(value, &mPlugTabControls);
     }

@@ -190,8 +190,8 @@ void checkTooltips(IGraphics& g, ZorbVexor& plug, const Unit& unit)
         if (d.param >= 0)
             expected = plug.GetParam(d.param)->GetNameForHost();
         else if (is(e, kFilterMenu))
-            expected = std::string("Choose the model for Filter ") + (e.sets == Tags::kFilterMode1 ? "1" : "2")
-                + " in the Filter FX unit.";
+            expected = std::string("Choose the model for Filter ") + (e.sets == Tags::kFilterMode1 ? "1" : "2") +
+                " in the Filter FX unit.";
         EXPECT_EQ(d.tooltip, expected);
     }
 }
