@@ -56,6 +56,7 @@ class IKxCurve;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxDistoPresetMenu;
 class IKxFilterUnitMenu;
 class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
@@ -434,6 +435,13 @@ private:
     std::array<Kraxwerke::IKxLfoSignalTypePresetMenu*, kNumOscillators> mOscLfoSignalMenus{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
+    Kraxwerke::IKxDistoPresetMenu* mDistoTypeMenu = nullptr;
+    ITextControl* mDistoInterpText = nullptr;
+    ITextControl* mBitCrushText = nullptr;
+    ITextControl* mSampleRateText = nullptr;
+    ITextControl* mGateText = nullptr;
+    ITextControl* mDynShaperShapeText = nullptr;
+    ITextControl* mDynShaperModeText = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
     IControl* mWaveDrawer = nullptr;
@@ -478,6 +486,9 @@ private:
     // written into the scratch arrays, then published point by point.
     std::array<double, kDistoCurvePoints> mDistoCurveGuiData{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewGuiData{};
+    // The dynamic shaper's curve and test sine, drawn dim beside them.
+    std::array<double, kDistoCurvePoints> mDynShaperCurveGuiData{};
+    std::array<double, kDistoPreviewPoints> mDynShaperPreviewGuiData{};
     std::array<double, kDistoCurvePoints> mDistoCurveScratch{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewScratch{};
 

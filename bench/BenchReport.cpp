@@ -47,6 +47,8 @@ const Goal kGoals[] = {
      .limit = 3.0,
      .unit = "x steady",
      .relativeTo = "BM_DumpExpandSteady"},
+    // The take runs at the end of an audio block while audio plays.
+    {.row = "BM_CurveEditorTake", .counter = "ns_per_call", .limit = 50000.0, .unit = "ns"},
     {.row = "all_on/64", .counter = "ns_per_voice_sample", .limit = 300.0, .unit = "ns per voice-sample"},
     {.row = "kick_staggered/64", .counter = "ns_per_voice_sample", .limit = 30.0, .unit = "ns per voice-sample"},
     // The redraw timer allows 40 ms per frame; a full repaint keeps half.

@@ -1,8 +1,9 @@
 #pragma once
 
 // The three oscillator rows of the synthesis tab as the tests see them: the
-// layout of oscillator 1's row written from the specification's table, and
-// each row found in the synthesis list by its first control.
+// layout of oscillator 1's row written out here on its own, apart from the
+// builder's table, and each row found in the synthesis list by its first
+// control.
 
 #include "EditorActions.h"
 #include "ParameterTags.h"

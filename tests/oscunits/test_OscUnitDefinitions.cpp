@@ -1,5 +1,5 @@
 // The oscillators' parameter definitions as the editor sees them: the same
-// as a plug-in without an editor has, the spot values of the specification,
+// as a plug-in without an editor has, spot values of oscillators 2 and 3,
 // and every tag of the rows reachable from a control.
 
 #include "OscRowFixture.h"
