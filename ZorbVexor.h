@@ -456,6 +456,19 @@ private:
     ITextControl* mUnisonVoicesText = nullptr;
     ITextControl* mPitchBendText = nullptr;
     Kraxwerke::IKxNoteModePresetMenu* mNoteModeMenu = nullptr;
+    // The effect units' controls that the parameter updates rewrite or grey.
+    ITextControl* mFilterCutoffText = nullptr;
+    ITextControl* mFilterTransitionText = nullptr;
+    ITextControl* mFilterBalanceText = nullptr;
+    Kraxwerke::IKxFilterUnitMenu* mFilterTypeMenu1 = nullptr;
+    Kraxwerke::IKxFilterUnitMenu* mFilterTypeMenu2 = nullptr;
+    ITextControl* mRingWaveformText = nullptr;
+    IKnobMultiControl* mPhaserRateKnob = nullptr;
+    ITextControl* mEqBassText = nullptr;
+    ITextControl* mEqMidText = nullptr;
+    ITextControl* mEqHighText = nullptr;
+    ITextControl* mDumpExpandFreqText = nullptr;
+    IKnobMultiControl* mLimiterLevelKnob = nullptr;
     // Null until the transpose unit is built.
     ITextControl* playedNoteText = nullptr;
     // Values the audio thread leaves for the main thread: the last played

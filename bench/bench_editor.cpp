@@ -1,7 +1,8 @@
 // The editor's cost: building the plug-in with and without it, a full
-// repaint of the 1260 x 835 frame, the redraw after a tab switch, and the
+// repaint of the 1260 x 835 frame, the redraw after a tab switch, the
 // oscillator rows' render, knob drag and waveform menu choice, the envelope
-// curves' redraw and the envelope copy.
+// curves' redraw and the envelope copy, and a factory preset restored with
+// the editor attached.
 
 #include "HeadlessPlatform.h"
 #include "IGraphics.h"
@@ -184,5 +185,22 @@ void BM_EnvelopeCopyArrow(benchmark::State& state)
     perItem(state, "ns_per_copy");
 }
 BENCHMARK(BM_EnvelopeCopyArrow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Factory preset 0 restored with the editor attached: the plug-in's mutex
+// is held for the whole run, while every tag's change also reaches the
+// controls bound to it.
+void BM_RestorePresetWithEditor(benchmark::State& state)
+{
+    ZorbVexor& plug = editorPlug();
+    plug.onPlugTab();
+    for (auto _ : state)
+        plug.RestorePreset(0);
+    perItem(state, "ns_per_restore");
+}
+BENCHMARK(BM_RestorePresetWithEditor)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "IControls.h"
 #include "IGraphics.h"
 #include "UiControls.h"
+#include "UiSelectorMenus.h"
 #include "ZorbVexor.h"
 
 #include <array>
@@ -188,6 +190,16 @@ struct ZorbVexorTestAccess {
     static double* pitchCurveGuiData(ZorbVexor& p) { return p.mPitchCurveGuiData.data(); }
     static double* volumeCurveGuiData(ZorbVexor& p) { return p.mVolumeCurveGuiData.data(); }
     static double* filterCurveGuiData(ZorbVexor& p) { return p.mFilterCurveGuiData.data(); }
+    // The effect units' kept controls, in one list: the filter unit's cutoff,
+    // transition and balance texts and its two menus, the ring waveform text,
+    // the phaser rate knob, the three equaliser texts, the dump/expand text
+    // and the limiter level knob.
+    static std::array<IControl*, 12> effectUnitControls(ZorbVexor& p)
+    {
+        return {p.mFilterCutoffText, p.mFilterTransitionText, p.mFilterBalanceText, p.mFilterTypeMenu1,
+                p.mFilterTypeMenu2,  p.mRingWaveformText,     p.mPhaserRateKnob,    p.mEqBassText,
+                p.mEqMidText,        p.mEqHighText,           p.mDumpExpandFreqText, p.mLimiterLevelKnob};
+    }
     // Label, zoom text, left label, right label, note mode and LFO menu.
     static std::array<const IText*, 6> textStyles(ZorbVexor& p)
     {
