@@ -50,9 +50,11 @@
 #include <vector>
 
 class IGraphics;
+class IKxFreezeButton;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxWaveDrawer;
 class SynthProgram;
 }
 
@@ -154,6 +156,9 @@ public:
     bool doDrawOutputSignal() override;
     void setDrawInputSignal(double value) override;
     void setDrawOutputSignal(double value) override;
+    // The scope display, once the scope tab is built; the scope buttons
+    // reach it through this.
+    Kraxwerke::IKxWaveDrawer* getWaveDrawer() const { return mWaveDrawer; }
 
     // IMasterSynth.
     void onNoteOn(double freq, const char* name) override;
@@ -333,7 +338,8 @@ private:
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
-    IControl* mWaveDrawer = nullptr;
+    Kraxwerke::IKxWaveDrawer* mWaveDrawer = nullptr;
+    IKxFreezeButton* mFreezeButton = nullptr;
     ITextControl* mZoomText = nullptr;
     // Null until the transpose unit is built.
     ITextControl* playedNoteText = nullptr;

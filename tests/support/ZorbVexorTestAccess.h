@@ -100,7 +100,7 @@ struct ZorbVexorTestAccess {
     static void setPlayButton(ZorbVexor& p, IKxPlayButton* c) { p.mPlayButton = c; }
     static void setMaxLevelText(ZorbVexor& p, ITextControl* c) { p.mMaxLevelText = c; }
     static void setZoomText(ZorbVexor& p, ITextControl* c) { p.mZoomText = c; }
-    static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
+    static void setWaveDrawer(ZorbVexor& p, Kraxwerke::IKxWaveDrawer* c) { p.mWaveDrawer = c; }
     static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
     {
         p.mVuEyeLeft = left;
