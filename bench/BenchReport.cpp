@@ -49,6 +49,8 @@ const Goal kGoals[] = {
      .relativeTo = "BM_DumpExpandSteady"},
     {.row = "all_on/64", .counter = "ns_per_voice_sample", .limit = 300.0, .unit = "ns per voice-sample"},
     {.row = "kick_staggered/64", .counter = "ns_per_voice_sample", .limit = 30.0, .unit = "ns per voice-sample"},
+    // 5 % of a core at 25 redraws a second.
+    {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns per tick"},
 };
 
 // Figures by row and counter, in display units, as the rows report them.

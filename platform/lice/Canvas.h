@@ -76,6 +76,8 @@ private:
     // begin() with the closed outline of at least `least` usable points as the path.
     bool beginPolygon(std::span<const Point> points, size_t least, Color color, float weight, bool antialias);
     void pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color color, double alpha);
+    // Rows yTop to yBottom (inclusive) of column x.
+    void verticalRun(int64_t x, int64_t yTop, int64_t yBottom, Color color, double alpha);
 
     Surface& mSurface;
     cairo_t* mCr = nullptr;
