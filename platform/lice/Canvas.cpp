@@ -372,9 +372,8 @@ Rect Canvas::drawText(const TextStyle& style, std::string_view text, const Rect&
     if (begin(style.color, weight, style.quality != kQualityNonAntialiased)) {
         cairo_set_scaled_font(mCr, scaledFont(style));
         for (const TextLine& line : lines) {
-            const std::string copy(line.text);
             cairo_move_to(mCr, line.x, line.baseline);
-            cairo_show_text(mCr, copy.c_str());
+            cairo_show_text(mCr, line.text.c_str());
         }
         end();
     }

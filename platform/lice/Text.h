@@ -2,6 +2,7 @@
 
 #include "Fonts.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,15 +10,22 @@ namespace lice {
 
 // One laid-out line: its text, the left end of its baseline and its advance.
 struct TextLine {
-    std::string_view text;
+    std::string text;
     int x = 0;
     int baseline = 0;
     int width = 0;
 };
 
-// Lines split at "\n"; the first baseline at the box's top + ascent, each next
-// one a line height lower; each line aligned on its own within the box's width
-// (centred lines rounded down). Text is never clipped to the box.
+// The text as Cairo accepts it: every byte that belongs to no valid UTF-8
+// sequence, and every noncharacter (U+FDD0..U+FDEF, U+xxFFFE, U+xxFFFF),
+// becomes U+FFFD. Cairo refuses such text by putting the shared scaled font
+// into an error state, after which every text of that style draws nothing.
+std::string drawableUtf8(std::string_view text);
+
+// The drawable text (above) split into lines at "\n"; the first baseline at
+// the box's top + ascent, each next one a line height lower; each line aligned
+// on its own within the box's width (centred lines rounded down). Text is
+// never clipped to the box.
 std::vector<TextLine> layoutText(const TextStyle& style, std::string_view text, const Rect& box);
 
 // The union of the lines' advance boxes, widened by 2 pixels on every side:

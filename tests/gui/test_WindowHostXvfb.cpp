@@ -282,7 +282,8 @@ TEST_F(WindowHostXvfb, TimerTicksWhileIdle)
 TEST_F(WindowHostXvfb, QuitEndsCleanly)
 {
     ASSERT_TRUE(program().command("QUIT"));
-    EXPECT_EQ(program().app().waitForExit(std::chrono::seconds(5)), std::optional<int>(0));
+    // Generous: the sanitizers' exit checks take seconds on a busy machine.
+    EXPECT_EQ(program().app().waitForExit(std::chrono::seconds(30)), std::optional<int>(0));
     const std::string report = sanitizerReport(program().app().err());
     EXPECT_TRUE(report.empty()) << report;
 }

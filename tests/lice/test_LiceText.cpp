@@ -142,3 +142,45 @@ TEST(LiceText, QualityDecidesOnIntermediateValues)
             EXPECT_GT(partial, 0);
     }
 }
+
+TEST(LiceText, BrokenUtf8BecomesReplacementCharacters)
+{
+    const std::string r = "\xEF\xBF\xBD"; // U+FFFD
+    const struct {
+        const char* what;
+        std::string in, out;
+    } cases[] = {
+        {"ASCII", "Basic Bass Drum 1", "Basic Bass Drum 1"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"a cut after a lead byte", "a\xC3", "a" + r},
+        {"a cut inside three bytes", "x\xE2\x82", "x" + r + r},
+        {"a lone continuation", "\x80x", r + "x"},
+        {"bytes that lead nothing", "\xFF\xFE\xC0\xC1\xF5", r + r + r + r + r},
+        {"an overlong form", "\xC0\x80\xE0\x80\x80", r + r + r + r + r},
+        {"a surrogate", "\xED\xA0\x80", r + r + r},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"the highest code point", "\xF4\x8F\xBF\xBD", "\xF4\x8F\xBF\xBD"},
+        {"noncharacters, one each", "\xEF\xBF\xBF\xEF\xBF\xBE\xEF\xB7\x90\xF0\x9F\xBF\xBF", r + r + r + r},
+        {"a lead byte before ASCII", "\xC3" "A\nb", r + "A\nb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawableUtf8(c.in), c.out) << c.what;
+}
+
+// Cairo puts the style's shared scaled font into an error state when handed
+// text it refuses; every later text of that style would then draw nothing.
+TEST(LiceText, BrokenTextNeitherFailsNorSpoilsItsStyle)
+{
+    const auto inkCount = [](const std::string& text) {
+        Surface s = filled(120, 20, kBlack);
+        Canvas(s).drawText(style(kPlain, Align::Near, 11), text, {0, 0, 120, 20});
+        return LiceTest::changes(filled(120, 20, kBlack), s).count;
+    };
+    const int hello = inkCount("Hello");
+    ASSERT_GT(hello, 0);
+    for (const std::string broken : {"a\xC3", "\xED\xA0\x80", "\xEF\xBF\xBF", "\xC3\nZ"}) {
+        EXPECT_FALSE(measureText(style(kPlain, Align::Near, 11), broken, {0, 0, 120, 20}).empty());
+        EXPECT_GT(inkCount(broken), 0) << "the replacement character is drawn";
+        EXPECT_EQ(inkCount("Hello"), hello) << "after drawing a broken text";
+    }
+}

@@ -100,6 +100,7 @@ public:
   void OnMouseDown(int x, int y, const IMouseMod &mod) override;
   void OnMouseOver(int x, int y, const IMouseMod &mod) override;
   void OnMouseOut() override;
+  IRECT GetDrawBounds() const override;
 
   bool Draw(IGraphics *graphics) override = 0;
   virtual void doPopupMenu() = 0;
