@@ -55,7 +55,8 @@ ZorbVexor::ZorbVexor(IPlugInstanceInfo instanceInfo)
     createPresetChunks(presetGroups, programs);
 
     applyParamDefs(*this, mProgram);
-    // The editor is built here unless headless, once it exists.
+    if (!instanceInfo.mHeadless)
+        buildEditor(presetGroups, programs);
 
     mMidiReceiver.addNoteOnHandler(MIDIReceiver::NoteOnHandler(&mVoiceManager, &VoiceManager::onNoteOn));
     mMidiReceiver.addNoteOffHandler(MIDIReceiver::NoteOffHandler(&mVoiceManager, &VoiceManager::onNoteOff));
@@ -171,22 +172,3 @@ void ZorbVexor::ProcessMidiMsg(IMidiMsg* msg)
 {
     mMidiReceiver.onMessageReceived(msg);
 }
-
-void ZorbVexor::onPlugTab()
-{
-    mConfig.setVisibleTab(kPlugTab);
-}
-
-void ZorbVexor::onScopeTab()
-{
-    mConfig.setVisibleTab(kScopeTab);
-    std::lock_guard<std::recursive_mutex> lock(GetMutex());
-    mScope.clear();
-}
-
-void ZorbVexor::onAboutTab()
-{
-    mConfig.setVisibleTab(kAboutTab);
-}
-
-void ZorbVexor::onTestTab() {}

@@ -54,6 +54,7 @@ class IKxFreezeButton;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxTabButton;
 class IKxWaveDrawer;
 class SynthProgram;
 }
@@ -77,6 +78,8 @@ public:
     static constexpr int kNumParams = 157;
     static constexpr int kNumPrograms = 128;
     static constexpr const char* kBundleID = "com.KraxWerke.standalone.ZorbVexor";
+    static constexpr int kEditorWidth = 1260;
+    static constexpr int kEditorHeight = 835;
     static constexpr const char* kEffectName = "ZorbVexor 1.9";
     static constexpr const char* kMakerName = "KraxWerke";
     static constexpr int kVersion = 0x10900;
@@ -251,6 +254,51 @@ private:
     void importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import);
     void exportDistoCurveFile(const std::string& path, PathCheck check, CurveExport exporter);
 
+    // The editor (ZorbVexorEditor.cpp): built once, inside the constructor.
+    void buildEditor(const std::vector<Kraxwerke::PresetMenuGroup>& presetGroups,
+                     const std::vector<Kraxwerke::SynthProgram>& programs);
+    // Attaches the control and records its index in the tab's list; a null
+    // list keeps the control visible on every tab. Every builder attaches
+    // through this.
+    int attachToTab(IControl* control, std::vector<int>* tabList);
+    IBitmap loadEditorImage(int id);
+    // Stores the tab, shows its list and hides the others, and lights only
+    // the tab's button. Without an editor only the tab is stored.
+    void showTab(Kraxwerke::PlugTabs tab);
+    // The builders, in build order; each group's bodies live in the source
+    // file named beside it.
+    void initTabControls(); // ZorbVexorEditor.cpp
+    // ZorbVexorEnvUnits.cpp, ZorbVexorOscUnits.cpp
+    void initPitchEnvUnit();
+    void initOsc1Unit();
+    void initOsc2Unit();
+    void initOsc3Unit();
+    void initVolumeEnvUnit();
+    void initFilterEnvUnit();
+    // ZorbVexorVoiceUnits.cpp
+    void initUnisonUnit();
+    void initFmModulationUnit();
+    void initAmModulationUnit();
+    void initGlobalTransposeUnit();
+    void initSubOscUnit();
+    void initPitchBendUnit();
+    // ZorbVexorFxUnits.cpp, ZorbVexorDistoUnit.cpp, ZorbVexorOutputUnits.cpp
+    void initFilterUnit();
+    void initModFxUnit();
+    void initDistoUnit();
+    void initEqUnit();
+    void initTempoDelayUnit();
+    void initOutputUnit();
+    // ZorbVexorPresetUnit.cpp; the lists are the factory preset step's.
+    void initPresetUnit(const std::vector<Kraxwerke::PresetMenuGroup>& presetGroups,
+                        const std::vector<Kraxwerke::SynthProgram>& programs);
+    void initDisplayUnit();
+    // ZorbVexorTabsUnits.cpp
+    void initAboutTab();
+    void initScopeTab();
+    // ZorbVexorPresetUnit.cpp; runs after the editor is attached.
+    void initTooltips();
+
     // Stages of one block of at most the buffer size.
     void processBlock(double** outputs, int nFrames);
     void serveLoadedWaveform();
@@ -327,9 +375,20 @@ private:
     Kraxwerke::ADSR mFilterEnvelopeCopy{"Filter Envelope"};
 
     // Editor data. The graphics object owns the controls; these point to them.
+    // The tab lists hold control indices in attach order.
     std::vector<int> mPlugTabControls;
     std::vector<int> mScopeTabControls;
     std::vector<int> mAboutTabControls;
+    Kraxwerke::IKxTabButton* mPlugTabButton = nullptr;
+    Kraxwerke::IKxTabButton* mScopeTabButton = nullptr;
+    Kraxwerke::IKxTabButton* mAboutTabButton = nullptr;
+    // The text styles every builder hands to its controls.
+    IText labelStyle;
+    IText zoomTextStyle;
+    IText leftLabelStyle;
+    IText rightLabelStyle;
+    IText noteModeStyle;
+    IText lfoMenuStyle;
     IKxPlayButton* mPlayButton = nullptr;
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
@@ -374,3 +433,6 @@ private:
 
 // Builds the plug-in object; the caller owns it. Headless skips the editor.
 ZorbVexor* MakePlug(void* midiOutput, uint16_t* midiOutChannel, bool headless = false);
+// A graphics object for the plug-in with the plug-in's bundle identifier; the
+// caller owns it. A frame rate of 0 means the default.
+IGraphics* MakeGraphics(IPlugStandalone* plug, int width, int height, int fps);

@@ -49,8 +49,10 @@ const Goal kGoals[] = {
      .relativeTo = "BM_DumpExpandSteady"},
     {.row = "all_on/64", .counter = "ns_per_voice_sample", .limit = 300.0, .unit = "ns per voice-sample"},
     {.row = "kick_staggered/64", .counter = "ns_per_voice_sample", .limit = 30.0, .unit = "ns per voice-sample"},
+    // The redraw timer allows 40 ms per frame; a full repaint keeps half.
+    {.row = "BM_EditorFullRepaint", .counter = "ns_per_repaint", .limit = 20e6, .unit = "ns"},
     // 5 % of a core at 25 redraws a second.
-    {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns per tick"},
+    {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns"},
 };
 
 // Figures by row and counter, in display units, as the rows report them.

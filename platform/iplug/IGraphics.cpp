@@ -91,7 +91,7 @@ std::string demangled(const std::type_info& type)
 
 } // namespace
 
-IGraphics::IGraphics(IPlugBase* plug) : mPlug(plug) {}
+IGraphics::IGraphics(IPlugBase* plug) : mPlug(plug), mResourceRoot(DefaultResourceRoot()) {}
 
 IGraphics::IGraphics(IPlugBase* plug, int width, int height, int refreshFPS)
     : mPlug(plug), mWidth(std::max(width, 0)), mHeight(std::max(height, 0)),
@@ -111,9 +111,23 @@ IGraphics::~IGraphics()
     mTextEntry = {};
 }
 
+namespace {
+
+std::mutex gDefaultRootMutex;
+std::string gDefaultRoot;
+
+} // namespace
+
 std::string IGraphics::DefaultResourceRoot()
 {
-    return ZV_RESOURCE_ROOT;
+    std::lock_guard<std::mutex> lock(gDefaultRootMutex);
+    return gDefaultRoot.empty() ? std::string(ZV_RESOURCE_ROOT) : gDefaultRoot;
+}
+
+void IGraphics::SetDefaultResourceRoot(std::string root)
+{
+    std::lock_guard<std::mutex> lock(gDefaultRootMutex);
+    gDefaultRoot = std::move(root);
 }
 
 IBitmap IGraphics::LoadIBitmap(int /*id*/, const char* name, int frames)

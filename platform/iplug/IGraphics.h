@@ -54,7 +54,12 @@ public:
     const std::string& GetBundleID() const { return mBundleID; }
     void SetResourceRoot(std::string root) { mResourceRoot = std::move(root); }
     const std::string& GetResourceRoot() const { return mResourceRoot; }
+    // The root new graphics objects start with: the one set for the process,
+    // else the build tree.
     static std::string DefaultResourceRoot();
+    // For the whole process, from the next graphics object on (an editor is
+    // built inside its plug-in's constructor); "" restores the build tree.
+    static void SetDefaultResourceRoot(std::string root);
 
     // The picture as `frames` vertical frames, shared with every other load of
     // the same file. A file that cannot be read gives an empty bitmap (W = H =

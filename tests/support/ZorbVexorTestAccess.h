@@ -1,7 +1,10 @@
 #pragma once
 
+#include "IGraphics.h"
+#include "UiControls.h"
 #include "ZorbVexor.h"
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -126,4 +129,23 @@ struct ZorbVexorTestAccess {
     static Kraxwerke::ADSR& filterEnvelopeCopy(ZorbVexor& p) { return p.mFilterEnvelopeCopy; }
     static Kraxwerke::SoftClipper& clipper(ZorbVexor& p) { return p.mClipper; }
     static const Kraxwerke::VersionInfo& versionInfo(ZorbVexor& p) { return p.mVersionInfo; }
+
+    // The editor.
+    static IGraphics* graphics(ZorbVexor& p) { return p.mGraphics; }
+    static std::vector<int>& plugTabControls(ZorbVexor& p) { return p.mPlugTabControls; }
+    static std::vector<int>& scopeTabControls(ZorbVexor& p) { return p.mScopeTabControls; }
+    static std::vector<int>& aboutTabControls(ZorbVexor& p) { return p.mAboutTabControls; }
+    static Kraxwerke::IKxTabButton* plugTabButton(ZorbVexor& p) { return p.mPlugTabButton; }
+    static Kraxwerke::IKxTabButton* scopeTabButton(ZorbVexor& p) { return p.mScopeTabButton; }
+    static Kraxwerke::IKxTabButton* aboutTabButton(ZorbVexor& p) { return p.mAboutTabButton; }
+    static int attachToTab(ZorbVexor& p, IControl* control, std::vector<int>* tabList)
+    {
+        return p.attachToTab(control, tabList);
+    }
+    // Label, zoom text, left label, right label, note mode and LFO menu.
+    static std::array<const IText*, 6> textStyles(ZorbVexor& p)
+    {
+        return {&p.labelStyle, &p.zoomTextStyle, &p.leftLabelStyle,
+                &p.rightLabelStyle, &p.noteModeStyle, &p.lfoMenuStyle};
+    }
 };
