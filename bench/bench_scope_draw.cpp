@@ -2,12 +2,16 @@
 // six traces on, over a ring full of moving signals.
 
 #include "DemoEditor.h"
+#include "IMidiMsg.h"
 #include "UiScope.h"
+#include "ZorbVexorTestAccess.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace
 {
@@ -49,15 +53,13 @@ void fillRing(Kraxwerke::CircularBuffer<VisSample>& ring)
     }
 }
 
-// The scope display alone in an editor, or over its picture as on the tab.
+// The scope display alone in an editor.
 struct ScopeEditor {
-    explicit ScopeEditor(bool withPicture)
+    ScopeEditor()
     {
         fillRing(ring);
         graphics = new IGraphics(&plug, demo::kWidth, demo::kHeight, 0);
         const IBitmap picture = graphics->LoadIBitmap(2015, demo::image("displays/wave_display.png").c_str(), 1);
-        if (withPicture)
-            graphics->AttachControl(new IBitmapControl(&plug, kScopeX, kScopeY, &picture));
         drawer = new IKxWaveDrawer(&plug, &controller, ring, kScopeX, kScopeY, &picture);
         graphics->AttachControl(drawer);
         for (auto type : {Kraxwerke::kKxScopeWaveVolumeEnvelope, Kraxwerke::kKxScopeWaveFilterEnvelope})
@@ -66,6 +68,7 @@ struct ScopeEditor {
         graphics->RenderAll();
     }
 
+    // Steps the style until it is `mode`.
     void setMode(int mode)
     {
         while (drawer->getDrawModeValue() != mode * 0.5)
@@ -90,7 +93,7 @@ void reportTicks(benchmark::State& state)
 // One redraw of the display alone, style 0 hollow, 1 half filled, 2 filled.
 static void BM_WaveDrawerFrame(benchmark::State& state)
 {
-    ScopeEditor editor(false);
+    ScopeEditor editor;
     editor.setMode(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         editor.drawer->SetDirty(false);
@@ -100,12 +103,41 @@ static void BM_WaveDrawerFrame(benchmark::State& state)
 }
 BENCHMARK(BM_WaveDrawerFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The plug-in with its editor on the scope tab, after a second of kicks.
+struct ScopeTabEditor {
+    ScopeTabEditor()
+    {
+        ZorbVexorTestAccess::start(*plug, 44100.0, kBlock);
+        plug->onScopeTab();
+        std::vector<double> left(kBlock), right(kBlock);
+        double* out[2] = {left.data(), right.data()};
+        for (int beat = 0; beat < 4; ++beat) {
+            for (const uint8_t status : {0x90, 0x80}) {
+                IMidiMsg note(0, status, 36, status == 0x90 ? 127 : 0);
+                plug->ProcessMidiMsg(&note);
+                for (int b = 0; b < (status == 0x90 ? 150 : 20); ++b)
+                    plug->LockMutexAndProcessDoubleReplacing(nullptr, out, kBlock);
+            }
+        }
+        plug->OnActivate(false);
+        drawer = ZorbVexorTestAccess::waveDrawer(*plug);
+        for (auto type : {Kraxwerke::kKxScopeWaveVolumeEnvelope, Kraxwerke::kKxScopeWaveFilterEnvelope})
+            drawer->setTraceOn(type, true);
+        graphics = ZorbVexorTestAccess::graphics(*plug);
+        graphics->RenderAll();
+    }
+
+    static constexpr int kBlock = 64;
+    std::unique_ptr<ZorbVexor> plug{MakePlug(nullptr, nullptr, false)};
+    IKxWaveDrawer* drawer = nullptr;
+    IGraphics* graphics = nullptr;
+};
+
 // One redraw tick of the scope tab as the audio block leaves it: the
 // display dirty over its picture, half filled, six traces.
 static void BM_ScopeTabTick(benchmark::State& state)
 {
-    ScopeEditor editor(true);
-    editor.setMode(1);
+    ScopeTabEditor editor;
     for (auto _ : state) {
         editor.drawer->SetDirty(false);
         editor.graphics->tick();

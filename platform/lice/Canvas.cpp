@@ -107,8 +107,26 @@ Canvas::Canvas(Surface& surface) : mSurface(surface)
 
 Canvas::~Canvas()
 {
+    settlePixels();
     if (mCr)
         cairo_destroy(mCr);
+}
+
+uint8_t* Canvas::pixelsForWriting()
+{
+    if (mCairoDrew) {
+        mSurface.flush();
+        mCairoDrew = false;
+    }
+    return mSurface.data();
+}
+
+void Canvas::settlePixels()
+{
+    if (mWritten.empty())
+        return;
+    mSurface.markDirty(mWritten);
+    mWritten = {};
 }
 
 void Canvas::pushClip(const Rect& clip) { mClips.push_back(mClips.back().intersect(clip)); }
@@ -132,6 +150,8 @@ bool Canvas::begin(Color color, float weight, bool antialias)
     const double a = opacity(color.a, weight);
     if (!mCr || c.empty() || a <= 0.0)
         return false;
+    settlePixels();
+    mCairoDrew = true;
     cairo_save(mCr);
     cairo_rectangle(mCr, c.l, c.t, c.width(), c.height());
     cairo_clip(mCr);
@@ -154,6 +174,8 @@ void Canvas::blit(const Surface& source, const Rect& from, int x, int y, float w
     const Rect area = Rect{dst.l, dst.t, dst.l + src.width(), dst.t + src.height()}.intersect(clip());
     if (area.empty())
         return;
+    settlePixels();
+    mCairoDrew = true;
     cairo_save(mCr);
     cairo_rectangle(mCr, area.l, area.t, area.width(), area.height());
     cairo_clip(mCr);
@@ -241,8 +263,7 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
     const std::optional<PixelSource> source = pixelSource(color, alpha);
     if (!source)
         return;
-    mSurface.flush();
-    uint8_t* const pixels = mSurface.data();
+    uint8_t* const pixels = pixelsForWriting();
     const long stride = mSurface.stride();
     // Running remainder of the minor-step division, so the loop only adds.
     const int64_t twoMaj = 2 * std::max<int64_t>(dMaj, 1);
@@ -262,8 +283,8 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
     // The first and last pixels span the touched area.
     const int64_t mA = m0 + sm * iLo, mB = m0 + sm * iHi, nA = n0 + sn * minorStep(iLo), nB = n0 + sn * minorStep(iHi);
     const int64_t xA = xMajor ? mA : nA, xB = xMajor ? mB : nB, yA = xMajor ? nA : mA, yB = xMajor ? nB : mB;
-    mSurface.markDirty({static_cast<int>(std::min(xA, xB)), static_cast<int>(std::min(yA, yB)),
-                        static_cast<int>(std::max(xA, xB)) + 1, static_cast<int>(std::max(yA, yB)) + 1});
+    wrotePixels({static_cast<int>(std::min(xA, xB)), static_cast<int>(std::min(yA, yB)),
+                 static_cast<int>(std::max(xA, xB)) + 1, static_cast<int>(std::max(yA, yB)) + 1});
 }
 
 // The pixels the stepper would light for one column, without its stepping:
@@ -278,9 +299,8 @@ void Canvas::verticalRun(int64_t x, int64_t yTop, int64_t yBottom, Color color, 
     const std::optional<PixelSource> source = pixelSource(color, alpha);
     if (!source)
         return;
-    mSurface.flush();
     const long stride = mSurface.stride();
-    uint8_t* row = mSurface.data() + yTop * stride + x * static_cast<long>(sizeof(uint32_t));
+    uint8_t* row = pixelsForWriting() + yTop * stride + x * static_cast<long>(sizeof(uint32_t));
     const int64_t rows = yBottom - yTop + 1;
     if (source->inverse == 0) {
         for (int64_t i = 0; i < rows; ++i, row += stride)
@@ -289,8 +309,7 @@ void Canvas::verticalRun(int64_t x, int64_t yTop, int64_t yBottom, Color color, 
         for (int64_t i = 0; i < rows; ++i, row += stride)
             put(*reinterpret_cast<uint32_t*>(row), *source);
     }
-    mSurface.markDirty({static_cast<int>(x), static_cast<int>(yTop), static_cast<int>(x) + 1,
-                        static_cast<int>(yBottom) + 1});
+    wrotePixels({static_cast<int>(x), static_cast<int>(yTop), static_cast<int>(x) + 1, static_cast<int>(yBottom) + 1});
 }
 
 void Canvas::rect(const Rect& area, Color color, float weight) { roundRect(area, 0.0f, color, weight, false); }
