@@ -21,6 +21,7 @@
 #include "IScopeController.h"
 #include "ITabController.h"
 #include "KXSynthProgram.h"
+#include "KxArrowAction.h"
 #include "KxSync.h"
 #include "MIDIReceiver.h"
 #include "Note.h"
@@ -50,12 +51,17 @@
 #include <vector>
 
 class IGraphics;
+class IKnobMultiControl;
 class IKxFreezeButton;
 class IKxPlayButton;
 
 namespace Kraxwerke {
+class IKxDistoPresetMenu;
+class IKxFilterUnitMenu;
+class IKxLfoSignalTypePresetMenu;
 class IKxTabButton;
 class IKxWaveDrawer;
+class IKxWaveformPresetMenu;
 class SynthProgram;
 }
 
@@ -163,6 +169,21 @@ public:
     // reach it through this.
     Kraxwerke::IKxWaveDrawer* getWaveDrawer() const { return mWaveDrawer; }
 
+    // IFilterDataProvider, IOscWaveformDataProvider, ILfoSignalDataProvider
+    // (ZorbVexorSelectors.cpp): what the selector menus show and check. They
+    // read the live record and the filter effect unit without the mutex;
+    // only handlers on this same thread write them.
+    std::string getFilterTypeText(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getFilterShortText(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eFilterType getFxFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    Kraxwerke::Types::eOscFilterType getOscFilterType(Kraxwerke::DropDownListFilterTypes list) const override;
+    std::string getWaveformText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getWaveformShortText(Kraxwerke::DropDownListWaveformTypes list) const override;
+    Kraxwerke::Types::eWaveform getOscWaveform(Kraxwerke::DropDownListWaveformTypes list) const override;
+    std::string getLfoSignalTypeText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    std::string getLfoSignalTypeShortText(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+    Kraxwerke::Types::eLfoSignalMode getLfoSignalMode(Kraxwerke::DropDownListLfoSignalTypes list) const override;
+
     // IMasterSynth.
     void onNoteOn(double freq, const char* name) override;
     const Kraxwerke::PitchBend& getPitchBend() override { return mPitchBend; }
@@ -183,6 +204,11 @@ public:
     void storeParamValue(int paramIdx);
     // Whether an oscillator's LFO is both linked and tempo-synced.
     bool isLfoLinkActive() const;
+
+    // The envelope copy arrows: the attack, decay, sustain, release and
+    // duration of one ADSR envelope become the other's, parameter by
+    // parameter. Any other action does nothing.
+    void onArrowAction(eKxArrowAction action);
 
     // Sync buttons and tempo.
     void onSyncAction(Kraxwerke::eKxSync kind, double ratio);
@@ -273,6 +299,8 @@ private:
     void initOsc1Unit();
     void initOsc2Unit();
     void initOsc3Unit();
+    // The row of oscillator osc (0..2), which the three above build.
+    void initOscUnit(int osc);
     void initVolumeEnvUnit();
     void initFilterEnvUnit();
     // ZorbVexorVoiceUnits.cpp
@@ -313,6 +341,9 @@ private:
     void vuMeterStep(const double* left, const double* right, int nFrames);
     void scopeStep(const double* left, const double* right, int nFrames);
     void markDirty(IControl* control);
+
+    // The live record's field of a tag 0..143.
+    double selectorField(int tag) const;
 
     // The derived actions of the parameter handlers.
     void applyOscParam(int osc, int k, double v);
@@ -393,8 +424,21 @@ private:
     ITextControl* mMaxLevelText = nullptr;
     ITextControl* mHostInfoText = nullptr;
     std::array<IControl*, kNumOscillators> mOscWaveformDisplays{};
+    std::array<ITextControl*, kNumOscillators> mOscFilterBalanceTexts{};
+    std::array<IKnobMultiControl*, kNumOscillators> mOscLfoFreqKnobs{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusLeft{};
+    std::array<Kraxwerke::IKxFilterUnitMenu*, kNumOscillators> mOscFilterMenusRight{};
+    std::array<Kraxwerke::IKxWaveformPresetMenu*, kNumOscillators> mOscWaveformMenus{};
+    std::array<Kraxwerke::IKxLfoSignalTypePresetMenu*, kNumOscillators> mOscLfoSignalMenus{};
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurveEditor = nullptr;
     Kraxwerke::IKxDistortionCurveEditor* mDistoCurvePreview = nullptr;
+    Kraxwerke::IKxDistoPresetMenu* mDistoTypeMenu = nullptr;
+    ITextControl* mDistoInterpText = nullptr;
+    ITextControl* mBitCrushText = nullptr;
+    ITextControl* mSampleRateText = nullptr;
+    ITextControl* mGateText = nullptr;
+    ITextControl* mDynShaperShapeText = nullptr;
+    ITextControl* mDynShaperModeText = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
     Kraxwerke::IKxWaveDrawer* mWaveDrawer = nullptr;
@@ -417,6 +461,9 @@ private:
     // written into the scratch arrays, then published point by point.
     std::array<double, kDistoCurvePoints> mDistoCurveGuiData{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewGuiData{};
+    // The dynamic shaper's curve and test sine, drawn dim beside them.
+    std::array<double, kDistoCurvePoints> mDynShaperCurveGuiData{};
+    std::array<double, kDistoPreviewPoints> mDynShaperPreviewGuiData{};
     std::array<double, kDistoCurvePoints> mDistoCurveScratch{};
     std::array<double, kDistoPreviewPoints> mDistoPreviewScratch{};
 

@@ -2,6 +2,7 @@
 
 #include "CurveFileExtensions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace {
 
 // The engine's curve has this many points; the editor's are resampled to it.
 constexpr int kEngineCurvePoints = Distortion::kCurvePoints;
+constexpr int kLastEnginePoint = kEngineCurvePoints - 1;
 
 // The editor reads the display arrays while they are written; each point is
 // published as one atomic value.
@@ -57,9 +59,19 @@ void ZorbVexor::updateDistoCurveDisplay()
     if (mDistoCurveEditor != nullptr) {
         const Distortion& curve = mDistoFxUnit.getDisplayChain().getDistortion();
         const int entries = mDistoCurveEditor->getEntryCount();
-        // The editor holds the curve negated.
-        for (int i = 0; i < entries; ++i)
-            mDistoCurveEditor->setCurveValue(i, -curve.getLutValue(i / static_cast<double>(entries)));
+        // Entry i is the curve at point 511 i / (E - 1), read linearly between
+        // its two points, so the first and last entries are the curve's ends
+        // and the take below maps every point back where it came from. The
+        // editor holds the curve negated.
+        for (int i = 0; entries >= 2 && i < entries; ++i) {
+            const double p = static_cast<double>(kLastEnginePoint) * i / (entries - 1);
+            const int k = std::min(static_cast<int>(p), kLastEnginePoint);
+            const double fraction = p - k;
+            double v = curve.getLutValue(k);
+            if (fraction > 0.0 && k < kLastEnginePoint)
+                v += fraction * (curve.getLutValue(k + 1) - v);
+            mDistoCurveEditor->setCurveValue(i, -v);
+        }
     }
     updateDistoCurveGuiData();
     redraw(mDistoCurveEditor, true);
@@ -73,10 +85,16 @@ void ZorbVexor::updateDistoCurveValuesFromGUI()
     std::lock_guard<std::recursive_mutex> lock(GetMutex());
     Distortion& display = mDistoFxUnit.getDisplayChain().getDistortion();
     Distortion& audio = mDistoFxUnit.getAudioChain().getDistortion();
-    for (int i = 0; i < kEngineCurvePoints; ++i) {
-        const double v = -mDistoCurveEditor->getCurveValue(i / static_cast<double>(kEngineCurvePoints));
-        display.setLutValue(i, v);
-        audio.setLutValue(i, v);
+    const int entries = mDistoCurveEditor->getEntryCount();
+    if (entries < 2)
+        return;
+    // Engine point k is the editor's cubic at entry coordinate
+    // k (E - 1) / 511: the inverse of the push.
+    for (int k = 0; k < kEngineCurvePoints; ++k) {
+        const double x = static_cast<double>(k) * (entries - 1) / (static_cast<double>(kLastEnginePoint) * entries);
+        const double v = -mDistoCurveEditor->getCurveValue(x);
+        display.setLutValue(k, v);
+        audio.setLutValue(k, v);
     }
     updateDistoCurveGuiData();
     redraw(mDistoCurveEditor, false);

@@ -47,10 +47,13 @@ const Goal kGoals[] = {
      .limit = 3.0,
      .unit = "x steady",
      .relativeTo = "BM_DumpExpandSteady"},
+    // The take runs at the end of an audio block while audio plays.
+    {.row = "BM_CurveEditorTake", .counter = "ns_per_call", .limit = 50000.0, .unit = "ns"},
     {.row = "all_on/64", .counter = "ns_per_voice_sample", .limit = 300.0, .unit = "ns per voice-sample"},
     {.row = "kick_staggered/64", .counter = "ns_per_voice_sample", .limit = 30.0, .unit = "ns per voice-sample"},
     // The redraw timer allows 40 ms per frame; a full repaint keeps half.
     {.row = "BM_EditorFullRepaint", .counter = "ns_per_repaint", .limit = 20e6, .unit = "ns"},
+    {.row = "BM_SynthTabOffscreenRender", .counter = "ns_per_render", .limit = 20e6, .unit = "ns"},
     // 5 % of a core at 25 redraws a second.
     {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns"},
 };

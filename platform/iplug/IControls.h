@@ -68,6 +68,8 @@ public:
     // The parameter's default; without a parameter, nothing.
     void OnMouseDblClick(int x, int y, const IMouseMod& mod) override;
 
+    const IBitmap& GetBitmap() const { return mBitmap; }
+
 protected:
     // Sets the value limited to 0..1 and pushes it when it changed.
     void moveTo(double value);
@@ -94,6 +96,9 @@ public:
     // Where the handle is drawn for the current value.
     IRECT GetHandleRECT() const;
     int GetLength() const { return mLength; }
+    const IBitmap& GetBitmap() const { return mBitmap; }
+    EDirection GetDirection() const { return mDirection; }
+    bool OnlyHandle() const { return mOnlyHandle; }
 
 protected:
     void snapToPointer(int x, int y);
@@ -118,8 +123,8 @@ public:
     void OnMouseDblClick(int x, int y, const IMouseMod& mod) override;
 
 protected:
-    // The text for the current value.
-    std::string captionText() const;
+    // The text for the current value; derived captions format it their way.
+    virtual std::string captionText() const;
 
     bool mShowParamLabel;
 };

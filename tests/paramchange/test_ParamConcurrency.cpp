@@ -70,7 +70,8 @@ private:
 
 IKxPlayButton* attachPlayButton(ZorbVexor& plug, IGraphics& graphics)
 {
-    auto* button = new IKxPlayButton(&plug);
+    const IBitmap noPicture;
+    auto* button = new IKxPlayButton(&plug, 0, 0, -1, &noPicture);
     graphics.AttachControl(button);
     Access::setPlayButton(plug, button);
     return button;

@@ -9,7 +9,8 @@
 
 TEST(PlayButtonSeam, ARequestIsTakenOnce)
 {
-    IKxPlayButton button(nullptr);
+    const IBitmap noPicture;
+    IKxPlayButton button(nullptr, 0, 0, -1, &noPicture);
     EXPECT_EQ(button.take().note, 0);
     button.request(48, IKxPlayButton::kRequestRetrigger);
     const IKxPlayButton::Request r = button.take();
@@ -21,7 +22,8 @@ TEST(PlayButtonSeam, ARequestIsTakenOnce)
 
 TEST(PlayButtonSeam, TheKindTravelsWithItsNoteAcrossThreads)
 {
-    IKxPlayButton button(nullptr);
+    const IBitmap noPicture;
+    IKxPlayButton button(nullptr, 0, 0, -1, &noPicture);
     std::thread gui([&] { button.request(60, IKxPlayButton::kRequestNoteOff); });
     IKxPlayButton::Request r{0, 0};
     while (r.note == 0)
@@ -46,7 +48,8 @@ TEST(PlayButtonSeam, RacingClicksAreTakenWhole)
     auto kindOf = [](int note) {
         return note % 2 == 0 ? IKxPlayButton::kRequestRetrigger : IKxPlayButton::kRequestNoteOff;
     };
-    IKxPlayButton button(nullptr);
+    const IBitmap noPicture;
+    IKxPlayButton button(nullptr, 0, 0, -1, &noPicture);
     std::atomic<bool> taking{false}, posted{false};
     std::atomic<int> taken{0};
     int lastPosted = 0;

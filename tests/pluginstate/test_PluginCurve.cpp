@@ -55,8 +55,13 @@ protected:
     {
         EXPECT_EQ(curveOf(display()), curve);
         EXPECT_EQ(curveOf(audio()), curve);
-        for (int i = 0; i < editor.getEntryCount(); ++i)
-            ASSERT_EQ(editor.getPoint(i), -display().getLutValue(i / 128.0)) << i;
+        // Entry i and curve point 511 i / 127 are the same place.
+        for (int i = 0; i < editor.getEntryCount(); ++i) {
+            const double p = 511.0 * i / 127;
+            const int k = static_cast<int>(p);
+            const double v = k == 511 ? curve[511] : curve[k] + (p - k) * (curve[k + 1] - curve[k]);
+            ASSERT_DOUBLE_EQ(editor.getPoint(i), -v) << i;
+        }
         EXPECT_EQ(editor.getFocus(), 0);
         EXPECT_EQ(preview.getFocus(), 0);
     }
@@ -104,7 +109,7 @@ TEST_F(PlugCurveHandling, DrawnCurveIsTaken)
     auto expected = [&] {
         std::vector<double> curve(512);
         for (int i = 0; i < 512; ++i)
-            curve[static_cast<std::size_t>(i)] = -editor.getCurveValue(i / 512.0);
+            curve[static_cast<std::size_t>(i)] = -editor.getCurveValue(i * 127.0 / (511.0 * 128.0));
         return curve;
     };
 

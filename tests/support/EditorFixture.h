@@ -137,6 +137,16 @@ inline ::testing::AssertionResult sameSurface(const lice::Surface& a, const lice
     return ::testing::AssertionSuccess();
 }
 
+// The shell's start: factory preset 0, then the stream's block size, rate
+// and reset, so tests see the application's state.
+inline void startAsTheProgramDoes(ZorbVexor& plug)
+{
+    plug.RestorePreset(0);
+    plug.SetBlockSize(32);
+    plug.SetSampleRate(44100.0);
+    plug.Reset();
+}
+
 // One plug-in with its editor for the whole suite, drawn once as a window
 // first shows it. Every test starts on the synthesis tab.
 class EditorSuite : public ::testing::Test {
@@ -144,6 +154,7 @@ protected:
     static void SetUpTestSuite()
     {
         sPlug = makeEditorPlug().release();
+        startAsTheProgramDoes(*sPlug);
         Access::graphics(*sPlug)->RenderAll();
     }
     static void TearDownTestSuite()

@@ -120,6 +120,21 @@ struct ZorbVexorTestAccess {
     }
     static const double* distoCurveGuiData(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
     static const double* distoPreviewGuiData(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
+    // The four arrays the curve controls draw, writable.
+    static double* distoCurveGuiArray(ZorbVexor& p) { return p.mDistoCurveGuiData.data(); }
+    static double* distoPreviewGuiArray(ZorbVexor& p) { return p.mDistoPreviewGuiData.data(); }
+    static double* dynShaperCurveGuiArray(ZorbVexor& p) { return p.mDynShaperCurveGuiData.data(); }
+    static double* dynShaperPreviewGuiArray(ZorbVexor& p) { return p.mDynShaperPreviewGuiData.data(); }
+    // The distortion unit's kept controls.
+    static Kraxwerke::IKxDistortionCurveEditor* distoCurveEditor(ZorbVexor& p) { return p.mDistoCurveEditor; }
+    static Kraxwerke::IKxDistortionCurveEditor* distoCurvePreview(ZorbVexor& p) { return p.mDistoCurvePreview; }
+    static Kraxwerke::IKxDistoPresetMenu* distoTypeMenu(ZorbVexor& p) { return p.mDistoTypeMenu; }
+    // Interpolation, bit crusher, sample rate, gate, shaper shape, shaper mode.
+    static std::array<ITextControl*, 6> distoTexts(ZorbVexor& p)
+    {
+        return {p.mDistoInterpText, p.mBitCrushText, p.mSampleRateText,
+                p.mGateText, p.mDynShaperShapeText, p.mDynShaperModeText};
+    }
 
     // Parameter handlers, sync actions and the played note.
     static void setPlayedNoteText(ZorbVexor& p, ITextControl* c) { p.playedNoteText = c; }
@@ -147,6 +162,17 @@ struct ZorbVexorTestAccess {
     static int attachToTab(ZorbVexor& p, IControl* control, std::vector<int>* tabList)
     {
         return p.attachToTab(control, tabList);
+    }
+    // The oscillator rows' kept controls.
+    static IControl* oscWaveformDisplay(ZorbVexor& p, int k) { return p.mOscWaveformDisplays[k]; }
+    static ITextControl* oscFilterBalanceText(ZorbVexor& p, int k) { return p.mOscFilterBalanceTexts[k]; }
+    static IKnobMultiControl* oscLfoFreqKnob(ZorbVexor& p, int k) { return p.mOscLfoFreqKnobs[k]; }
+    static Kraxwerke::IKxFilterUnitMenu* oscFilterMenuLeft(ZorbVexor& p, int k) { return p.mOscFilterMenusLeft[k]; }
+    static Kraxwerke::IKxFilterUnitMenu* oscFilterMenuRight(ZorbVexor& p, int k) { return p.mOscFilterMenusRight[k]; }
+    static Kraxwerke::IKxWaveformPresetMenu* oscWaveformMenu(ZorbVexor& p, int k) { return p.mOscWaveformMenus[k]; }
+    static Kraxwerke::IKxLfoSignalTypePresetMenu* oscLfoSignalMenu(ZorbVexor& p, int k)
+    {
+        return p.mOscLfoSignalMenus[k];
     }
     // Label, zoom text, left label, right label, note mode and LFO menu.
     static std::array<const IText*, 6> textStyles(ZorbVexor& p)

@@ -256,7 +256,8 @@ TEST(AudioBlock, BalanceActsInTheChainAndInTheOutputStage)
 TEST(AudioBlock, PlayButtonRequestsBecomeMidiAtTheBlockStart)
 {
     auto plug = started();
-    auto* button = new IKxPlayButton(plug.get());
+    const IBitmap noPicture;
+    auto* button = new IKxPlayButton(plug.get(), 0, 0, -1, &noPicture);
     std::unique_ptr<IKxPlayButton> owner(button);
     Access::setPlayButton(*plug, button);
     RecordingHandler rec;

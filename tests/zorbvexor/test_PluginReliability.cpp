@@ -110,7 +110,8 @@ TEST_F(PluginReliability, BlocksDoNotAllocate)
 {
     plug->OnActivate(false);
     Access::start(*plug, 44100.0, 256);
-    auto button = std::make_unique<IKxPlayButton>(plug);
+    const IBitmap noPicture;
+    auto button = std::make_unique<IKxPlayButton>(plug, 0, 0, -1, &noPicture);
     Access::setPlayButton(*plug, button.get());
 
     // A user waveform loaded on the main thread, taken over by a block.

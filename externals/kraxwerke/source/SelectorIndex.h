@@ -6,9 +6,12 @@ namespace Kraxwerke {
 
 // The index a selector parameter's normalised value stands for:
 // floor(scale·x + 0.5), with x held to at most 1 and a negative x taken as 0.
-// Callers refuse non-finite values first.
+// A value that is not finite (a damaged file or chunk) stands for index 0, so
+// the conversion to int is defined for every input.
 inline int selectorIndex(double x, double scale)
 {
+    if (!std::isfinite(x))
+        return 0;
     if (x > 1.0)
         x = 1.0;
     if (x < 0.0)

@@ -107,6 +107,7 @@ public:
   virtual void checkCurrentPreset() = 0;
   virtual void displayMenuAndWaitForUserAction() = 0;
 
+  const IBitmap &GetBitmap() const { return mBitmap; }
   const IRECT &GetTextRect() const { return mTextRect; }
   const IRECT &GetFrameRect() const { return mFrameRect; }
   const IRECT &GetHighlightRect() const { return mHighlightRect; }

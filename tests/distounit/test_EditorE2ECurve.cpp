@@ -1,0 +1,236 @@
+// The distortion curve in the running program: drawn with the pointer while
+// the audio stream runs on the JACK dummy server, reset from its context
+// menu, and the type menu's submenu opened with the keyboard.
+
+#include "AppWindow.h"
+#include "SpawnFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The curve editor's area in editor pixels, as the distortion unit places it.
+constexpr int kAreaLeft = 878;
+constexpr int kAreaTop = 392;
+constexpr int kAreaBottom = 520;
+// The "shaper mode" text lies over the area from this row.
+constexpr int kTextTop = 508;
+// The type menu's field.
+constexpr int kTypeMenuX = 942;
+constexpr int kTypeMenuY = 373;
+
+std::string artefact(const std::string& name)
+{
+    std::filesystem::create_directories(ZV_GUI_OUTPUT_DIR);
+    return std::string(ZV_GUI_OUTPUT_DIR) + "/" + name;
+}
+
+// The row of the brightest pixel of an editor column inside the area, above
+// the text.
+int brightestRow(const lice::Surface& screen, ScreenPoint origin, int column)
+{
+    int row = -1, level = -1;
+    for (int y = kAreaTop; y < kTextTop; ++y) {
+        const lice::Color c = screen.pixel(origin.x + kAreaLeft + column, origin.y + y);
+        if (c.r + c.g + c.b > level) {
+            level = c.r + c.g + c.b;
+            row = y;
+        }
+    }
+    return row;
+}
+
+// Columns whose brightest row is not the expected one (within one pixel).
+std::vector<int> columnsOff(
+    const lice::Surface& screen, ScreenPoint origin, int from, int to, const std::function<int(int)>& expectedRow)
+{
+    std::vector<int> off;
+    for (int c = from; c <= to; ++c)
+        if (std::abs(brightestRow(screen, origin, c) - expectedRow(c)) > 1)
+            off.push_back(c);
+    return off;
+}
+
+// Screenshots until the columns match (the editor redraws on its timer);
+// the last one is kept.
+std::vector<int> waitForCurve(
+    const std::string& name, ScreenPoint origin, int from, int to, const std::function<int(int)>& expectedRow)
+{
+    std::vector<int> off;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    do {
+        std::this_thread::sleep_for(200ms);
+        const auto screen = screenshot(artefact(name));
+        if (!screen)
+            return { -1 };
+        off = columnsOff(*screen, origin, from, to, expectedRow);
+    } while (!off.empty() && std::chrono::steady_clock::now() < end);
+    return off;
+}
+
+// The pixels that differ between two screenshots, right of a column: left,
+// top, right and bottom; right is -1 when none differ.
+std::array<int, 4> changedBox(const lice::Surface& a, const lice::Surface& b, int fromX)
+{
+    std::array<int, 4> box { b.width(), b.height(), -1, -1 };
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = fromX; x < b.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box = { std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y) };
+    return box;
+}
+
+// The main menu is what the opened menu adds to the closed editor; the
+// submenu is what lies right of it. Its three items "40: Gabber Heritage",
+// "41: Quorrash/P:ELVAR" and "42: Thrashcore/RAVLOK" are rows of one line
+// each: had the "/" split the second into a submenu of its own, that row
+// would end in a short text and a far arrow, with a wide empty stretch
+// between them. An empty text means it shows as expected.
+std::string checkSubmenuItems(const lice::Surface& closed, const lice::Surface& menu, const lice::Surface& after)
+{
+    const std::array<int, 4> main = changedBox(closed, menu, 0);
+    if (main[2] < 0)
+        return "no menu appeared";
+    const auto [left, top, right, bottom] = changedBox(closed, after, main[2] + 1);
+    if (right < 0)
+        return "no submenu appeared";
+    const int rowHeight = (bottom - top + 1) / 3;
+    if (rowHeight < 12 || rowHeight > 30)
+        return "the submenu is " + std::to_string(bottom - top + 1) + " pixels high, not three items";
+    // Ink: pixels far from the row's background, read at its right end.
+    const auto inkSpan = [&](int row, int* widestGap) {
+        const int y0 = top + row * rowHeight + 2, y1 = top + (row + 1) * rowHeight - 2;
+        const lice::Color bg = after.pixel(right - 3, y0);
+        int first = -1, last = -1, gap = 0, run = 0;
+        for (int x = left + 2; x < right - 2; ++x) {
+            bool ink = false;
+            for (int y = y0; y < y1 && !ink; ++y) {
+                const lice::Color c = after.pixel(x, y);
+                ink = std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 120;
+            }
+            if (!ink) {
+                ++run;
+                continue;
+            }
+            if (first < 0)
+                first = x;
+            else
+                gap = std::max(gap, run);
+            last = x;
+            run = 0;
+        }
+        *widestGap = gap;
+        return first < 0 ? 0 : last - first + 1;
+    };
+    int gapQuorrash = 0, gapThrashcore = 0;
+    const int quorrash = inkSpan(1, &gapQuorrash);
+    const int thrashcore = inkSpan(2, &gapThrashcore);
+    if (quorrash < thrashcore * 3 / 4)
+        return "the second item's text is " + std::to_string(quorrash) + " pixels wide, the third's "
+            + std::to_string(thrashcore);
+    if (gapQuorrash > rowHeight)
+        return "the second item has a gap of " + std::to_string(gapQuorrash) + " pixels";
+    return "";
+}
+
+void moveTo(ScreenPoint origin, int x, int y) { movePointer(origin.x + x, origin.y + y); }
+
+using EditorE2ECurve = SpawnTest;
+
+TEST_F(EditorE2ECurve, DrawResetAndTypeMenu)
+{
+    ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
+    ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
+    const std::string problem = JackTest::serverProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+
+    auto app = launch();
+    ASSERT_TRUE(app->started());
+    const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
+    ASSERT_TRUE(main.has_value()) << app->out();
+    // The stream runs, so the audio thread takes what is drawn.
+    ASSERT_TRUE(app->waitForOutput("outdev = 0:system\n", 30s)) << app->out();
+    const ScreenPoint origin = editorOrigin(main->geometry);
+
+    // A stroke at curve value +0.5 from column 20 to column 100, one pixel
+    // per motion event.
+    const int row = kAreaTop + 32;
+    moveTo(origin, kAreaLeft + 20, row);
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(xdotool({ "mousedown", "1" }));
+    std::vector<std::string> moves;
+    for (int c = 21; c <= 100; ++c) {
+        moves.push_back("mousemove");
+        moves.push_back(std::to_string(origin.x + kAreaLeft + c));
+        moves.push_back(std::to_string(origin.y + row));
+        // Slow enough that the toolkit delivers every move on its own.
+        moves.push_back("sleep");
+        moves.push_back("0.04");
+    }
+    ASSERT_TRUE(xdotool(moves));
+    ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+    movePointer(1399, 899);
+    const std::vector<int> drawn = waitForCurve("1_drawn.png", origin, 20, 100, [&](int) { return row; });
+    EXPECT_TRUE(drawn.empty()) << drawn.size() << " columns off, the first " << drawn.front();
+
+    // The context menu, "Reset (Restore Linear)" chosen with the keyboard:
+    // the bright curve becomes the diagonal.
+    moveTo(origin, kAreaLeft + 64, kAreaTop + 100);
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(xdotool({ "click", "3" }));
+    std::this_thread::sleep_for(500ms);
+    screenshot(artefact("2_context_menu.png"));
+    ASSERT_TRUE(xdotool({ "key", "--delay", "120", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" }));
+    movePointer(1399, 899);
+    const std::vector<int> reset = waitForCurve("3_reset.png", origin, 64, 64, [&](int) { return kAreaTop + 64; });
+    EXPECT_TRUE(reset.empty()) << "column 64 is not on the diagonal";
+
+    // The type menu's "Producer's" submenu, opened with the keyboard; Escape
+    // closes the menus and changes nothing.
+    const auto closed = screenshot(artefact("4_type_menu_closed.png"));
+    ASSERT_TRUE(closed.has_value());
+    moveTo(origin, kTypeMenuX, kTypeMenuY);
+    ASSERT_TRUE(xdotool({ "click", "1" }));
+    std::this_thread::sleep_for(500ms);
+    // Down to the last plain item, where no submenu is open, then to
+    // "Producer's" and into its submenu.
+    std::vector<std::string> keys { "key", "--delay", "100" };
+    for (int i = 0; i < 12; ++i)
+        keys.push_back("Down");
+    ASSERT_TRUE(xdotool(keys));
+    std::this_thread::sleep_for(500ms);
+    const auto menu = screenshot(artefact("5_type_menu_open.png"));
+    ASSERT_TRUE(menu.has_value());
+    keys.resize(3);
+    for (int i = 0; i < 7; ++i)
+        keys.push_back("Down");
+    keys.push_back("Right");
+    ASSERT_TRUE(xdotool(keys));
+    std::this_thread::sleep_for(500ms);
+    const auto submenu = screenshot(artefact("6_producers_submenu.png"));
+    ASSERT_TRUE(submenu.has_value());
+    const std::string items = checkSubmenuItems(*closed, *menu, *submenu);
+    EXPECT_TRUE(items.empty()) << items;
+    ASSERT_TRUE(xdotool({ "key", "--delay", "120", "Escape", "Escape", "Escape" }));
+    movePointer(1399, 899);
+    std::this_thread::sleep_for(800ms);
+    const auto after = screenshot(artefact("7_type_menu_after.png"));
+    ASSERT_TRUE(after.has_value());
+    long changed = 0;
+    for (int y = 0; y < 835; ++y)
+        for (int x = 0; x < 1260; ++x) {
+            const lice::Color a = closed->pixel(origin.x + x, origin.y + y);
+            const lice::Color b = after->pixel(origin.x + x, origin.y + y);
+            changed += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(changed, 0) << "the editor changed after Escape";
+
+    expectCleanExit(*app);
+}
+
+} // namespace
