@@ -5,7 +5,9 @@
 #include "IControls.h"
 #include "IGraphics.h"
 #include "UiScope.h"
+#include "ZorbVexorControls.h"
 #include "ZorbVexorImages.h"
+#include "ZorbVexorLinks.h"
 #include "ZorbVexorScopeControls.h"
 
 using namespace Kraxwerke;
@@ -15,6 +17,25 @@ namespace
 
 // Both tabs centre their pictures on this column.
 constexpr int kTabCentreX = 630;
+
+enum AboutImage : int {
+    kImageLogo = 10004,
+    kImageCredits = 10005,
+    kImageSiteIcon = 10006,
+    kImageCommunityIcon = 10007,
+    kImageFormatLogo = 10017,
+};
+
+// The about tab: the two eyes behind the logo's holes, the pictures' tops,
+// the two links and the row of their captions.
+constexpr IRECT kLeftEye{502, 194, 590, 238};
+constexpr IRECT kRightEye{669, 194, 757, 238};
+constexpr int kLogoTop = 35;
+constexpr int kCreditsTop = 620;
+constexpr int kFormatLogoTop = 690;
+constexpr int kCommunityLinkX = 1050, kCommunityLinkY = 673;
+constexpr int kSiteLinkX = 960, kSiteLinkY = 680;
+constexpr int kCaptionTop = 675, kCaptionBottom = 691;
 
 enum ScopeImage : int {
     kImageFilterEnvelopeTrace = 1005,
@@ -62,6 +83,12 @@ constexpr TraceButton kTraceButtons[] = {
     {kImageOutputTrace, kKxScopeWaveOutput},
 };
 
+// The left edge that centres a picture on the tabs' centre column.
+int centredLeft(const IBitmap& picture)
+{
+    return kTabCentreX - picture.W / 2;
+}
+
 // A tab starts hidden: only the synthesis tab shows after the build.
 void hideAll(IGraphics& graphics, const std::vector<int>& tabList)
 {
@@ -71,7 +98,42 @@ void hideAll(IGraphics& graphics, const std::vector<int>& tabList)
 
 } // namespace
 
-void ZorbVexor::initAboutTab() {}
+void ZorbVexor::initAboutTab()
+{
+    const IBitmap credits = loadEditorImage(kImageCredits);
+    const IBitmap formatLogo = loadEditorImage(kImageFormatLogo);
+    const IBitmap logo = loadEditorImage(kImageLogo);
+    const IBitmap siteIcon = loadEditorImage(kImageSiteIcon);
+    const IBitmap communityIcon = loadEditorImage(kImageCommunityIcon);
+
+    // The eyes show only through the logo's transparent holes: they are
+    // drawn first, and every redraw of theirs draws the logo again.
+    mVuEyeLeft = new IKxVuEyeDrawer(this, kLeftEye, mMeterFollower, true);
+    mVuEyeRight = new IKxVuEyeDrawer(this, kRightEye, mMeterFollower, false);
+    attachToTab(mVuEyeLeft, &mAboutTabControls);
+    attachToTab(mVuEyeRight, &mAboutTabControls);
+    attachToTab(new IBitmapControl(this, centredLeft(credits), kCreditsTop, &credits), &mAboutTabControls);
+    attachToTab(new IBitmapControl(this, centredLeft(formatLogo), kFormatLogoTop, &formatLogo), &mAboutTabControls);
+    attachToTab(new IBitmapControl(this, centredLeft(logo), kLogoTop, &logo), &mAboutTabControls);
+
+    // One address each, no second one to fall back on, no window title.
+    auto* site = new IKxUrlButton(this, kSiteLinkX, kSiteLinkY, -1, &siteIcon, ZorbVexorLinks::kSiteAddress, "");
+    auto* community = new IKxUrlButton(this, kCommunityLinkX, kCommunityLinkY, -1, &communityIcon,
+                                       ZorbVexorLinks::kCommunityAddress, "");
+    attachToTab(community, &mAboutTabControls);
+    attachToTab(site, &mAboutTabControls);
+    // The captions lie over the icons' top rows; texts take no mouse events,
+    // so a click there still reaches the link.
+    attachToTab(new ITextControl(this, IRECT(kSiteLinkX, kCaptionTop, kSiteLinkX + siteIcon.W, kCaptionBottom),
+                                 &labelStyle, ZorbVexorLinks::kSiteCaption),
+                &mAboutTabControls);
+    attachToTab(new ITextControl(this,
+                                 IRECT(kCommunityLinkX, kCaptionTop, kCommunityLinkX + communityIcon.W, kCaptionBottom),
+                                 &labelStyle, ZorbVexorLinks::kCommunityCaption),
+                &mAboutTabControls);
+
+    hideAll(*mGraphics, mAboutTabControls);
+}
 
 void ZorbVexor::initScopeTab()
 {
@@ -83,7 +145,7 @@ void ZorbVexor::initScopeTab()
     const IBitmap style = loadEditorImage(kImageStyleButton);
 
     // Everything is placed from the pictures' sizes.
-    const int displayLeft = kTabCentreX - display.W / 2;
+    const int displayLeft = centredLeft(display);
     const int displayRight = displayLeft + display.W;
     const int rowTop = kScopeTop + display.H;
     const int buttonTop = rowTop + kButtonDrop;
