@@ -1,5 +1,6 @@
 // The scope tab's drawing: the scope display's frame in each style with all
-// six traces on, over a ring full of moving signals.
+// six traces on, over a ring full of moving signals; a redraw tick of the
+// scope tab and one of the about tab.
 
 #include "DemoEditor.h"
 #include "IMidiMsg.h"
@@ -145,3 +146,23 @@ static void BM_ScopeTabTick(benchmark::State& state)
     reportTicks(state);
 }
 BENCHMARK(BM_ScopeTabTick)->Unit(benchmark::kMillisecond);
+
+// One redraw tick of the about tab while the audio block marks both eyes:
+// each eye's area is drawn again with the logo over it.
+static void BM_AboutTabTick(benchmark::State& state)
+{
+    std::unique_ptr<ZorbVexor> plug{MakePlug(nullptr, nullptr, false)};
+    plug->onAboutTab();
+    std::vector<double> level(4410, 0.8);
+    ZorbVexorTestAccess::meterFollower(*plug).process(level.data(), level.data(), static_cast<int>(level.size()));
+    IGraphics& graphics = *ZorbVexorTestAccess::graphics(*plug);
+    graphics.RenderAll();
+    const auto [left, right] = ZorbVexorTestAccess::vuEyes(*plug);
+    for (auto _ : state) {
+        left->SetDirty(false);
+        right->SetDirty(false);
+        graphics.tick();
+    }
+    reportTicks(state);
+}
+BENCHMARK(BM_AboutTabTick)->Unit(benchmark::kMillisecond);
