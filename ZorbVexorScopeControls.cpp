@@ -4,8 +4,7 @@
 
 using namespace Kraxwerke;
 
-namespace
-{
+namespace {
 
 double onOffValue(bool on)
 {

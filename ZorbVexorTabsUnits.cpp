@@ -12,8 +12,7 @@
 
 using namespace Kraxwerke;
 
-namespace
-{
+namespace {
 
 // Both tabs centre their pictures on this column.
 constexpr int kTabCentreX = 630;

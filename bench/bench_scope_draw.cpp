@@ -14,8 +14,7 @@
 #include <numbers>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Kraxwerke::IKxWaveDrawer;
 using Kraxwerke::Types::VisSample;

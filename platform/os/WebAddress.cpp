@@ -2,8 +2,7 @@
 
 #include "Spawn.h"
 
-namespace OsWeb
-{
+namespace OsWeb {
 
 bool openWebAddress(const std::string& address)
 {

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace OsWeb
-{
+namespace OsWeb {
 
 // Whether an address may be handed to the browser: it begins with "https://"
 // or "http://" and holds no control character. A constant expression, so

@@ -13,8 +13,7 @@
 
 using namespace editor;
 
-namespace
-{
+namespace {
 
 constexpr int kLogoId = 10004;
 constexpr int kLogoX = 260, kLogoY = 35;

@@ -12,8 +12,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace
-{
+namespace {
 
 using namespace std::chrono_literals;
 

@@ -7,8 +7,7 @@
 
 using namespace editor;
 
-namespace
-{
+namespace {
 
 // What the host-identification hook would write into the strip.
 constexpr const char* kHostHookText = "Standalone Plugin Host: ";

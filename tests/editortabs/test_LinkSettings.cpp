@@ -8,8 +8,7 @@
 
 #include <string>
 
-namespace
-{
+namespace {
 
 // Each caption stands in a box as wide as its 80-pixel link icon.
 constexpr int kCaptionBoxWidth = 80;

@@ -14,8 +14,7 @@
 using namespace editor;
 using Kraxwerke::IKxWaveDrawer;
 
-namespace
-{
+namespace {
 
 // The pictures' sizes the positions below are computed from.
 enum : int { kWs = 1010, kHs = 610, kWf = 80, kWz = 105, kTraceWidth = 80 };

@@ -17,8 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // Restores the signal mask, the SIGPIPE disposition and descriptor 50.
 class ProcessStateGuard

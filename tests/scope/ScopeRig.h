@@ -15,8 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace scope
-{
+namespace scope {
 
 using Kraxwerke::eKxScopeWaveformType;
 using Kraxwerke::IKxWaveDrawer;

@@ -9,8 +9,7 @@
 
 using namespace scope;
 
-namespace
-{
+namespace {
 
 // The scope tab's buttons under the display, created after it, as the tab's
 // builder does.

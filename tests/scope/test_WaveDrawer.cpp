@@ -13,8 +13,7 @@ using namespace scope;
 using gfx::describe;
 using Kraxwerke::eKxScopeWaveformType;
 
-namespace
-{
+namespace {
 
 // Every pixel of the surfaces equal, except where `skip` says.
 template <class Skip>::testing::AssertionResult sameExcept(const lice::Surface& a, const lice::Surface& b, Skip skip)
@@ -79,8 +78,7 @@ TEST_F(WaveDrawer, AnEmptyRingDrawsTheCentreLinesOnly)
     }
 }
 
-namespace
-{
+namespace {
 
 // One pixel after a frame: a colour, or what lay beneath the display.
 struct Probe {

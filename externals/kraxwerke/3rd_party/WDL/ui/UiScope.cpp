@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <iterator>
 
-namespace Kraxwerke
-{
+namespace Kraxwerke {
 
-namespace
-{
+namespace {
 
 // The centre lines are a faint overlay.
 constexpr float kCentreLineWeight = 0.5f;

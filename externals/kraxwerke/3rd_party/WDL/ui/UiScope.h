@@ -9,8 +9,7 @@
 
 class IPlugBase;
 
-namespace Kraxwerke
-{
+namespace Kraxwerke {
 
 // The scope's traces, as the trace buttons name them.
 enum eKxScopeWaveformType : int {
