@@ -53,6 +53,7 @@
 class IGraphics;
 class IKnobMultiControl;
 class IKxCurve;
+class IKxFreezeButton;
 class IKxPlayButton;
 
 namespace Kraxwerke {
@@ -62,6 +63,7 @@ class IKxNoteModePresetMenu;
 class IKxLfoSignalTypePresetMenu;
 class IKxPresetMenu;
 class IKxTabButton;
+class IKxWaveDrawer;
 class IKxWaveformPresetMenu;
 class SynthProgram;
 } // namespace Kraxwerke
@@ -166,6 +168,9 @@ public:
     bool doDrawOutputSignal() override;
     void setDrawInputSignal(double value) override;
     void setDrawOutputSignal(double value) override;
+    // The scope display, once the scope tab is built; the scope buttons
+    // reach it through this.
+    Kraxwerke::IKxWaveDrawer* getWaveDrawer() const { return mWaveDrawer; }
 
     // IFilterDataProvider, IOscWaveformDataProvider, ILfoSignalDataProvider
     // (ZorbVexorSelectors.cpp): what the selector menus show and check. They
@@ -444,7 +449,8 @@ private:
     ITextControl* mDynShaperModeText = nullptr;
     IControl* mVuEyeLeft = nullptr;
     IControl* mVuEyeRight = nullptr;
-    IControl* mWaveDrawer = nullptr;
+    Kraxwerke::IKxWaveDrawer* mWaveDrawer = nullptr;
+    IKxFreezeButton* mFreezeButton = nullptr;
     ITextControl* mZoomText = nullptr;
     // The envelope units' curves and the texts the parameter updates rewrite;
     // value texts in the order attack, decay, release, velocity, amount.

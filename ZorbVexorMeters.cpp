@@ -1,5 +1,6 @@
 #include "ZorbVexor.h"
 
+#include "UiScope.h"
 #include "WholePart.h"
 
 #include <cstdio>

@@ -54,6 +54,8 @@ const Goal kGoals[] = {
     // The redraw timer allows 40 ms per frame; a full repaint keeps half.
     {.row = "BM_EditorFullRepaint", .counter = "ns_per_repaint", .limit = 20e6, .unit = "ns"},
     {.row = "BM_SynthTabOffscreenRender", .counter = "ns_per_render", .limit = 20e6, .unit = "ns"},
+    // 5 % of a core at 25 redraws a second.
+    {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns"},
 };
 
 // Figures by row and counter, in display units, as the rows report them.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// Opens an "http://" or "https://" address with the desktop's xdg-open,
-// started directly (no shell) with the address as its only argument and not
-// waited for. False for any other address or when xdg-open cannot start.
+// The window host's link opener: the operating-system layer's web-address
+// opener (OsWeb::openWebAddress), which refuses anything but an "http://"
+// or "https://" address without control characters.
 bool openUrlInBrowser(const std::string& url);
 
 // Collects every child of the program's spawner that has ended (openers and

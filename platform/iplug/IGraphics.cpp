@@ -247,6 +247,18 @@ bool IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, floa
     return true;
 }
 
+IGraphics::ClipScope::ClipScope(IGraphics& graphics, const IRECT& clip) : mCanvas(graphics.mCanvas)
+{
+    if (mCanvas)
+        mCanvas->pushClip(clip.toLice());
+}
+
+IGraphics::ClipScope::~ClipScope()
+{
+    if (mCanvas)
+        mCanvas->popClip();
+}
+
 bool IGraphics::FillTriangle(const IColor& color, int x1, int y1, int x2, int y2, int x3, int y3,
                              const IChannelBlend* blend)
 {

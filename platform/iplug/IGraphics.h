@@ -93,6 +93,19 @@ public:
     // The canvas being drawn on, for drawing beyond the calls above; valid
     // only inside a control's Draw.
     lice::Canvas* GetCanvas() { return mCanvas; }
+
+    // Inside a Draw: narrows drawing to the rectangle (within the area being
+    // redrawn) until it ends. Outside a Draw it does nothing.
+    class ClipScope {
+    public:
+        ClipScope(IGraphics& graphics, const IRECT& clip);
+        ~ClipScope();
+        ClipScope(const ClipScope&) = delete;
+        ClipScope& operator=(const ClipScope&) = delete;
+
+    private:
+        lice::Canvas* mCanvas;
+    };
     // Whether the current Draw paints the live surface (not RenderAllTo).
     bool IsDrawingLive() const { return mDrawingLive; }
 

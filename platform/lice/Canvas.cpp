@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace lice {
@@ -68,6 +69,27 @@ uint32_t blendOver(uint32_t dst, uint32_t src, uint32_t inverse)
     return out;
 }
 
+// What the pixel writers put over each pixel: the premultiplied source and
+// the share of the destination that remains.
+struct PixelSource {
+    uint32_t src;
+    uint32_t inverse;
+};
+
+// Nothing when the opacity rounds to 0.
+std::optional<PixelSource> pixelSource(Color color, double alpha)
+{
+    const auto a8 = static_cast<uint32_t>(std::lround(alpha * 255.0));
+    if (a8 == 0)
+        return std::nullopt;
+    return PixelSource{premultiply({color.r, color.g, color.b, static_cast<uint8_t>(a8)}), 255 - a8};
+}
+
+void put(uint32_t& word, const PixelSource& source)
+{
+    word = source.inverse == 0 ? source.src : blendOver(word, source.src, source.inverse);
+}
+
 // Through pixel centres: (l, t) to (r, b) with both ends inclusive.
 void pixelPath(cairo_t* cr, const Rect& r, float radius)
 {
@@ -85,8 +107,26 @@ Canvas::Canvas(Surface& surface) : mSurface(surface)
 
 Canvas::~Canvas()
 {
+    settlePixels();
     if (mCr)
         cairo_destroy(mCr);
+}
+
+uint8_t* Canvas::pixelsForWriting()
+{
+    if (mCairoDrew) {
+        mSurface.flush();
+        mCairoDrew = false;
+    }
+    return mSurface.data();
+}
+
+void Canvas::settlePixels()
+{
+    if (mWritten.empty())
+        return;
+    mSurface.markDirty(mWritten);
+    mWritten = {};
 }
 
 void Canvas::pushClip(const Rect& clip) { mClips.push_back(mClips.back().intersect(clip)); }
@@ -110,6 +150,8 @@ bool Canvas::begin(Color color, float weight, bool antialias)
     const double a = opacity(color.a, weight);
     if (!mCr || c.empty() || a <= 0.0)
         return false;
+    settlePixels();
+    mCairoDrew = true;
     cairo_save(mCr);
     cairo_rectangle(mCr, c.l, c.t, c.width(), c.height());
     cairo_clip(mCr);
@@ -132,6 +174,8 @@ void Canvas::blit(const Surface& source, const Rect& from, int x, int y, float w
     const Rect area = Rect{dst.l, dst.t, dst.l + src.width(), dst.t + src.height()}.intersect(clip());
     if (area.empty())
         return;
+    settlePixels();
+    mCairoDrew = true;
     cairo_save(mCr);
     cairo_rectangle(mCr, area.l, area.t, area.width(), area.height());
     cairo_clip(mCr);
@@ -180,6 +224,10 @@ void Canvas::line(float x1, float y1, float x2, float y2, Color color, float wei
 // stepped on its own: clipping cuts the step range, never the slope.
 void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color color, double alpha)
 {
+    if (x0 == x1) {
+        verticalRun(x0, std::min(y0, y1), std::max(y0, y1), color, alpha);
+        return;
+    }
     const Rect c = clip();
     const bool xMajor = std::abs(x1 - x0) >= std::abs(y1 - y0);
     const int64_t m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
@@ -212,13 +260,10 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
             iHi = mid - 1;
     }
 
-    const auto a8 = static_cast<uint32_t>(std::lround(alpha * 255.0));
-    if (a8 == 0)
+    const std::optional<PixelSource> source = pixelSource(color, alpha);
+    if (!source)
         return;
-    const uint32_t src = premultiply({color.r, color.g, color.b, static_cast<uint8_t>(a8)});
-    const uint32_t inverse = 255 - a8;
-    mSurface.flush();
-    uint8_t* const pixels = mSurface.data();
+    uint8_t* const pixels = pixelsForWriting();
     const long stride = mSurface.stride();
     // Running remainder of the minor-step division, so the loop only adds.
     const int64_t twoMaj = 2 * std::max<int64_t>(dMaj, 1);
@@ -228,7 +273,7 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
         const int64_t m = m0 + sm * i, n = n0 + sn * q;
         const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
         uint32_t& word = reinterpret_cast<uint32_t*>(pixels + y * stride)[x];
-        word = inverse == 0 ? src : blendOver(word, src, inverse);
+        put(word, *source);
         rem += 2 * dMin;
         if (rem >= twoMaj) {
             rem -= twoMaj;
@@ -238,8 +283,33 @@ void Canvas::pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color col
     // The first and last pixels span the touched area.
     const int64_t mA = m0 + sm * iLo, mB = m0 + sm * iHi, nA = n0 + sn * minorStep(iLo), nB = n0 + sn * minorStep(iHi);
     const int64_t xA = xMajor ? mA : nA, xB = xMajor ? mB : nB, yA = xMajor ? nA : mA, yB = xMajor ? nB : mB;
-    mSurface.markDirty({static_cast<int>(std::min(xA, xB)), static_cast<int>(std::min(yA, yB)),
-                        static_cast<int>(std::max(xA, xB)) + 1, static_cast<int>(std::max(yA, yB)) + 1});
+    wrotePixels({static_cast<int>(std::min(xA, xB)), static_cast<int>(std::min(yA, yB)),
+                 static_cast<int>(std::max(xA, xB)) + 1, static_cast<int>(std::max(yA, yB)) + 1});
+}
+
+// The pixels the stepper would light for one column, without its stepping:
+// the scope's bars and the editor's vertical rules are all of this kind.
+void Canvas::verticalRun(int64_t x, int64_t yTop, int64_t yBottom, Color color, double alpha)
+{
+    const Rect c = clip();
+    yTop = std::max<int64_t>(yTop, c.t);
+    yBottom = std::min<int64_t>(yBottom, c.b - 1);
+    if (x < c.l || x >= c.r || yTop > yBottom)
+        return;
+    const std::optional<PixelSource> source = pixelSource(color, alpha);
+    if (!source)
+        return;
+    const long stride = mSurface.stride();
+    uint8_t* row = pixelsForWriting() + yTop * stride + x * static_cast<long>(sizeof(uint32_t));
+    const int64_t rows = yBottom - yTop + 1;
+    if (source->inverse == 0) {
+        for (int64_t i = 0; i < rows; ++i, row += stride)
+            *reinterpret_cast<uint32_t*>(row) = source->src;
+    } else {
+        for (int64_t i = 0; i < rows; ++i, row += stride)
+            put(*reinterpret_cast<uint32_t*>(row), *source);
+    }
+    wrotePixels({static_cast<int>(x), static_cast<int>(yTop), static_cast<int>(x) + 1, static_cast<int>(yBottom) + 1});
 }
 
 void Canvas::rect(const Rect& area, Color color, float weight) { roundRect(area, 0.0f, color, weight, false); }

@@ -27,7 +27,12 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    Surface& surface() { return mSurface; }
+    // The surface with every pixel written so far marked for Cairo.
+    Surface& surface()
+    {
+        settlePixels();
+        return mSurface;
+    }
 
     // Clips nest: each one is intersected with the one before.
     void pushClip(const Rect& clip);
@@ -75,12 +80,24 @@ private:
     void end();
     // begin() with the closed outline of at least `least` usable points as the path.
     bool beginPolygon(std::span<const Point> points, size_t least, Color color, float weight, bool antialias);
+    // Direct pixel writes: Cairo's pending drawing is flushed before the
+    // first of them, and what they wrote is marked dirty once, before Cairo
+    // draws again or the canvas ends, not after every line.
+    uint8_t* pixelsForWriting();
+    void wrotePixels(const Rect& area) { mWritten = mWritten.unite(area); }
+    void settlePixels();
     void pixelLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color color, double alpha);
+    // Rows yTop to yBottom (inclusive) of column x.
+    void verticalRun(int64_t x, int64_t yTop, int64_t yBottom, Color color, double alpha);
 
     Surface& mSurface;
     cairo_t* mCr = nullptr;
     std::vector<Rect> mClips;
     float mMultiplier = 1.0f;
+    // Whether Cairo may have drawn since the last flush.
+    bool mCairoDrew = true;
+    // Written directly and not yet marked dirty.
+    Rect mWritten;
 };
 
 } // namespace lice

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,4 +218,39 @@ TEST(LiceDraw, NothingLandsOutsideTheClip)
         const bool drawsNothing = std::string(tc.what).find("NaN and infinity") != std::string::npos;
         EXPECT_EQ(LiceTest::changes(filled(80, 70, kBlack), s).count == 0, drawsNothing) << tc.what;
     }
+}
+
+TEST(LiceDraw, VerticalLinesLightWhatTheStepperLightsAcross)
+{
+    // A vertical line takes a path of its own; the same segment turned
+    // across a transposed surface goes through the stepper. Both must light
+    // and blend the same pixels, clipped or not.
+    constexpr int kW = 37, kH = 53;
+    Surface down(kW, kH), across(kH, kW);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Color c{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5), static_cast<uint8_t>(x * y), 255};
+            down.setPixel(x, y, c);
+            across.setPixel(y, x, c);
+        }
+    std::mt19937 rng(20261215);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto channel = [&] { return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 255)(rng)); };
+    for (int i = 0; i < 600; ++i) {
+        const float x = uniform(-3.0f, kW + 3.0f), ya = uniform(-12.0f, kH + 12.0f), yb = uniform(-12.0f, kH + 12.0f);
+        const Color colour{channel(), channel(), channel(), static_cast<uint8_t>(i % 2 ? 255 : 127)};
+        const float weight = i % 3 ? 1.0f : 0.5f;
+        const int l = static_cast<int>(uniform(0, kW / 2)), t = static_cast<int>(uniform(0, kH / 2));
+        const Rect clip{l, t, l + static_cast<int>(uniform(0, kW)), t + static_cast<int>(uniform(0, kH))};
+        Canvas downCanvas(down), acrossCanvas(across);
+        if (i % 4) {
+            downCanvas.pushClip(clip);
+            acrossCanvas.pushClip({clip.t, clip.l, clip.b, clip.r});
+        }
+        downCanvas.line(x, ya, x, yb, colour, weight);
+        acrossCanvas.line(ya, x, yb, x, colour, weight);
+    }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(down.pixel(x, y), across.pixel(y, x)) << x << ", " << y;
 }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // Reaches the plug-in object's members and block stages for tests. Record
 // fields are changed under the plug-in's mutex, as the parameter handlers do.
@@ -112,7 +113,7 @@ struct ZorbVexorTestAccess {
     static ITextControl* maxLevelText(ZorbVexor& p) { return p.mMaxLevelText; }
     // The last tooltip step of the editor build, again.
     static void initTooltips(ZorbVexor& p) { p.initTooltips(); }
-    static void setWaveDrawer(ZorbVexor& p, IControl* c) { p.mWaveDrawer = c; }
+    static void setWaveDrawer(ZorbVexor& p, Kraxwerke::IKxWaveDrawer* c) { p.mWaveDrawer = c; }
     static void setVuEyes(ZorbVexor& p, IControl* left, IControl* right)
     {
         p.mVuEyeLeft = left;
@@ -162,6 +163,11 @@ struct ZorbVexorTestAccess {
     static Kraxwerke::IKxTabButton* plugTabButton(ZorbVexor& p) { return p.mPlugTabButton; }
     static Kraxwerke::IKxTabButton* scopeTabButton(ZorbVexor& p) { return p.mScopeTabButton; }
     static Kraxwerke::IKxTabButton* aboutTabButton(ZorbVexor& p) { return p.mAboutTabButton; }
+    static Kraxwerke::IKxWaveDrawer* waveDrawer(ZorbVexor& p) { return p.mWaveDrawer; }
+    static IKxFreezeButton* freezeButton(ZorbVexor& p) { return p.mFreezeButton; }
+    static ITextControl* zoomText(ZorbVexor& p) { return p.mZoomText; }
+    static std::pair<IControl*, IControl*> vuEyes(ZorbVexor& p) { return {p.mVuEyeLeft, p.mVuEyeRight}; }
+    static ITextControl* hostInfoText(ZorbVexor& p) { return p.mHostInfoText; }
     static int attachToTab(ZorbVexor& p, IControl* control, std::vector<int>* tabList)
     {
         return p.attachToTab(control, tabList);

@@ -1,0 +1,65 @@
+// The scope and about tabs drawn at the redraw timer's pace while an audio
+// thread renders notes into the data they read without a lock. Run under
+// ThreadSanitizer by the concurrency build.
+
+#include "EditorFixture.h"
+#include "PlugRun.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace editor;
+
+TEST(ScopeDrawConcurrency, EditorDrawsAndClicksWhileBlocksRun)
+{
+    constexpr int kBlock = 64;
+    auto plug = makeEditorPlug();
+    IGraphics& g = *Access::graphics(*plug);
+    Access::start(*plug, 44100.0, kBlock);
+    g.RenderAll();
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        PlugRun run(*plug, kBlock);
+        // About real time: a kick every quarter of a second.
+        for (int b = 0; !stop; ++b) {
+            if (b % 172 == 0)
+                run.noteOn(36);
+            if (b % 172 == 120)
+                run.noteOff(36);
+            run.block();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    const std::vector<int>& scope = Access::scopeTabControls(*plug);
+    const IControl* scopeButton = Access::scopeTabButton(*plug);
+    const IControl* aboutButton = Access::aboutTabButton(*plug);
+    // The freeze, minus and plus buttons, the six trace buttons and the
+    // style button, in the scope list's order.
+    const int clickable[] = {3, 4, 5, 7, 8, 9, 10, 11, 12, 13};
+    // Three seconds of the redraw timer's ticks. The scope must have moved
+    // while it was shown.
+    const auto& points = Access::scope(*plug).points();
+    int scopeFramesMoved = 0;
+    uint16_t lastIndex = points.writeIndex();
+    for (int round = 0; round < 75; ++round) {
+        if (Access::config(*plug).visibleTabIndex() == Kraxwerke::kScopeTab && points.writeIndex() != lastIndex)
+            ++scopeFramesMoved;
+        lastIndex = points.writeIndex();
+        if (round % 10 == 0)
+            clickCentre(g, *(round % 20 == 0 ? scopeButton : aboutButton));
+        else if (Access::config(*plug).visibleTabIndex() == Kraxwerke::kScopeTab)
+            clickCentre(g, *g.GetControl(scope[static_cast<size_t>(clickable[round % std::size(clickable)])]));
+        g.OnMouseWheel(600, 400, IMouseMod(), round % 2 ? 1 : -1);
+        g.tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    stop = true;
+    audio.join();
+    EXPECT_GT(scopeFramesMoved, 0);
+    plug->OnActivate(false);
+}
