@@ -383,9 +383,8 @@ static void BM_ChainUnitIdleFilterUnit(benchmark::State& state)
 }
 BENCHMARK(BM_ChainUnitIdleFilterUnit);
 
-// The budget's second filter is a state-variable section, whose offset
-// against subnormals can leave its last bits cycling for good: the unit
-// never rests. With two library designs it does.
+// The budget's second filter is a state-variable section; here two library
+// designs instead.
 static void BM_ChainUnitIdleFilterUnitLibraryTypes(benchmark::State& state)
 {
     auto rig = budgetChain();

@@ -22,7 +22,7 @@ struct AnalogPair {
     bool zeroAtInfinity = true;
 };
 
-constexpr int kMaxPairs = kMaxPrototypeOrder / 2 + 1;
+constexpr int kMaxPairs = kMaxPrototypePairs;
 
 struct AnalogLayout {
     AnalogPair pair[kMaxPairs];
@@ -425,6 +425,336 @@ int mapPrototype(Kind kind, const AnalogLayout& a, double sampleRate, double fre
     return 0;
 }
 
+// ---- The same mapping on a glide, in real arithmetic ----
+
+// A section's polynomial 1 + c1 z^-1 + c2 z^-2 and its values at the
+// reference points, as fractions over `den`: closed forms without the
+// cancellation of summing the coefficients, and no division of their own.
+struct Poly {
+    double c1, c2;
+    double dcNum, nyquistNum, den;
+};
+
+// bilinear(r) and its conjugate, given d = |1 − r|² and its inverse:
+// c1 = −2 Re z, c2 = |z|².
+Poly pairPoly(cplx r, double d, double inv)
+{
+    const double x = r.real();
+    const double y = r.imag();
+    const double rr = x * x + y * y;
+    return {-2.0 * (1.0 - rr) * inv, ((1.0 + x) * (1.0 + x) + y * y) * inv, 4.0 * rr, 4.0, d};
+}
+
+double pairDenominator(cplx r)
+{
+    return (1.0 - r.real()) * (1.0 - r.real()) + r.imag() * r.imag();
+}
+
+Poly pairPoly(cplx r)
+{
+    const double d = pairDenominator(r);
+    return pairPoly(r, d, 1.0 / d);
+}
+
+// Several pairs for one division: each denominator's inverse comes from the
+// inverse of their product.
+template <int N>
+[[gnu::always_inline]] inline void pairPolys(const cplx (&r)[N], Poly (&out)[N])
+{
+    double d[N];
+    double before[N];
+    double product = 1.0;
+    for (int i = 0; i < N; ++i) {
+        d[i] = pairDenominator(r[i]);
+        before[i] = product;
+        product *= d[i];
+    }
+    double inv = 1.0 / product;
+    for (int i = N - 1; i >= 0; --i) {
+        out[i] = pairPoly(r[i], d[i], inv * before[i]);
+        inv *= d[i];
+    }
+}
+
+// Two real digital roots.
+Poly realPoly(double z1, double z2)
+{
+    return {-(z1 + z2), z1 * z2, (1.0 - z1) * (1.0 - z2), (1.0 + z1) * (1.0 + z2), 1.0};
+}
+
+// One real root: 1 − z z^-1.
+Poly firstOrderPoly(double z)
+{
+    return {-z, 0.0, 1.0 - z, 1.0 + z, 1.0};
+}
+
+double realBilinear(double x)
+{
+    return (1.0 + x) / (1.0 - x);
+}
+
+// The principal square root (as std::sqrt of a complex), without the
+// library call's special-value handling: the arguments here are finite. With
+// t² = (|v| + |a|) / 2, the other part |b| / 2t is |b|·t / (|v| + |a|), whose
+// division runs beside the second square root rather than after it.
+[[gnu::always_inline]] inline cplx principalSqrt(cplx v)
+{
+    const double a = v.real();
+    const double b = v.imag();
+    const double sum = std::sqrt(a * a + b * b) + std::fabs(a);
+    if (sum == 0.0)
+        return 0.0;
+    const double t = std::sqrt(0.5 * sum);
+    const double other = std::fabs(b) / sum * t;
+    if (a >= 0.0)
+        return {t, std::copysign(other, b)};
+    return {other, std::copysign(t, b)};
+}
+
+// The band roots of a real analog root's coefficient c (see realBandRoots).
+Poly realBandPoly(double c, double w0Sq)
+{
+    const double disc = c * c - 4.0 * w0Sq;
+    if (disc < 0.0)
+        return pairPoly(cplx(0.5 * c, 0.5 * std::sqrt(-disc)));
+    return realPoly(realBilinear(0.5 * (c + std::sqrt(disc))), realBilinear(0.5 * (c - std::sqrt(disc))));
+}
+
+// The sections' polynomials in, the gain at the reference point folded into
+// the first section as toBiquads does.
+class PlannedSections {
+public:
+    PlannedSections(Biquad* out, bool atNyquist)
+        : mOut(out)
+        , mAtNyquist(atNyquist)
+    {
+    }
+
+    void add(const Poly& zeros, const Poly& poles)
+    {
+        mOut[mCount++] = {1.0, zeros.c1, zeros.c2, poles.c1, poles.c2};
+        // |H| = Π (zero value / zero den) / (pole value / pole den).
+        mNum *= (mAtNyquist ? zeros.nyquistNum : zeros.dcNum) * poles.den;
+        mDen *= (mAtNyquist ? poles.nyquistNum : poles.dcNum) * zeros.den;
+    }
+
+    int finish(double gain)
+    {
+        const double scale = gain * std::fabs(mDen / mNum);
+        mOut[0].b0 *= scale;
+        mOut[0].b1 *= scale;
+        mOut[0].b2 *= scale;
+        return mCount;
+    }
+
+    int count() const { return mCount; }
+
+private:
+    Biquad* mOut;
+    bool mAtNyquist;
+    int mCount = 0;
+    double mNum = 1.0;
+    double mDen = 1.0;
+};
+
+// The plan's prototype at a shelf gain: its roots times these scales, each
+// the other's inverse.
+struct PlannedPrototype {
+    double poleScale = 1.0;
+    double zeroScale = 1.0;
+    double gainAtDc = 1.0;
+};
+
+// A shelf's next gain factor g: poles over g, zeros times g and the DC gain
+// g^2n = 10^(G / 20), as butterworthShelf has them, each by its own ratio.
+PlannedPrototype prototypeAt(GlidePlan& plan)
+{
+    if (plan.shelfOrder == 0)
+        return {.gainAtDc = plan.gainAtDc};
+    plan.shelfFactor *= plan.shelfRatio;
+    plan.shelfInverse *= plan.shelfInverseRatio;
+    plan.shelfGain *= plan.shelfGainRatio;
+    return {.poleScale = plan.shelfInverse, .zeroScale = plan.shelfFactor, .gainAtDc = plan.shelfGain};
+}
+
+// Low pass maps root·scale to w·root·scale, high pass to w / (root·scale),
+// which is w·(1 / scale)·(1 / root) with the inverses planned.
+void plannedLowOrHighPass(const GlidePlan& plan, const PlannedPrototype& p, double w, bool highPass,
+                          PlannedSections& out)
+{
+    const cplx* poles = highPass ? plan.inversePole : plan.pole;
+    const cplx* zeros = highPass ? plan.inverseZero : plan.zero;
+    const double poleW = w * (highPass ? p.zeroScale : p.poleScale);
+    const double zeroW = w * (highPass ? p.poleScale : p.zeroScale);
+    // Zeros at infinity land on z = 1 (high) or z = −1 (low).
+    const Poly atInfinity = highPass ? Poly{-2.0, 1.0, 0.0, 4.0, 1.0} : Poly{2.0, 1.0, 4.0, 0.0, 1.0};
+    for (int i = 0; i < plan.count; ++i) {
+        if (plan.real[i]) {
+            const double z = plan.zeroAtInfinity[i] ? (highPass ? 1.0 : -1.0) : realBilinear(zeroW * zeros[i].real());
+            out.add(firstOrderPoly(z), firstOrderPoly(realBilinear(poleW * poles[i].real())));
+            continue;
+        }
+        if (plan.zeroAtInfinity[i]) {
+            out.add(atInfinity, pairPoly(poleW * poles[i]));
+            continue;
+        }
+        const cplx roots[2] = {zeroW * zeros[i], poleW * poles[i]};
+        Poly polys[2];
+        pairPolys(roots, polys);
+        out.add(polys[0], polys[1]);
+    }
+}
+
+void plannedBand(const GlidePlan& plan, const PlannedPrototype& p, double w1, double w2, bool bandPass,
+                 PlannedSections& out)
+{
+    const double w0Sq = w1 * w2;
+    const double bw = w2 - w1;
+    // Band pass: root·bw; band stop: bw / root = bw·(1 / root).
+    const cplx* poles = bandPass ? plan.pole : plan.inversePole;
+    const cplx* zeros = bandPass ? plan.zero : plan.inverseZero;
+    const double poleBw = bw * (bandPass ? p.poleScale : p.zeroScale);
+    const double zeroBw = bw * (bandPass ? p.zeroScale : p.poleScale);
+    // Zeros at infinity: z = ±1 for a pass band, the centre's pair for a stop.
+    const Poly atInfinity = bandPass ? Poly{0.0, -1.0, 0.0, 0.0, 1.0} : pairPoly(cplx(0.0, std::sqrt(w0Sq)));
+    for (int i = 0; i < plan.count; ++i) {
+        const bool infinite = plan.zeroAtInfinity[i];
+        if (plan.real[i]) {
+            out.add(infinite ? atInfinity : realBandPoly(zeroBw * zeros[i].real(), w0Sq),
+                    realBandPoly(poleBw * poles[i].real(), w0Sq));
+            continue;
+        }
+        const cplx c = poleBw * poles[i];
+        const cplx poleRoot = principalSqrt(c * c - 4.0 * w0Sq);
+        if (infinite) {
+            const cplx roots[2] = {0.5 * (c + poleRoot), 0.5 * (c - poleRoot)};
+            Poly polys[2];
+            pairPolys(roots, polys);
+            out.add(atInfinity, polys[0]);
+            out.add(atInfinity, polys[1]);
+            continue;
+        }
+        const cplx cz = zeroBw * zeros[i];
+        const cplx zeroRoot = principalSqrt(cz * cz - 4.0 * w0Sq);
+        const cplx roots[4] = {0.5 * (cz + zeroRoot), 0.5 * (c + poleRoot), 0.5 * (cz - zeroRoot),
+                               0.5 * (c - poleRoot)};
+        Poly polys[4];
+        pairPolys(roots, polys);
+        out.add(polys[0], polys[1]);
+        out.add(polys[2], polys[3]);
+    }
+}
+
+// ---- Second-order designs, straight through with one division ----
+
+// bilinear(r)'s conjugate pair before dividing by d = |1 − r|².
+struct PairParts {
+    double x, y, rr, d;
+};
+
+PairParts pairParts(cplx r)
+{
+    const double x = r.real();
+    const double y = r.imag();
+    return {x, y, x * x + y * y, (1.0 - x) * (1.0 - x) + y * y};
+}
+
+// c1 = −2 Re z and c2 = |z|², given 1 / d.
+void writePair(const PairParts& q, double invD, double& c1, double& c2)
+{
+    c1 = -2.0 * (1.0 - q.rr) * invD;
+    c2 = ((1.0 + q.x) * (1.0 + q.x) + q.y * q.y) * invD;
+}
+
+// A low- or high-pass kind of one conjugate pair: the one section of
+// plannedLowOrHighPass and PlannedSections, every inverse from one division.
+// Values at the reference point: 4|r|² / d at DC, 4 / d at Nyquist.
+int plannedSinglePair(const GlidePlan& plan, const PlannedPrototype& p, double w, bool highPass, Biquad* out)
+{
+    const cplx poleRoot = highPass ? w * p.zeroScale * plan.inversePole[0] : w * p.poleScale * plan.pole[0];
+    const PairParts pole = pairParts(poleRoot);
+    const double poleValue = highPass ? 4.0 : 4.0 * pole.rr;
+    Biquad& b = out[0];
+    if (plan.zeroAtInfinity[0]) {
+        // Zeros on z = ±1, worth 4 at the reference point: (1, ∓2, 1).
+        const double inv = 1.0 / pole.d;
+        writePair(pole, inv, b.a1, b.a2);
+        const double scale = p.gainAtDc * std::fabs(poleValue * inv / 4.0);
+        b.b0 = scale;
+        b.b1 = (highPass ? -2.0 : 2.0) * scale;
+        b.b2 = scale;
+        return 1;
+    }
+    const cplx zeroRoot = highPass ? w * p.poleScale * plan.inverseZero[0] : w * p.zeroScale * plan.zero[0];
+    const PairParts zero = pairParts(zeroRoot);
+    const double zeroValue = highPass ? 4.0 : 4.0 * zero.rr;
+    const double inv = 1.0 / (pole.d * zero.d * zeroValue);
+    writePair(pole, zero.d * zeroValue * inv, b.a1, b.a2);
+    writePair(zero, pole.d * zeroValue * inv, b.b1, b.b2);
+    // gain / |H| with H = (zero value / zero d) / (pole value / pole d).
+    const double scale = p.gainAtDc * std::fabs(poleValue * zero.d * (zero.d * inv));
+    b.b0 = scale;
+    b.b1 *= scale;
+    b.b2 *= scale;
+    return 1;
+}
+
+// A band shelf of one conjugate pair: plannedBand's two sections and
+// PlannedSections' gain at DC, every inverse from one division.
+int plannedSingleBandShelf(const GlidePlan& plan, const PlannedPrototype& p, double w1, double w2, Biquad* out)
+{
+    const double w0Sq = w1 * w2;
+    const double bw = w2 - w1;
+    const cplx c = bw * p.poleScale * plan.pole[0];
+    const cplx cz = bw * p.zeroScale * plan.zero[0];
+    const cplx e = principalSqrt(c * c - 4.0 * w0Sq);
+    const cplx ez = principalSqrt(cz * cz - 4.0 * w0Sq);
+    const PairParts p1 = pairParts(0.5 * (c + e));
+    const PairParts z1 = pairParts(0.5 * (cz + ez));
+    const PairParts p2 = pairParts(0.5 * (c - e));
+    const PairParts z2 = pairParts(0.5 * (cz - ez));
+    const double a = p1.d * z1.d;
+    const double b = p2.d * z2.d;
+    const double zeroValues = z1.rr * z2.rr; // over 16
+    const double inv = 1.0 / (a * b * zeroValues);
+    const double invAB = zeroValues * inv;
+    const double invA = b * invAB;
+    const double invB = a * invAB;
+    writePair(p1, z1.d * invA, out[0].a1, out[0].a2);
+    writePair(z1, p1.d * invA, out[0].b1, out[0].b2);
+    writePair(p2, z2.d * invB, out[1].a1, out[1].a2);
+    writePair(z2, p2.d * invB, out[1].b1, out[1].b2);
+    out[1].b0 = 1.0;
+    // 1 / |H| = Π (pole value · zero d) / (zero value · pole d).
+    const double invPoles = (z1.d * invA) * (z2.d * invB);
+    const double scale = std::fabs(p1.rr * p2.rr * z1.d * z2.d * invPoles * (a * b * inv));
+    out[0].b0 = scale;
+    out[0].b1 *= scale;
+    out[0].b2 *= scale;
+    return 2;
+}
+
+void invertRoots(GlidePlan& plan)
+{
+    for (int i = 0; i < plan.count; ++i) {
+        plan.inversePole[i] = 1.0 / plan.pole[i];
+        plan.inverseZero[i] = plan.zeroAtInfinity[i] ? cplx(0.0) : 1.0 / plan.zero[i];
+    }
+}
+
+void copyLayout(const AnalogLayout& a, GlidePlan& plan)
+{
+    plan.count = a.count;
+    for (int i = 0; i < a.count; ++i) {
+        plan.pole[i] = a.pair[i].pole;
+        plan.zero[i] = a.pair[i].zero;
+        plan.real[i] = a.pair[i].real;
+        plan.zeroAtInfinity[i] = a.pair[i].zeroAtInfinity;
+    }
+    plan.gainAtDc = a.gainAtDc;
+    invertRoots(plan);
+}
+
 } // namespace
 
 double limitFrequency(double hz, double sampleRate)
@@ -519,6 +849,108 @@ int designElliptic(int order, double sampleRate, double frequency, double ripple
     AnalogLayout a;
     elliptic(std::clamp(order, 1, kMaxPrototypeOrder), rippleDb, ellipticSelectivity(rolloff), a);
     return mapPrototype(Kind::LowPass, a, sampleRate, frequency, 0.0, out);
+}
+
+void planButterworth(Kind kind, int order, GlidePlan& plan)
+{
+    order = std::clamp(order, 1, kMaxPrototypeOrder);
+    AnalogLayout a;
+    butterworth(order, a);
+    copyLayout(a, plan);
+    plan.kind = kind;
+    const bool shelf = kind == Kind::LowShelf || kind == Kind::HighShelf || kind == Kind::BandShelf;
+    plan.shelfOrder = shelf ? order : 0;
+    // A shelf's zeros are its poles, scaled the other way.
+    for (int i = 0; i < plan.count; ++i) {
+        plan.zeroAtInfinity[i] = !shelf;
+        if (shelf)
+            plan.zero[i] = plan.pole[i];
+    }
+    invertRoots(plan);
+}
+
+void planChebyshevI(Kind kind, int order, double rippleDb, GlidePlan& plan)
+{
+    AnalogLayout a;
+    chebyshevI(std::clamp(order, 1, kMaxPrototypeOrder), rippleDb, a);
+    copyLayout(a, plan);
+    plan.kind = kind;
+    plan.shelfOrder = 0;
+}
+
+void planBessel(Kind kind, int order, GlidePlan& plan)
+{
+    AnalogLayout a;
+    bessel(std::clamp(order, 1, kMaxBesselOrder), a);
+    copyLayout(a, plan);
+    plan.kind = kind;
+    plan.shelfOrder = 0;
+}
+
+void holdWarp(GlidePlan& plan, double sampleRate, double frequency, double widthHz)
+{
+    plan.warpHeld = true;
+    if (plan.kind == Kind::BandPass || plan.kind == Kind::BandShelf || plan.kind == Kind::BandStop) {
+        const Edges e = bandEdges(sampleRate, frequency, widthHz);
+        plan.warp[0] = e.w1;
+        plan.warp[1] = e.w2;
+    } else {
+        plan.warp[0] = prewarp(limitFrequency(frequency, sampleRate), sampleRate);
+    }
+}
+
+void runShelfGain(GlidePlan& plan, double fromDb, double toDb, int samples)
+{
+    if (plan.shelfOrder == 0 || samples <= 0)
+        return;
+    const double perDb = std::numbers::ln10 / (40.0 * plan.shelfOrder);
+    const double stepDb = (toDb - fromDb) / samples;
+    plan.shelfFactor = std::exp(fromDb * perDb);
+    plan.shelfInverse = std::exp(-fromDb * perDb);
+    plan.shelfRatio = std::exp(stepDb * perDb);
+    plan.shelfInverseRatio = std::exp(-stepDb * perDb);
+    plan.shelfGain = std::exp(fromDb * (std::numbers::ln10 / 20.0));
+    plan.shelfGainRatio = std::exp(stepDb * (std::numbers::ln10 / 20.0));
+}
+
+int designPlanned(GlidePlan& plan, double sampleRate, double frequency, double widthHz, Biquad* out)
+{
+    const PlannedPrototype p = prototypeAt(plan);
+    switch (plan.kind) {
+    case Kind::LowPass:
+    case Kind::LowShelf:
+    case Kind::HighPass:
+    case Kind::HighShelf: {
+        const bool high = plan.kind == Kind::HighPass || plan.kind == Kind::HighShelf;
+        const double w = plan.warpHeld ? plan.warp[0] : prewarp(limitFrequency(frequency, sampleRate), sampleRate);
+        if (plan.count == 1 && !plan.real[0])
+            return plannedSinglePair(plan, p, w, high, out);
+        PlannedSections sections(out, high);
+        plannedLowOrHighPass(plan, p, w, high, sections);
+        return sections.finish(p.gainAtDc);
+    }
+    case Kind::BandPass:
+    case Kind::BandShelf:
+    case Kind::BandStop: {
+        const Edges e = plan.warpHeld ? Edges{plan.warp[0], plan.warp[1]} : bandEdges(sampleRate, frequency, widthHz);
+        if (plan.kind == Kind::BandShelf && plan.count == 1 && !plan.real[0])
+            return plannedSingleBandShelf(plan, p, e.w1, e.w2, out);
+        PlannedSections sections(out, false);
+        plannedBand(plan, p, e.w1, e.w2, plan.kind != Kind::BandStop, sections);
+        if (plan.kind == Kind::BandPass) {
+            // Normalised at the centre, off the closed-form points.
+            const int n = sections.count();
+            const double centre = std::atan(std::sqrt(e.w1 * e.w2)) / kPi;
+            const double scale = p.gainAtDc / std::abs(cascadeResponse(out, n, centre));
+            out[0].b0 *= scale;
+            out[0].b1 *= scale;
+            out[0].b2 *= scale;
+            return n;
+        }
+        return sections.finish(plan.kind == Kind::BandShelf ? 1.0 : p.gainAtDc);
+    }
+    }
+    return 0;
 }
 
 } // namespace Dsp::detail

@@ -11,17 +11,30 @@ namespace Dsp {
 
 namespace detail {
 
+// Warps the frequency (and band width, at widthIndex ≥ 0) once for the glide
+// when it does not move them.
+inline void holdWarpIfSteady(const Params& from, const Params& to, int frequencyIndex, int widthIndex, GlidePlan& plan)
+{
+    if (from[frequencyIndex] != to[frequencyIndex] || (widthIndex >= 0 && from[widthIndex] != to[widthIndex]))
+        return;
+    holdWarp(plan, to[0], to[frequencyIndex], widthIndex >= 0 ? to[widthIndex] : 0.0);
+}
+
 template <int MaxOrder, int MaxStages, int... Ids>
 struct DesignLayout {
     static constexpr int kMaxOrder = MaxOrder;
     static constexpr int kMaxStages = MaxStages;
     static constexpr int kNumParams = sizeof...(Ids);
     static constexpr int kIds[kNumParams] = {Ids...};
+
+    // A design without a plan redesigns on every sample of a glide.
+    static bool planGlide(const Params&, const Params&, int, GlidePlan&) { return false; }
 };
 
 template <RbjKind K, int BandId>
 struct RbjDesign : DesignLayout<2, 1, idSampleRate, idFrequency, BandId> {
     static int design(const Params& p, Biquad* out) { return designRbj(K, p[0], p[1], p[2], out); }
+    static int designGlide(GlidePlan&, const Params& p, Biquad* out) { return design(p, out); }
 };
 
 template <Kind K, int MaxOrder>
@@ -29,6 +42,19 @@ struct ChebyshevIDesign : DesignLayout<MaxOrder, (MaxOrder + 1) / 2, idSampleRat
     static int design(const Params& p, Biquad* out)
     {
         return designChebyshevI(K, limitOrder(p[1], MaxOrder), p[0], p[2], p[3], out);
+    }
+    // The ripple shapes the prototype: a glide in it redesigns.
+    static bool planGlide(const Params& from, const Params& to, int, GlidePlan& plan)
+    {
+        if (from[3] != to[3])
+            return false;
+        planChebyshevI(K, limitOrder(to[1], MaxOrder), to[3], plan);
+        holdWarpIfSteady(from, to, 2, -1, plan);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], 0.0, out);
     }
 };
 
@@ -38,6 +64,16 @@ struct ButterworthDesign : DesignLayout<MaxOrder, (MaxOrder + 1) / 2, idSampleRa
     {
         return designButterworth(K, limitOrder(p[1], MaxOrder), p[0], p[2], 0.0, 0.0, out);
     }
+    static bool planGlide(const Params& from, const Params& to, int, GlidePlan& plan)
+    {
+        planButterworth(K, limitOrder(to[1], MaxOrder), plan);
+        holdWarpIfSteady(from, to, 2, -1, plan);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], 0.0, out);
+    }
 };
 
 template <Kind K, int MaxOrder>
@@ -46,6 +82,16 @@ struct ButterworthBandDesign : DesignLayout<MaxOrder, MaxOrder, idSampleRate, id
     {
         return designButterworth(K, limitOrder(p[1], MaxOrder), p[0], p[2], p[3], 0.0, out);
     }
+    static bool planGlide(const Params& from, const Params& to, int, GlidePlan& plan)
+    {
+        planButterworth(K, limitOrder(to[1], MaxOrder), plan);
+        holdWarpIfSteady(from, to, 2, 3, plan);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], p[3], out);
+    }
 };
 
 template <Kind K, int MaxOrder>
@@ -53,6 +99,17 @@ struct ButterworthShelfDesign : DesignLayout<MaxOrder, (MaxOrder + 1) / 2, idSam
     static int design(const Params& p, Biquad* out)
     {
         return designButterworth(K, limitOrder(p[1], MaxOrder), p[0], p[2], 0.0, p[3], out);
+    }
+    static bool planGlide(const Params& from, const Params& to, int samples, GlidePlan& plan)
+    {
+        planButterworth(K, limitOrder(to[1], MaxOrder), plan);
+        holdWarpIfSteady(from, to, 2, -1, plan);
+        runShelfGain(plan, from[3], to[3], samples);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], 0.0, out);
     }
 };
 
@@ -63,6 +120,17 @@ struct ButterworthBandShelfDesign
     {
         return designButterworth(Kind::BandShelf, limitOrder(p[1], MaxOrder), p[0], p[2], p[3], p[4], out);
     }
+    static bool planGlide(const Params& from, const Params& to, int samples, GlidePlan& plan)
+    {
+        planButterworth(Kind::BandShelf, limitOrder(to[1], MaxOrder), plan);
+        holdWarpIfSteady(from, to, 2, 3, plan);
+        runShelfGain(plan, from[4], to[4], samples);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], p[3], out);
+    }
 };
 
 template <Kind K, int MaxOrder>
@@ -70,6 +138,16 @@ struct BesselDesign : DesignLayout<MaxOrder, (MaxOrder + 1) / 2, idSampleRate, i
     static int design(const Params& p, Biquad* out)
     {
         return designBessel(K, limitOrder(p[1], MaxOrder), p[0], p[2], out);
+    }
+    static bool planGlide(const Params& from, const Params& to, int, GlidePlan& plan)
+    {
+        planBessel(K, limitOrder(to[1], MaxOrder), plan);
+        holdWarpIfSteady(from, to, 2, -1, plan);
+        return true;
+    }
+    static int designGlide(GlidePlan& plan, const Params& p, Biquad* out)
+    {
+        return designPlanned(plan, p[0], p[2], 0.0, out);
     }
 };
 

@@ -4,8 +4,10 @@
 // smoothed, where parameter changes glide over a transition length.
 
 #include "DspCascade.h"
+#include "DspDesign.h"
 #include "DspParams.h"
 
+#include <algorithm>
 #include <array>
 #include <complex>
 
@@ -177,6 +179,12 @@ private:
     detail::CascadeState<Base::kMaxStages, StateType, Channels> mState;
 };
 
+// How a smoothed design follows a glide. kFast maps the prototype planned
+// at the glide's start on each sample, which equals designing anew up to
+// rounding; kExact designs anew on every sample and is the reference the
+// fast path is measured against. Outside glides both run the same sections.
+enum class GlidePath { kFast, kExact };
+
 template <class DesignClass, int Channels, class StateType = DirectFormII>
 class SmoothedFilterDesign : public FilterDesignBase<DesignClass> {
     static_assert(Channels >= 1);
@@ -197,24 +205,13 @@ public:
     {
         if (numSamples <= 0)
             return;
-        int i = 0;
-        // During a glide the sections follow the parameters sample by sample.
-        for (; i < numSamples && mRemaining > 0; ++i) {
-            if (mRemaining == 1) {
-                mInterpolated = mTarget;
-            } else {
-                for (int k = 0; k < DesignClass::kNumParams; ++k)
-                    if (glides(k))
-                        mInterpolated[k] += (mTarget[k] - mInterpolated[k]) / mRemaining;
-            }
-            --mRemaining;
-            Base::design(mInterpolated, mCascade);
-            for (int c = 0; c < Channels; ++c)
-                channels[c][i] = mState.processSample(c, channels[c][i], mCascade);
-        }
+        const int i = mPath == GlidePath::kExact ? glideExact(numSamples, channels) : glideFast(numSamples, channels);
         mState.processRange(i, numSamples, channels, mCascade);
         mState.flush();
     }
+
+    void setGlidePath(GlidePath path) { mPath = path; }
+    GlidePath getGlidePath() const { return mPath; }
 
     bool restingOutput(const double* in, double* out) const override
     {
@@ -235,6 +232,7 @@ public:
         const int orderIndex = Base::indexOf(idOrder);
         const bool orderChanged = orderIndex >= 0 && parameters[orderIndex] != mInterpolated[orderIndex];
         mTarget = parameters;
+        bool fixedChanged = true;
         if (mRemaining < 0) {
             // The first set of a filter not yet set up applies at once.
             mRemaining = 0;
@@ -242,12 +240,19 @@ public:
         } else {
             // The rate and the order cannot glide; the rest glides from
             // wherever the filter stands.
-            for (int k = 0; k < DesignClass::kNumParams; ++k)
-                if (!glides(k))
+            fixedChanged = false;
+            for (int k = 0; k < DesignClass::kNumParams; ++k) {
+                if (!glides(k)) {
+                    fixedChanged = fixedChanged || !sameBits(mInterpolated[k], parameters[k]);
                     mInterpolated[k] = parameters[k];
+                }
+            }
             startGlide(mTransitionSamples);
         }
-        Base::design(mInterpolated, mCascade);
+        // The fast path designs a moving glide's first sample itself; the
+        // sections stand as they are until then.
+        if (mPath == GlidePath::kExact || fixedChanged || mNumMoving == 0 || !mPlanned)
+            Base::design(mInterpolated, mCascade);
         if (orderChanged)
             mState.reset();
     }
@@ -270,6 +275,70 @@ public:
     const CascadeStages<Base::kMaxStages>& getCascade() const { return mCascade; }
 
 private:
+    // Both return how many samples of the block the glide took.
+    int glideExact(int numSamples, double* const* channels)
+    {
+        int i = 0;
+        // During a glide the sections follow the parameters sample by sample.
+        for (; i < numSamples && mRemaining > 0; ++i) {
+            if (mRemaining == 1) {
+                mInterpolated = mTarget;
+            } else {
+                for (int k = 0; k < DesignClass::kNumParams; ++k)
+                    if (glides(k))
+                        mInterpolated[k] += (mTarget[k] - mInterpolated[k]) / mRemaining;
+            }
+            --mRemaining;
+            Base::design(mInterpolated, mCascade);
+            for (int c = 0; c < Channels; ++c)
+                channels[c][i] = mState.processSample(c, channels[c][i], mCascade);
+        }
+        return i;
+    }
+
+    // The parameters in equal steps and the planned sections on each sample;
+    // the glide's last sample designs the target in full, so the sections
+    // after a glide are the exact path's to the bit. The sections of a run of
+    // samples come first, then the samples through them: with no filter state
+    // between them, the designs of a run overlap in the processor.
+    int glideFast(int numSamples, double* const* channels)
+    {
+        if (mRemaining > 0 && mNumMoving == 0) {
+            // Nothing moves: each redesign would give the sections as they are.
+            const int n = std::min(numSamples, mRemaining);
+            mRemaining -= n;
+            mState.processRange(0, n, channels, mCascade);
+            return n;
+        }
+        int i = 0;
+        while (i < numSamples && mRemaining > 0) {
+            const int run = std::min({numSamples - i, mRemaining, kGlideRun});
+            for (int j = 0; j < run; ++j) {
+                CascadeStages<Base::kMaxStages>& sections = mRun[j];
+                if (mRemaining - j == 1) {
+                    mInterpolated = mTarget;
+                    Base::design(mInterpolated, sections);
+                    continue;
+                }
+                for (int m = 0; m < mNumMoving; ++m)
+                    mInterpolated[mMoving[m]] += mStep[m];
+                if (mPlanned)
+                    sections.setNumStages(DesignClass::designGlide(mPlan, mInterpolated, sections.data()));
+                else
+                    Base::design(mInterpolated, sections);
+            }
+            for (int c = 0; c < Channels; ++c) {
+                double* d = channels[c] + i;
+                for (int j = 0; j < run; ++j)
+                    d[j] = mState.processSample(c, d[j], mRun[j]);
+            }
+            mCascade = mRun[run - 1];
+            mRemaining -= run;
+            i += run;
+        }
+        return i;
+    }
+
     static bool glides(int index)
     {
         const int id = DesignClass::kIds[index];
@@ -281,13 +350,31 @@ private:
         mRemaining = samples;
         if (samples == 0) // a glide of no length is a jump
             mInterpolated = mTarget;
+        // Which parameters move, and the prototype they move on.
+        mNumMoving = 0;
+        for (int k = 0; k < DesignClass::kNumParams; ++k) {
+            if (glides(k) && !sameBits(mInterpolated[k], mTarget[k])) {
+                mStep[mNumMoving] = (mTarget[k] - mInterpolated[k]) / samples;
+                mMoving[mNumMoving++] = k;
+            }
+        }
+        mPlanned = mNumMoving > 0 && DesignClass::planGlide(mInterpolated, mTarget, samples, mPlan);
     }
 
+    static constexpr int kGlideRun = 16;
+
+    GlidePath mPath = GlidePath::kFast;
+    int mNumMoving = 0;
+    int mMoving[DesignClass::kNumParams] = {};
+    double mStep[DesignClass::kNumParams] = {};
+    bool mPlanned = false;
+    detail::GlidePlan mPlan;
     int mTransitionSamples;
     int mRemaining = -1; // −1: parameters never set
     Params mTarget;
     Params mInterpolated;
     CascadeStages<Base::kMaxStages> mCascade;
+    CascadeStages<Base::kMaxStages> mRun[kGlideRun];
     detail::CascadeState<Base::kMaxStages, StateType, Channels> mState;
 };
 

@@ -53,16 +53,26 @@ std::vector<UnitRow> unitRows()
 {
     auto noSetUp = [](Subject&) {};
     return {
-        // Two library designs: a state-variable section may settle into a
-        // cycle in its last bits around the offset it adds, and never rest.
+        // A library design and a state-variable section, as the chain has them.
         {.name = "FilterUnit",
+         .silenceSeconds = 1.5,
+         .setUp = noSetUp,
+         .process = [](Subject& r, double** b, int n) { r.rig.filterUnit.process(b, n); },
+         .change = [](Subject& r) { r.rig.filterUnit.setCutoffHz(500.0); },
+         .setSkip = [](Subject& r, bool on) { r.rig.filterUnit.setSkipAtRest(on); },
+         .restBlocks = [](Subject& r) { return r.rig.filterUnit.getRestBlockCount(); }},
+        // Two state-variable sections in series, resonant: the second rests
+        // on the constant the first puts out.
+        {.name = "FilterUnit, state-variable 24 dB low-pass",
          .silenceSeconds = 1.5,
          .setUp =
              [](Subject& r) {
-                 r.rig.filterUnit.setFilterType2(FilterUti::getFilterModeSel(Types::kFilterRbjHighPass));
+                 r.rig.filterUnit.setFilterType2(FilterUti::getFilterModeSel(Types::kFilterStateVariableLowPass24));
+                 r.rig.filterUnit.setRezo(0.9);
+                 r.rig.filterUnit.setCutoffHz(8000.0);
              },
          .process = [](Subject& r, double** b, int n) { r.rig.filterUnit.process(b, n); },
-         .change = [](Subject& r) { r.rig.filterUnit.setCutoffHz(500.0); },
+         .change = [](Subject& r) { r.rig.filterUnit.setCutoffHz(3000.0); },
          .setSkip = [](Subject& r, bool on) { r.rig.filterUnit.setSkipAtRest(on); },
          .restBlocks = [](Subject& r) { return r.rig.filterUnit.getRestBlockCount(); }},
         {.name = "Equalizer",

@@ -62,6 +62,12 @@ void DumpExpand::reset()
     mLowPass.reset();
 }
 
+void DumpExpand::setGlidePath(Dsp::GlidePath path)
+{
+    mLowPass.setGlidePath(path);
+    mHighPass.setGlidePath(path);
+}
+
 void DumpExpand::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mWet[0].size()))

@@ -33,6 +33,8 @@ public:
     void setBlockSize(int n);
     void reset();
     void process(double** channels, int n);
+    // The glides' reference path for tests; the plug-in keeps the fast one.
+    void setGlidePath(Dsp::GlidePath path);
 
     // The cutoff of the filter the knob is moving: the high-pass from the
     // neutral point on, else the low-pass.
@@ -45,6 +47,9 @@ public:
 
     double getLowPassCutoff() const;
     double getHighPassCutoff() const;
+
+    const LowPassDesign& getLowPass() const { return mLowPass; }
+    const HighPassDesign& getHighPass() const { return mHighPass; }
 
 private:
     LowPassDesign mLowPass{kTransitionSamples};

@@ -57,6 +57,14 @@ void Eq4Band::reset()
     mHighShelf.reset();
 }
 
+void Eq4Band::setGlidePath(Dsp::GlidePath path)
+{
+    mBassShelf.setGlidePath(path);
+    mLoMiShelf.setGlidePath(path);
+    mHiMiShelf.setGlidePath(path);
+    mHighShelf.setGlidePath(path);
+}
+
 void Eq4Band::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))

@@ -40,6 +40,8 @@ public:
     void setBlockSize(int n);
     void reset();
     void process(double** channels, int n);
+    // The glides' reference path for tests; the plug-in keeps the fast one.
+    void setGlidePath(Dsp::GlidePath path);
 
     const Equalizer::LowShelfDesign& getBassShelf() const { return mBassShelf; }
     const Equalizer::BandShelfDesign& getLoMiShelf() const { return mLoMiShelf; }

@@ -52,6 +52,13 @@ void Equalizer::reset()
     mHighShelf.reset();
 }
 
+void Equalizer::setGlidePath(Dsp::GlidePath path)
+{
+    mLowShelf.setGlidePath(path);
+    mBandShelf.setGlidePath(path);
+    mHighShelf.setGlidePath(path);
+}
+
 void Equalizer::process(double** channels, int n)
 {
     if (n <= 0 || !hasBothChannels(channels) || canSkipBlock() || n > int(mScratch[0].size()))

@@ -45,6 +45,8 @@ public:
     void setBlockSize(int n);
     void reset();
     void process(double** channels, int n);
+    // The glides' reference path for tests; the plug-in keeps the fast one.
+    void setGlidePath(Dsp::GlidePath path);
 
     const LowShelfDesign& getLowShelf() const { return mLowShelf; }
     const BandShelfDesign& getBandShelf() const { return mBandShelf; }

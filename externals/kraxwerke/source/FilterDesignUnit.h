@@ -17,12 +17,14 @@ namespace Kraxwerke {
 
 // A fresh design: its default set with the given (identifier, value)
 // changes, stored and applied in one go so that it takes effect at once
-// instead of gliding; then cleared.
+// instead of gliding; then cleared. The glide path chosen stays.
 template <class Design>
 void makeDesign(Design& design, Dsp::Params& copy, int transitionSamples,
                 std::initializer_list<std::pair<int, double>> values)
 {
+    const Dsp::GlidePath path = design.getGlidePath();
     design = Design(transitionSamples);
+    design.setGlidePath(path);
     copy = design.getDefaultParams();
     for (const auto& [id, value] : values) {
         const int index = design.findParamId(id);

@@ -66,13 +66,18 @@ public:
     void process(double** block, int n)
         requires(kChannels == 2)
     {
+        if (n <= 0)
+            return;
         updateGains();
         double* left = block[0];
         double* right = block[1];
+        const double last[2] = {left[n - 1], right[n - 1]};
         for (int i = 0; i < n; ++i) {
             left[i] = tick(0, left[i]);
             right[i] = tick(1, right[i]);
         }
+        settle(0, last[0]);
+        settle(1, last[1]);
     }
 
     // Rates of 1 or less are taken as 1. The cutoff is lowered to fit and
@@ -149,11 +154,26 @@ private:
 
     double tick(int ch, double x) { return step(mState[ch][0], mState[ch][1], x); }
 
+    // A block's end: a state within a hair of the fixed point for a constant
+    // input x (s1 = 0, s2 = x + offset) is put on it when one step there
+    // stays there exactly. Rounding can otherwise keep the last bits cycling
+    // around it for good, and the section would never rest. The hair is far
+    // below anything audible, and a sounding state is never that close.
+    void settle(int ch, double x)
+    {
+        double& s1 = mState[ch][0];
+        double& s2 = mState[ch][1];
+        const double target = x + kOffset;
+        if (std::fabs(s1) < kSettle && std::fabs(s2 - target) < kSettle && x - 0.0 - target + kOffset == 0.0) {
+            s1 = 0.0;
+            s2 = target;
+        }
+    }
+
     double step(double& s1, double& s2, double x) const
     {
         const double oldS1 = s1;
-        // The offset keeps the integrators away from subnormal values.
-        const double e = x - s1 - s2 + 1e-20;
+        const double e = x - s1 - s2 + kOffset;
         s1 = oldS1 + mG1 * e;
         s2 = s2 + mG2 * oldS1;
         if constexpr (kType == kSVLowPass)
@@ -165,6 +185,10 @@ private:
         else
             return s2 + (mHighGain + mLowGain) * e;
     }
+
+    // Keeps the integrators away from subnormal values.
+    static constexpr double kOffset = 1e-20;
+    static constexpr double kSettle = 1e-30;
 
     double mState[kChannels][2] = {};
     double mG1 = 0.0;

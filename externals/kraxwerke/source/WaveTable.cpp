@@ -42,6 +42,21 @@ bool isPowerOfTwo(unsigned n)
     return n >= 2 && (n & (n - 1)) == 0;
 }
 
+// h butterflies of one block; the halves never overlap, which lets the
+// compiler run them in vector lanes (the same operations on each).
+void butterflies(double* __restrict ar, double* __restrict ai, double* __restrict br, double* __restrict bi,
+                 const double* __restrict wr, const double* __restrict wi, unsigned h)
+{
+    for (unsigned k = 0; k < h; ++k) {
+        const double tr = br[k] * wr[k] - bi[k] * wi[k];
+        const double ti = br[k] * wi[k] + bi[k] * wr[k];
+        br[k] = ar[k] - tr;
+        bi[k] = ai[k] - ti;
+        ar[k] += tr;
+        ai[k] += ti;
+    }
+}
+
 // Forward transform, radix 2, decimation in time, unscaled, in place.
 void fft(unsigned n, double* re, double* im)
 {
@@ -56,31 +71,17 @@ void fft(unsigned n, double* re, double* im)
         }
     }
     const Twiddles& tw = twiddles();
+    std::vector<double> wr(n / 2), wi(n / 2);
     for (unsigned h = 1; h < n; h <<= 1) {
-        // e^(-i pi k / h) is entry k * stride of the table.
+        // e^(-i pi k / h) is entry k * stride of the table; gathered once a
+        // stage, so the butterflies read them in order.
         const unsigned stride = n <= kTwiddleN ? kTwiddleN / (2 * h) : 0;
-        for (unsigned start = 0; start < n; start += 2 * h) {
-            double* ar = re + start;
-            double* ai = im + start;
-            double* br = ar + h;
-            double* bi = ai + h;
-            for (unsigned k = 0; k < h; ++k) {
-                double wr, wi;
-                if (stride) {
-                    wr = tw.c[k * stride];
-                    wi = tw.s[k * stride];
-                } else {
-                    wr = std::cos(kPi * k / h);
-                    wi = -std::sin(kPi * k / h);
-                }
-                const double tr = br[k] * wr - bi[k] * wi;
-                const double ti = br[k] * wi + bi[k] * wr;
-                br[k] = ar[k] - tr;
-                bi[k] = ai[k] - ti;
-                ar[k] += tr;
-                ai[k] += ti;
-            }
+        for (unsigned k = 0; k < h; ++k) {
+            wr[k] = stride ? tw.c[k * stride] : std::cos(kPi * k / h);
+            wi[k] = stride ? tw.s[k * stride] : -std::sin(kPi * k / h);
         }
+        for (unsigned start = 0; start < n; start += 2 * h)
+            butterflies(re + start, im + start, re + start + h, im + start + h, wr.data(), wi.data(), h);
     }
 }
 
@@ -188,10 +189,9 @@ double WaveTable::makeWaveTables(WaveTable* set, unsigned n, double* re, double*
     if (set->numWaveTables >= kMaxTables)
         return 0.0;
     // Stored reversed, the imaginary part is the cycle itself, one point ahead.
-    std::vector<double> points(n);
     for (unsigned k = 0; k < n; ++k)
-        points[k] = im[k] * scale;
-    set->addWaveTable(n, points.data(), topFrequency);
+        im[k] *= scale;
+    set->addWaveTable(n, im, topFrequency);
     return scale;
 }
 
@@ -204,7 +204,7 @@ int WaveTable::addWaveTable(unsigned n, const double* points, double topFrequenc
     Entry& e = mWaveTables[numWaveTables];
     e.topFreq = topFrequency;
     e.waveTableLen = n;
-    e.waveTable = std::make_unique<double[]>(n);
+    e.waveTable = std::make_unique_for_overwrite<double[]>(n);
     for (unsigned k = 0; k < n; ++k)
         e.waveTable[k] = points[n - 1 - k];
     ++numWaveTables;
