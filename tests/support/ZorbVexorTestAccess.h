@@ -167,7 +167,6 @@ struct ZorbVexorTestAccess {
     static IKxFreezeButton* freezeButton(ZorbVexor& p) { return p.mFreezeButton; }
     static ITextControl* zoomText(ZorbVexor& p) { return p.mZoomText; }
     static std::pair<IControl*, IControl*> vuEyes(ZorbVexor& p) { return {p.mVuEyeLeft, p.mVuEyeRight}; }
-    static ITextControl* hostInfoText(ZorbVexor& p) { return p.mHostInfoText; }
     static int attachToTab(ZorbVexor& p, IControl* control, std::vector<int>* tabList)
     {
         return p.attachToTab(control, tabList);
