@@ -27,12 +27,16 @@ TEST_F(EffectUnitsConcurrency, ControlsAndAudioThreadTogether)
     plug().SetParameterFromGUI(Tags::kRingModulationAmount, 0.5);
     Access::start(plug(), kRate, kBlock);
 
+    // The blocks go on until the controls have had enough turns too: how many
+    // fit in two seconds of audio depends on the machine's load.
+    constexpr int kMinSteps = 50;
     std::atomic<bool> done{false};
     std::atomic<int> unclean{0};
+    std::atomic<int> steps{0};
     std::thread audio([&] {
         PlugRun run(plug(), kBlock);
         const int blocks = static_cast<int>(2.0 * kRate / kBlock);
-        for (int b = 0; b < blocks; ++b) {
+        for (int b = 0; b < blocks || steps.load() < kMinSteps; ++b) {
             if (b % 200 == 0) {
                 const int key = 40 + (b / 200) % 24;
                 run.noteOff(key - 1);
@@ -75,12 +79,11 @@ TEST_F(EffectUnitsConcurrency, ControlsAndAudioThreadTogether)
         }
         const double v = plug().GetParam(Tags::kRingModulationFrequency)->Value();
         finite = finite && std::isfinite(v) && v >= 0.0 && v <= 1.0;
-        ++step;
+        steps.store(++step);
     }
     audio.join();
     EXPECT_EQ(unclean.load(), 0);
     EXPECT_TRUE(finite);
-    EXPECT_GT(step, 10);
     plug().RestorePreset(0);
 }
 
