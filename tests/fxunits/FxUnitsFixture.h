@@ -1,7 +1,7 @@
 #pragma once
 
 // The effect and output units of the synthesis tab as the tests see them:
-// each unit's controls written from the specification's tables, each unit
+// each unit's controls written out by hand from its layout table, each unit
 // found in the synthesis list by its first control, and the checks every
 // unit's suite runs on its own controls.
 
