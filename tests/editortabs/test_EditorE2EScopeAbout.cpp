@@ -162,11 +162,14 @@ TEST_F(EditorE2EScopeAbout, ScopeFollowsTheKickAboutTabGlowsAndLinkOpens)
 
     // About: the eyes glow with the kick, and go dark after it.
     click(kAboutTabX, kTabY);
+    // A screenshot catches the glow at any point of its decay, so look until one
+    // finds it near its peak; a loaded machine may need many.
     int brightest = 0;
-    for (int i = 0; i < 5; ++i) {
-        const lice::Surface s = shot("about_playing_" + std::to_string(i) + ".png");
+    const auto lookUntil = std::chrono::steady_clock::now() + 15s;
+    for (int i = 0; brightest <= 100 && std::chrono::steady_clock::now() < lookUntil; ++i) {
+        const lice::Surface s = shot("about_playing_" + std::to_string(i % 5) + ".png");
         brightest = std::max<int>(brightest, s.pixel(origin.x + kLeftHoleX, origin.y + kHoleY).r);
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(70ms);
     }
     EXPECT_GT(brightest, 100);
     kicks.stop();
