@@ -47,12 +47,16 @@ TEST_F(OscDisplayConcurrency, PicturesFollowTheAudioThreadSafely)
     ASSERT_TRUE(plug().CanLoadWaveform());
     plug().SetParameterFromGUI(Kraxwerke::Synth::kOsc2OnOff, 1.0);
 
+    // The main thread's turns, so the blocks go on until it has had some,
+    // however the machine shares its time between the two.
+    constexpr int kMinSteps = 12;
+    std::atomic<int> steps{0};
     std::atomic<bool> done{false};
     std::atomic<int> unclean{0};
     std::thread audio([&] {
         PlugRun run(plug(), kBlock);
         const int blocks = static_cast<int>(2.0 * kRate / kBlock);
-        for (int b = 0; b < blocks; ++b) {
+        for (int b = 0; b < blocks || steps.load() < kMinSteps; ++b) {
             if (b % 400 == 0)
                 run.noteOn(36 + (b / 400) % 12, 110);
             run.block();
@@ -85,11 +89,11 @@ TEST_F(OscDisplayConcurrency, PicturesFollowTheAudioThreadSafely)
             break;
         }
         g().tick();
-        ++step;
+        steps.store(++step);
     }
     audio.join();
     EXPECT_EQ(unclean.load(), 0);
-    EXPECT_GT(step, 8);
+    EXPECT_GE(step, kMinSteps);
     plug().RestorePreset(0);
 }
 
