@@ -56,6 +56,19 @@ const Goal kGoals[] = {
     {.row = "BM_SynthTabOffscreenRender", .counter = "ns_per_render", .limit = 20e6, .unit = "ns"},
     // 5 % of a core at 25 redraws a second.
     {.row = "BM_ScopeTabTick", .counter = "ns_per_tick", .limit = 2.0e6, .unit = "ns"},
+    // A parameter change holds the mutex the audio block takes: half a
+    // millisecond at most, less than one block of 32 samples at 44.1 kHz.
+    {.row = "BM_EditorParamChange/tag:1", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:13", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:66", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:91", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:105", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:106", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:111", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    {.row = "BM_EditorParamChange/tag:120", .counter = "ns_per_change", .limit = 0.5e6, .unit = "ns"},
+    // A program change marks most of the editor: its redraw keeps within a
+    // full repaint's share of the frame.
+    {.row = "BM_EditorTickAfterProgramChange", .counter = "ns_per_tick", .limit = 20e6, .unit = "ns"},
 };
 
 // Figures by row and counter, in display units, as the rows report them.
