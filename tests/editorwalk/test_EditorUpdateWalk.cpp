@@ -56,6 +56,8 @@ private:
 };
 
 // One row: the tags and the kept controls a change of any of them updates.
+// A tag in no row, the reserved ones among them, updates nothing but the
+// controls bound to it.
 struct Row {
     std::vector<int> tags;
     std::vector<const char*> controls;
