@@ -167,6 +167,17 @@ inline bool sameValues(const std::vector<double>& a, const std::vector<double>& 
     return true;
 }
 
+// Whether what a display draws moved: its arrays, points or focus.
+inline bool drawnDataChanged(const ControlState& before, const ControlState& after)
+{
+    if (before.focus != after.focus || !sameValues(before.points, after.points))
+        return true;
+    for (std::size_t i = 0; i < before.arrays.size(); ++i)
+        if (!sameValues(before.arrays[i], after.arrays[i]))
+            return true;
+    return false;
+}
+
 // Whether the control's state moved from `before` to `after`. A dirty flag
 // counts when it was raised, not when a redraw cleared it. A control whose
 // parameter changed shows the new value: its dirty flag and text are the
@@ -175,13 +186,7 @@ inline bool changed(const ControlState& before, const ControlState& after, bool 
 {
     if (!showsChangedParam && (before.text != after.text || (after.dirty && !before.dirty)))
         return true;
-    if (before.grayed != after.grayed || before.hidden != after.hidden || before.focus != after.focus ||
-        !sameValues(before.points, after.points))
-        return true;
-    for (std::size_t i = 0; i < before.arrays.size(); ++i)
-        if (!sameValues(before.arrays[i], after.arrays[i]))
-            return true;
-    return false;
+    return before.grayed != after.grayed || before.hidden != after.hidden || drawnDataChanged(before, after);
 }
 
 // Every control of the editor, indexed as the graphics object holds them.

@@ -234,8 +234,11 @@ TEST_F(EditorUpdateWalk, EveryTagUpdatesExactlyItsRow)
             if (bound) {
                 EXPECT_NEAR(c.GetValue(), plug().GetParam(c.ParamIdx())->GetNormalized(), 1e-12) << names[i];
             }
-            if (walk::changed(was[static_cast<std::size_t>(i)], is[static_cast<std::size_t>(i)], bound))
+            const walk::ControlState& from = was[static_cast<std::size_t>(i)];
+            const walk::ControlState& to = is[static_cast<std::size_t>(i)];
+            if (walk::changed(from, to, bound))
                 updated.insert(names[i]);
+            EXPECT_TRUE(!walk::drawnDataChanged(from, to) || to.dirty) << names[i] << " changed but stays as drawn";
         }
         const std::set<std::string> expected = expectedRow(tag);
 
