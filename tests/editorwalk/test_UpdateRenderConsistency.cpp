@@ -97,13 +97,11 @@ int channelDifference(uint32_t a, uint32_t b)
     return ::testing::AssertionFailure() << out.str();
 }
 
-// Both pictures of a failed comparison, for a person to look at.
-void keepPictures(const lice::Surface& live, const lice::Surface& fresh, const std::string& name)
+// A picture for a person to look at.
+void keepPicture(const lice::Surface& surface, const std::string& name)
 {
     std::filesystem::create_directories(ZV_RENDER_CONSISTENCY_OUTPUT_DIR);
-    const std::string stem = std::string(ZV_RENDER_CONSISTENCY_OUTPUT_DIR) + "/" + name;
-    lice::writePng(live, stem + "_redrawn.png", false);
-    lice::writePng(fresh, stem + "_fresh.png", false);
+    lice::writePng(surface, std::string(ZV_RENDER_CONSISTENCY_OUTPUT_DIR) + "/" + name + ".png", false);
 }
 
 class UpdateRenderConsistency : public editor::EditorSuite {
@@ -118,7 +116,8 @@ protected:
         g().RenderAllTo(fresh);
         ::testing::AssertionResult same = sameScreen(g().GetSurface(), fresh, g(), names);
         if (!same) {
-            keepPictures(g().GetSurface(), fresh, change);
+            keepPicture(g().GetSurface(), change + "_redrawn");
+            keepPicture(fresh, change + "_fresh");
             g().RenderAll();
         }
         return same;
@@ -133,6 +132,7 @@ TEST_F(UpdateRenderConsistency, EveryParameterChange)
         plug().SetParameterFromGUI(tag, walk::walkValue(plug().GetParam(tag)->GetNormalized()));
         EXPECT_TRUE(tickAndCompare(names, "tag" + std::to_string(tag))) << "after a change of tag " << tag;
     }
+    keepPicture(g().GetSurface(), "after_every_tag");
 }
 
 TEST_F(UpdateRenderConsistency, ProgramSwitches)
@@ -141,6 +141,7 @@ TEST_F(UpdateRenderConsistency, ProgramSwitches)
     for (int program : {1, 24, 91}) {
         ASSERT_TRUE(plug().RestorePreset(program));
         EXPECT_TRUE(tickAndCompare(names, "program" + std::to_string(program))) << "after program " << program;
+        keepPicture(g().GetSurface(), "program" + std::to_string(program));
     }
     plug().RestorePreset(0);
     EXPECT_TRUE(tickAndCompare(names, "program0")) << "back at program 0";
