@@ -18,9 +18,7 @@
 
 namespace {
 
-using walk::Access;
-
-// Differences below this per channel are the rounding of drawing an area
+// Differences up to this per channel are the rounding of drawing an area
 // alone against drawing everything.
 constexpr int kTolerance = 8;
 // How far from a control a differing pixel still names it.
