@@ -121,6 +121,7 @@ struct ZorbVexorTestAccess {
     }
     static void setOscWaveformDisplay(ZorbVexor& p, int k, IControl* c) { p.mOscWaveformDisplays[k] = c; }
     static const double* oscWaveformGuiData(ZorbVexor& p, int k) { return p.mOscWaveformGuiData[k].data(); }
+    static double* oscWaveformGuiArray(ZorbVexor& p, int k) { return p.mOscWaveformGuiData[k].data(); }
     static void setDistoCurveControls(ZorbVexor& p, Kraxwerke::IKxDistortionCurveEditor* editor,
                                       Kraxwerke::IKxDistortionCurveEditor* preview)
     {
