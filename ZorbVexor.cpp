@@ -157,6 +157,8 @@ void ZorbVexor::Reset()
 
     if (mHostInfoText != nullptr)
         mHostInfoText->SetDirty(true);
+    // The rate caption was computed at the rate the program was loaded at.
+    updateSampleRateText();
 }
 
 void ZorbVexor::OnActivate(bool active)

@@ -202,6 +202,10 @@ public:
     void OnFxParamChange(int paramIdx);
     void notifySynthGuiChange(int paramIdx);
     void notifyFxGuiChange(int paramIdx);
+    // Greys each LFO rate knob that a tempo sync overrides.
+    void updateLfoFreqKnobs();
+    // Shows the stored visible tab again.
+    void updateGUI();
     // Brings a tag's record field in line with its parameter; the handlers'
     // first step.
     void storeParamValue(int paramIdx);
@@ -261,6 +265,7 @@ public:
 
 private:
     friend struct ZorbVexorTestAccess;
+    friend struct ZorbVexorGuiUpdates;
 
     void init();
     void initReservedData();
@@ -277,6 +282,8 @@ private:
     PresetFile::Identity presetIdentity() const;
     // The display chain's curve and test sine into the two display arrays.
     void updateDistoCurveGuiData();
+    // The distortion unit's rate caption from the display chain.
+    void updateSampleRateText();
     using PathCheck = bool (*)(const std::string&);
     using CurveImport = bool (Kraxwerke::Distortion::*)(const std::string&);
     using CurveExport = bool (*)(const Kraxwerke::Distortion::CurveCopy&, const std::string&);

@@ -1,5 +1,6 @@
 #include "ZorbVexor.h"
 
+#include "DisplayPublish.h"
 #include "ZorbVexorControls.h"
 
 #include <algorithm>
@@ -118,9 +119,7 @@ void ZorbVexor::serveLoadedWaveform()
     for (int k = 0; k < kNumOscillators; ++k) {
         mWaveformProvider.updateGUIData(osc[k]->waveform, osc[k]->startPhase - 0.5, mWaveformScratch.data(),
                                         kOscWaveformPoints);
-        // The editor reads the display while it is written.
-        for (int i = 0; i < kOscWaveformPoints; ++i)
-            std::atomic_ref<double>(mOscWaveformGuiData[k][i]).store(mWaveformScratch[i], std::memory_order_relaxed);
+        publishDisplayPoints(mOscWaveformGuiData[k], mWaveformScratch);
     }
     for (IControl* display : mOscWaveformDisplays)
         markDirty(display);

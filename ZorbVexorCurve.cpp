@@ -1,6 +1,7 @@
 #include "ZorbVexor.h"
 
 #include "CurveFileExtensions.h"
+#include "DisplayPublish.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,15 +14,6 @@ namespace {
 // The engine's curve has this many points; the editor's are resampled to it.
 constexpr int kEngineCurvePoints = Distortion::kCurvePoints;
 constexpr int kLastEnginePoint = kEngineCurvePoints - 1;
-
-// The editor reads the display arrays while they are written; each point is
-// published as one atomic value.
-template <std::size_t N>
-void publish(std::array<double, N>& shown, const std::array<double, N>& scratch)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        std::atomic_ref<double>(shown[i]).store(scratch[i], std::memory_order_relaxed);
-}
 
 void redraw(IKxDistortionCurveEditor* control, bool focusDistortion)
 {
@@ -49,8 +41,8 @@ void ZorbVexor::updateDistoCurveGuiData()
 {
     mDistoFxUnit.updateDistoGuiData(mDistoCurveScratch.data(), kDistoCurvePoints, mDistoPreviewScratch.data(),
                                     kDistoPreviewPoints);
-    publish(mDistoCurveGuiData, mDistoCurveScratch);
-    publish(mDistoPreviewGuiData, mDistoPreviewScratch);
+    publishDisplayPoints(mDistoCurveGuiData, mDistoCurveScratch);
+    publishDisplayPoints(mDistoPreviewGuiData, mDistoPreviewScratch);
 }
 
 void ZorbVexor::updateDistoCurveDisplay()

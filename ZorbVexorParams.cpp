@@ -1,6 +1,5 @@
 #include "ZorbVexor.h"
 
-#include "IGraphics.h"
 #include "ParamLaws.h"
 #include "ParameterTags.h"
 
@@ -115,15 +114,6 @@ bool applySetter(const UnitSetter<Unit> (&rows)[N], int tag, double v, Unit& uni
             return true;
         }
     return false;
-}
-
-// Every control bound to the parameter shows its value.
-void showOnControls(IPlugBase& plug, int paramIdx)
-{
-    IGraphics* gui = plug.GetGUI();
-    const IParam* param = plug.GetParam(paramIdx);
-    if (gui != nullptr && param != nullptr)
-        gui->SetParameterFromPlug(paramIdx, param->Value(), false);
 }
 
 bool isOscCutoffTag(int tag)
@@ -390,15 +380,4 @@ void ZorbVexor::OnFxParamChange(int paramIdx)
     default:
         break; // the block reads the field itself
     }
-}
-
-// The editor's captions and displays join these once the editor exists.
-void ZorbVexor::notifySynthGuiChange(int paramIdx)
-{
-    showOnControls(*this, paramIdx);
-}
-
-void ZorbVexor::notifyFxGuiChange(int paramIdx)
-{
-    showOnControls(*this, paramIdx);
 }
