@@ -36,22 +36,23 @@ struct Expected {
 constexpr int kNone = -1;
 
 // Transcribed from the unit's layout, with the positions its formulas give
-// for the delivered pictures.
+// for the delivered pictures. The value captions read as factory program 0
+// leaves them; the builders' own texts are checked before any change.
 const Expected kLayout[] = {
     { Kind::CurveEditor, { 871, 385, 0, 0 }, kNone, "displays/disto_curve_display.png", 1, nullptr },
     { Kind::CurveEditor, { 690, 385, 0, 0 }, kNone, "displays/disto_preview_display.png", 1, nullptr },
     { Kind::Text, { 878, 530, 1006, 546 }, kNone, nullptr, 0, "Distortion Curve" },
     { Kind::Text, { 691, 450, 820, 466 }, kNone, nullptr, 0, "Curve Preview" },
-    { Kind::Text, { 691, 465, 820, 481 }, kNone, nullptr, 0, "interpolation" },
+    { Kind::Text, { 691, 465, 820, 481 }, kNone, nullptr, 0, "[cosine interpolation]" },
     { Kind::TypeMenu, { 862, 363, 0, 0 }, kNone, "displays/disto_name_display.png", 1, nullptr },
     { Kind::Text, { 819, 474, 879, 490 }, kNone, nullptr, 0, "Amount" },
     { Kind::Caption, { 819, 529, 879, 545 }, 105, nullptr, 0, nullptr },
     { Kind::Text, { 679, 485, 739, 501 }, kNone, nullptr, 0, "BitCrash" },
-    { Kind::Text, { 679, 529, 739, 545 }, kNone, nullptr, 0, "64 bit" },
+    { Kind::Text, { 679, 529, 739, 545 }, kNone, nullptr, 0, "64.0bit" },
     { Kind::Text, { 723, 485, 783, 501 }, kNone, nullptr, 0, "SmpRate" },
-    { Kind::Text, { 723, 529, 783, 545 }, kNone, nullptr, 0, "44100 Hz" },
+    { Kind::Text, { 723, 529, 783, 545 }, kNone, nullptr, 0, "44100Hz" },
     { Kind::Text, { 767, 485, 827, 501 }, kNone, nullptr, 0, "Gate" },
-    { Kind::Text, { 767, 529, 827, 545 }, kNone, nullptr, 0, "-oo dB" },
+    { Kind::Text, { 767, 529, 827, 545 }, kNone, nullptr, 0, "-oodB" },
     { Kind::Switch, { 692, 347, 0, 0 }, 104, "switches/KX_on_off_20px.png", 2, nullptr },
     { Kind::Knob, { 829, 489, 0, 0 }, 105, "knobs/KX_Disto_Knob_40px.png", 128, nullptr },
     { Kind::ModeSwitch, { 842, 363, 0, 0 }, kNone, "buttons/prev_button.png", 2, nullptr },
@@ -70,8 +71,8 @@ const Expected kLayout[] = {
     { Kind::Switch, { 1014, 429, 0, 0 }, 113, "buttons/signal_pos_neg_both_48x60.png", 3, nullptr },
     { Kind::Text, { 1064, 474, 1124, 490 }, kNone, nullptr, 0, "Shape" },
     { Kind::Knob, { 1074, 489, 0, 0 }, 111, "knobs/KX_DynShaper_Type_3_states_40px.png", 3, nullptr },
-    { Kind::Text, { 1064, 529, 1124, 545 }, kNone, nullptr, 0, "shape" },
-    { Kind::Text, { 872, 508, 1001, 524 }, kNone, nullptr, 0, "shaper mode" },
+    { Kind::Text, { 1064, 529, 1124, 545 }, kNone, nullptr, 0, "Sine" },
+    { Kind::Text, { 872, 508, 1001, 524 }, kNone, nullptr, 0, "Shaper" },
 };
 
 bool isKind(IControl& control, Kind kind)

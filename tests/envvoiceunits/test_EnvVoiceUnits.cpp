@@ -103,10 +103,22 @@ TEST_F(VoiceUnits, EveryTagHasAControlBut80And81And89) {
 
 // --- Layout.
 
+// The value texts that every parameter change rewrites: after a program they
+// show its values, so the builders' own texts are checked before any.
+std::set<const IControl *> keptCaptions(ZorbVexor &plug) {
+  std::set<const IControl *> kept = {Access::unisonVoicesText(plug),
+                                     Access::pitchBendText(plug)};
+  for (const auto *texts : {&Access::volumeEnvValueTexts(plug),
+                            &Access::filterEnvValueTexts(plug)})
+    kept.insert(texts->begin(), texts->end());
+  return kept;
+}
+
 void checkUnits(ZorbVexor &plug, IGraphics &g, std::span<const Unit> units,
                 std::vector<int> (*find)(Unit),
                 IRECT (*rectOf)(const Expected &), IBitmap (*imageOf)(int)) {
   const std::vector<ControlInfo> all = describeControls(g);
+  const std::set<const IControl *> kept = keptCaptions(plug);
   for (Unit u : units) {
     const std::vector<const Expected *> rows = rowsOf(u);
     const std::vector<int> indices = find(u);
@@ -132,19 +144,46 @@ void checkUnits(ZorbVexor &plug, IGraphics &g, std::span<const Unit> units,
       if (e.style != Style::None) {
         EXPECT_TRUE(sameStyle(c.GetIText(), styleOf(plug, e.style)));
       }
-      EXPECT_EQ(controlText(c), e.text);
+      if (kept.count(&c) == 0) {
+        EXPECT_EQ(controlText(c), e.text);
+      }
     }
   }
+}
+
+// The kept captions of a freshly built editor show the builders' texts.
+void checkBuilderTexts(std::span<const Unit> units,
+                       std::vector<int> (*find)(Unit)) {
+  const std::unique_ptr<ZorbVexor> fresh = makeEditorPlug();
+  IGraphics &g = *Access::graphics(*fresh);
+  const std::set<const IControl *> kept = keptCaptions(*fresh);
+  int checked = 0;
+  for (Unit u : units) {
+    const std::vector<const Expected *> rows = rowsOf(u);
+    const std::vector<int> indices = find(u);
+    ASSERT_EQ(indices.size(), rows.size());
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const IControl &c = *g.GetControl(indices[k]);
+      if (kept.count(&c) == 0)
+        continue;
+      ++checked;
+      EXPECT_EQ(controlText(c), rows[k]->text)
+          << "unit " << static_cast<int>(u) << ", control " << k + 1;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(EnvelopeUnits, ControlsFollowTheTables) {
   restart();
   checkUnits(plug(), g(), kEnvelopeUnits, &unit, &expectedRect, &image);
+  checkBuilderTexts(kEnvelopeUnits, &unit);
 }
 
 TEST_F(VoiceUnits, ControlsFollowTheTables) {
   restart();
   checkUnits(plug(), g(), kVoiceUnits, &unit, &expectedRect, &image);
+  checkBuilderTexts(kVoiceUnits, &unit);
 }
 
 TEST_F(EnvelopeUnits, UnitsLieInBuildOrder) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ void checkLayout(IGraphics& g, ZorbVexor& plug, const Unit& unit)
         EXPECT_EQ(indices[k], indices[k - 1] + 1);
     const std::vector<ControlInfo> described = describeControls(g, indices);
     const IText& label = *Access::textStyles(plug)[0];
+    // Only the knobs a setting overrides are greyed: the phaser rate while
+    // synced, the limiter level while the clipper is off.
+    const std::array<IControl*, 12> kept = Access::effectUnitControls(plug);
+    const IControl* overridden[] = {Access::program(plug).phaser.tempoSync > 0.0 ? kept[6] : nullptr,
+                                    Access::clipper(plug).getMode() == 0 ? kept[11] : nullptr};
     for (std::size_t k = 0; k < indices.size(); ++k) {
         SCOPED_TRACE(testing::Message() << "control " << k + 1);
         const Expected& e = unit.rows[k];
@@ -80,7 +86,7 @@ void checkLayout(IGraphics& g, ZorbVexor& plug, const Unit& unit)
         EXPECT_EQ(d.cls, e.cls);
         EXPECT_EQ(d.param, e.param);
         EXPECT_FALSE(d.hidden);
-        EXPECT_FALSE(d.grayed);
+        EXPECT_EQ(d.grayed, &c == overridden[0] || &c == overridden[1]);
         const IBitmap* picture = controlImage(c);
         if (e.image != 0) {
             ASSERT_NE(picture, nullptr);

@@ -112,8 +112,11 @@ TEST_F(EqDelayOutputUnits, LimiterSwitch)
 
 TEST_F(EqDelayOutputUnits, MouseReachesEveryControl)
 {
+    // Program 0's clipper greys the limiter knob, which then takes no mouse.
+    plug().SetParameterFromGUI(Tags::kLimiterMode, 1.0);
     for (const Unit* u : kUnits)
         checkMouseReachesEveryControl(g(), plug(), *u);
+    plug().RestorePreset(0);
 }
 
 TEST_F(EqDelayOutputUnits, Tooltips)

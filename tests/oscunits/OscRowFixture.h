@@ -73,7 +73,7 @@ inline const Expected kRow1[kRowControls] = {
     {kFader, 317, 147, 0, 0, 4002, 8, 8, Style::None, ""}, // as long as 4001 is wide
     {kStep, 261, 143, 0, 0, 5003, -1, 11, Style::None, ""},
     {kStep, 409, 143, 0, 0, 5003, -1, 12, Style::None, ""},
-    {kText, 317, 168, 0, 184, 0, -1, -1, Style::Label, "filter balance text"}, // as wide as 4001
+    {kText, 317, 168, 0, 184, 0, -1, -1, Style::Label, "100.0% / 0.0%"}, // as wide as 4001
     {kText, 474, 69, 509, 85, 0, -1, -1, Style::Label, "Amp"},
     {kCaption, 474, 113, 509, 129, 0, 17, 17, Style::Label, "0.000"},
     {kText, 501, 69, 561, 85, 0, -1, -1, Style::Label, "PWM"},

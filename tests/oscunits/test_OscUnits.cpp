@@ -326,6 +326,10 @@ TEST_F(OscUnits, MouseReachesTheRightControl)
     EXPECT_EQ(menus[0].menu.size(), 5u);
     EXPECT_EQ(menus[0].menu[4].text, "Sine (Inverted)");
 
+    // Program 0's tempo syncs grey the LFO rate knobs, which then take no
+    // mouse.
+    for (int tag : {Tags::kOsc1LfoTempoSync, Tags::kOsc2LfoTempoSync, Tags::kOsc3LfoTempoSync})
+        plug().SetParameterFromGUI(tag, 0.0);
     for (int osc = 0; osc < 3; ++osc)
         for (int idx : row(osc)) {
             const IControl* c = g().GetControl(idx);
@@ -334,6 +338,7 @@ TEST_F(OscUnits, MouseReachesTheRightControl)
             const IRECT& r = c->GetRECT();
             EXPECT_EQ(g().GetMouseControlIdx(r.MW(), r.MH()), idx) << "oscillator " << osc + 1 << ", " << idx;
         }
+    plug().RestorePreset(0);
 }
 
 TEST_F(OscUnits, Tooltips)
@@ -394,8 +399,8 @@ TEST_F(OscUnits, Render)
     g().RenderAll();
     EXPECT_EQ(centrePixel(g(), *control(0, kOnOffPlace)), centrePixel(g(), *control(1, kOnOffPlace)));
 
-    // With the arrays at zero the curves are flat lines at mid-height: the
-    // only white pixels of a picture lie on its middle row(s).
+    // Program 0's sine waves: each curve's white pixels reach from the upper
+    // half of its picture into the lower half, not a flat line at mid-height.
     for (int osc = 0; osc < 3; ++osc) {
         const IRECT& r = control(osc, kCurvePlace)->GetRECT();
         std::set<int> rows;
@@ -406,9 +411,9 @@ TEST_F(OscUnits, Render)
                     rows.insert(y);
             }
         ASSERT_FALSE(rows.empty()) << osc;
-        const int middle = (r.T + r.B) / 2;
-        EXPECT_GE(*rows.begin(), middle - 1) << osc;
-        EXPECT_LE(*rows.rbegin(), middle) << osc;
+        const int quarter = (r.B - r.T) / 4;
+        EXPECT_LE(*rows.begin(), r.T + quarter) << osc;
+        EXPECT_GE(*rows.rbegin(), r.B - quarter) << osc;
     }
 }
 
