@@ -3,12 +3,14 @@
 
 #include "ZorbVexor.h"
 
+#include "AudioBlockMarker.h"
 #include "IControls.h"
 #include "IGraphics.h"
 #include "SynthProgram.h"
 #include "UiControls.h"
 #include "ZorbVexorImages.h"
 
+#include <cassert>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -144,8 +146,10 @@ void ZorbVexor::initTabControls()
     attachToTab(mAboutTabButton, nullptr);
 }
 
+// The three tab operations all start here.
 void ZorbVexor::showTab(PlugTabs tab)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "tabs change on the main thread, never inside a block");
     mConfig.setVisibleTab(tab);
 
     if (mGraphics != nullptr) {

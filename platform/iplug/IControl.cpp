@@ -23,6 +23,7 @@ IParam* IControl::GetParam() const
 
 void IControl::SetValueFromPlug(double value)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never sets a control's value");
     mValue = value;
     SetDirty(false);
 }
@@ -35,6 +36,7 @@ void IControl::SetValueFromUserInput(double value)
 
 void IControl::GrayOut(bool gray)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never greys a control");
     mGrayed = gray;
     mDirty.store(true, std::memory_order_release);
     if (mGraphics)
@@ -43,6 +45,7 @@ void IControl::GrayOut(bool gray)
 
 void IControl::Hide(bool hide)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never hides or shows a control");
     // The area is recorded before and after, so that what the control covered
     // is drawn again without it, or it is drawn where it appears.
     if (mGraphics)
@@ -75,6 +78,7 @@ ITextControl::ITextControl(IPlugBase* plug, const IRECT& rect, const IText* text
 
 void ITextControl::SetTextFromPlug(const char* text)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never sets a text: it leaves data for the next tick");
     const char* next = text ? text : "";
     if (mStr == next)
         return;

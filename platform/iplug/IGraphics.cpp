@@ -1,5 +1,6 @@
 #include "IGraphics.h"
 
+#include "AudioBlockMarker.h"
 #include "IControls.h"
 #include "IParam.h"
 #include "IPlugBase.h"
@@ -9,6 +10,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -273,6 +275,7 @@ bool IGraphics::FillTriangle(const IColor& color, int x1, int y1, int x2, int y2
 
 void IGraphics::SetParameterFromPlug(int paramIdx, double value, bool normalized)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never moves controls: the parameter handlers do");
     if (!normalized) {
         const IParam* param = mPlug->GetParam(paramIdx);
         if (!param)
@@ -605,6 +608,7 @@ IRECT IGraphics::areaOf(const IControl& control) const
 
 void IGraphics::tick()
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "the redraw timer runs on the main thread, never inside a block");
     mPlatform->beforeTick(*this);
     mPlug->OnGUITimerTick();
     redraw();
@@ -679,8 +683,10 @@ void IGraphics::drawArea(const IRECT& area, const std::vector<IRECT>& bounds, st
     mCanvas->popClip();
 }
 
+// Every Draw, on the live surface or another, is dispatched here.
 void IGraphics::drawControl(IControl& control)
 {
+    assert(!AudioBlockMarker::isInsideBlock() && "a block never draws: it marks controls dirty for the next tick");
     if (control.GetRECT().Empty())
         return;
     const float multiplier = mCanvas->multiplier();

@@ -102,3 +102,22 @@ TEST_F(ControlSeam, BlocksMayMarkUnboundControlsDirty)
     unbound->SetDirty(true);
     EXPECT_TRUE(unbound->IsDirty());
 }
+
+// A knob greyed by a program change must look greyed at the next tick, and
+// greying must not feed the knob's old value back into its parameter.
+TEST_F(ControlSeam, GreyingMarksABoundControlWithoutAPush)
+{
+    auto* bound = new IControl(&plug, 5);
+    graphics->AttachControl(bound);
+    plug.GetParam(5)->Set(0.25);
+    // The control shows another value than its parameter holds.
+    bound->SetValueFromPlug(0.75);
+    bound->SetClean();
+
+    for (bool gray : {true, false}) {
+        bound->GrayOut(gray);
+        EXPECT_TRUE(bound->TakeDirty());
+        EXPECT_TRUE(plug.changes.empty());
+        EXPECT_DOUBLE_EQ(plug.GetParam(5)->Value(), 0.25);
+    }
+}
