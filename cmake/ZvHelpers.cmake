@@ -78,6 +78,35 @@ function(zv_add_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# zv_add_window_test(<name> OUTPUT <folder> SOURCES ... [LIBS ...] [JACK])
+#
+# A test of the program itself in a window on a private X server: the
+# program is built first, the entries run alone (and with JACK hold the
+# audio server's lock), leaks are judged with the toolkits' suppressions,
+# and the screenshots are kept in <folder> of the build tree.
+function(zv_add_window_test name)
+    cmake_parse_arguments(ARG "JACK" "OUTPUT" "SOURCES;LIBS" ${ARGN})
+    set(labels gui)
+    set(lock "")
+    if(ARG_JACK)
+        list(APPEND labels jack)
+        set(lock RESOURCE_LOCK jack)
+    endif()
+    set(suppressions ${PROJECT_SOURCE_DIR}/tests/support/lsan.supp)
+    zv_add_test(${name}
+        SOURCES ${ARG_SOURCES}
+        LIBS app_shell platform_lice X11 ${ARG_LIBS}
+        LABEL ${labels}
+        LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/xvfb-run-fresh.sh -s "-screen 0 1400x900x24 -nolisten tcp"
+        PROPERTIES ${lock} RUN_SERIAL TRUE ENVIRONMENT "LSAN_OPTIONS=suppressions=${suppressions}")
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/app)
+    add_dependencies(${name} ZorbVexor editor_images)
+    target_compile_definitions(${name} PRIVATE
+        ZV_APP_PATH="$<TARGET_FILE:ZorbVexor>"
+        ZV_GUI_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT}"
+        ZV_LSAN_SUPPRESSIONS="${suppressions}")
+endfunction()
+
 function(zv_finish_concurrency_target)
     get_property(targets GLOBAL PROPERTY ZV_CONCURRENCY_TESTS)
     add_custom_target(concurrency_tests)

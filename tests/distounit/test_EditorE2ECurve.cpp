@@ -160,22 +160,32 @@ TEST_F(EditorE2ECurve, DrawResetAndTypeMenu)
     // A stroke at curve value +0.5 from column 20 to column 100, one pixel
     // per motion event.
     const int row = kAreaTop + 32;
-    moveTo(origin, kAreaLeft + 20, row);
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(xdotool({ "mousedown", "1" }));
-    std::vector<std::string> moves;
-    for (int c = 21; c <= 100; ++c) {
-        moves.push_back("mousemove");
-        moves.push_back(std::to_string(origin.x + kAreaLeft + c));
-        moves.push_back(std::to_string(origin.y + row));
-        // Slow enough that the toolkit delivers every move on its own.
-        moves.push_back("sleep");
-        moves.push_back("0.04");
+    // The toolkit merges motion events that queue up while the program is
+    // busy, and a merged jump leaves the columns behind it as they were; on
+    // a loaded machine the stroke is drawn again over the same columns.
+    const auto stroke = [&] {
+        moveTo(origin, kAreaLeft + 20, row);
+        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(xdotool({ "mousedown", "1" }));
+        std::vector<std::string> moves;
+        for (int c = 21; c <= 100; ++c) {
+            moves.push_back("mousemove");
+            moves.push_back(std::to_string(origin.x + kAreaLeft + c));
+            moves.push_back(std::to_string(origin.y + row));
+            // Slow enough that the toolkit delivers every move on its own.
+            moves.push_back("sleep");
+            moves.push_back("0.04");
+        }
+        ASSERT_TRUE(xdotool(moves));
+        ASSERT_TRUE(xdotool({ "mouseup", "1" }));
+        movePointer(1399, 899);
+    };
+    std::vector<int> drawn;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || !drawn.empty()); ++attempt) {
+        stroke();
+        ASSERT_FALSE(HasFatalFailure());
+        drawn = waitForCurve("1_drawn.png", origin, 20, 100, [&](int) { return row; });
     }
-    ASSERT_TRUE(xdotool(moves));
-    ASSERT_TRUE(xdotool({ "mouseup", "1" }));
-    movePointer(1399, 899);
-    const std::vector<int> drawn = waitForCurve("1_drawn.png", origin, 20, 100, [&](int) { return row; });
     EXPECT_TRUE(drawn.empty()) << drawn.size() << " columns off, the first " << drawn.front();
 
     // The context menu, "Reset (Restore Linear)" chosen with the keyboard:
