@@ -4,8 +4,10 @@
 #include "OscillatorShared.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -16,17 +18,37 @@ using Kraxwerke::kTwoPi;
 
 // Twiddles for the largest transform the catalogue runs; smaller powers of
 // two stride through it. Computed once, each directly, so no error builds up
-// as it would with a rotating twiddle.
+// as it would with a rotating twiddle. Each stage's twiddles are gathered
+// once, in order: stage h holds entries k * (kTwiddleN / 2h), k < h, from h - 1.
 constexpr unsigned kTwiddleN = 4096;
 
 struct Twiddles {
     double c[kTwiddleN / 2];
     double s[kTwiddleN / 2];
+    double stageC[kTwiddleN];
+    double stageS[kTwiddleN];
+    // The pairs the bit-reversal permutation of kTwiddleN points swaps.
+    std::vector<std::pair<uint16_t, uint16_t>> swaps;
     Twiddles()
     {
         for (unsigned j = 0; j < kTwiddleN / 2; ++j) {
             c[j] = std::cos(kTwoPi * j / kTwiddleN);
             s[j] = -std::sin(kTwoPi * j / kTwiddleN);
+        }
+        for (unsigned h = 1; h < kTwiddleN; h <<= 1) {
+            const unsigned stride = kTwiddleN / (2 * h);
+            for (unsigned k = 0; k < h; ++k) {
+                stageC[h - 1 + k] = c[k * stride];
+                stageS[h - 1 + k] = s[k * stride];
+            }
+        }
+        for (unsigned i = 1, j = 0; i < kTwiddleN; ++i) {
+            unsigned bit = kTwiddleN >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j |= bit;
+            if (i < j)
+                swaps.emplace_back(static_cast<uint16_t>(i), static_cast<uint16_t>(j));
         }
     }
 };
@@ -42,10 +64,19 @@ bool isPowerOfTwo(unsigned n)
     return n >= 2 && (n & (n - 1)) == 0;
 }
 
+// The transforms run once per table at start-up, the largest cost there;
+// where the processor has wider vector lanes, a second copy of the
+// butterflies uses them (the same operations, so the same bits).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KX_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
+#else
+#define KX_WIDE_LANES
+#endif
+
 // h butterflies of one block; the halves never overlap, which lets the
 // compiler run them in vector lanes (the same operations on each).
-void butterflies(double* __restrict ar, double* __restrict ai, double* __restrict br, double* __restrict bi,
-                 const double* __restrict wr, const double* __restrict wi, unsigned h)
+inline void butterflies(double* __restrict ar, double* __restrict ai, double* __restrict br, double* __restrict bi,
+                        const double* __restrict wr, const double* __restrict wi, unsigned h)
 {
     for (unsigned k = 0; k < h; ++k) {
         const double tr = br[k] * wr[k] - bi[k] * wi[k];
@@ -57,9 +88,48 @@ void butterflies(double* __restrict ar, double* __restrict ai, double* __restric
     }
 }
 
-// Forward transform, radix 2, decimation in time, unscaled, in place.
-void fft(unsigned n, double* re, double* im)
+// Every stage of the transform, after the permutation. Stage h's twiddles
+// are wc/ws[h - 1 + k]. `live`, when given, holds a flag per point, set
+// where the point may differ from +0; a pair of blocks that are both +0 is
+// skipped, as its butterflies leave it +0 (no twiddle's sine part is
+// positive, so every product of +0 sums to +0).
+KX_WIDE_LANES
+void runStages(unsigned n, double* __restrict re, double* __restrict im, const double* wc, const double* ws,
+               unsigned char* live)
 {
+    for (unsigned h = 1; h < n; h <<= 1) {
+        const double* wr = wc + h - 1;
+        const double* wi = ws + h - 1;
+        const unsigned blocks = n / h;
+        if (live) {
+            for (unsigned q = 0; q < blocks; q += 2) {
+                const unsigned char any = live[q] | live[q + 1];
+                live[q / 2] = any;
+                if (any)
+                    butterflies(re + q * h, im + q * h, re + (q + 1) * h, im + (q + 1) * h, wr, wi, h);
+            }
+        } else if (h == 1) {
+            for (unsigned q = 0; q < n; q += 2)
+                butterflies(re + q, im + q, re + q + 1, im + q + 1, wr, wi, 1);
+        } else if (h == 2) {
+            for (unsigned q = 0; q < n; q += 4)
+                butterflies(re + q, im + q, re + q + 2, im + q + 2, wr, wi, 2);
+        } else {
+            for (unsigned start = 0; start < n; start += 2 * h)
+                butterflies(re + start, im + start, re + start + h, im + start + h, wr, wi, h);
+        }
+    }
+}
+
+void bitReverse(unsigned n, double* re, double* im)
+{
+    if (n == kTwiddleN) {
+        for (const auto& [i, j] : twiddles().swaps) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+        return;
+    }
     for (unsigned i = 1, j = 0; i < n; ++i) {
         unsigned bit = n >> 1;
         for (; j & bit; bit >>= 1)
@@ -70,24 +140,59 @@ void fft(unsigned n, double* re, double* im)
             std::swap(im[i], im[j]);
         }
     }
-    const Twiddles& tw = twiddles();
-    std::vector<double> wr(n / 2), wi(n / 2);
-    for (unsigned h = 1; h < n; h <<= 1) {
-        // e^(-i pi k / h) is entry k * stride of the table; gathered once a
-        // stage, so the butterflies read them in order.
-        const unsigned stride = n <= kTwiddleN ? kTwiddleN / (2 * h) : 0;
-        for (unsigned k = 0; k < h; ++k) {
-            wr[k] = stride ? tw.c[k * stride] : std::cos(kPi * k / h);
-            wi[k] = stride ? tw.s[k * stride] : -std::sin(kPi * k / h);
-        }
-        for (unsigned start = 0; start < n; start += 2 * h)
-            butterflies(re + start, im + start, re + start + h, im + start + h, wr.data(), wi.data(), h);
+}
+
+bool isPositiveZero(double v)
+{
+    return std::bit_cast<uint64_t>(v) == 0;
+}
+
+// Forward transform, radix 2, decimation in time, unscaled, in place.
+// `sparse` when many points are +0 (a band-limited spectrum): their blocks
+// are skipped while they stay +0.
+void fft(unsigned n, double* re, double* im, bool sparse)
+{
+    bitReverse(n, re, im);
+    std::vector<unsigned char> live;
+    if (sparse) {
+        live.resize(n);
+        for (unsigned i = 0; i < n; ++i)
+            live[i] = !(isPositiveZero(re[i]) && isPositiveZero(im[i]));
     }
+    if (n <= kTwiddleN) {
+        const Twiddles& tw = twiddles();
+        runStages(n, re, im, tw.stageC, tw.stageS, sparse ? live.data() : nullptr);
+        return;
+    }
+    // e^(-i pi k / h) directly for transforms larger than the table.
+    std::vector<double> wc(n), ws(n);
+    for (unsigned h = 1; h < n; h <<= 1) {
+        for (unsigned k = 0; k < h; ++k) {
+            wc[h - 1 + k] = std::cos(kPi * k / h);
+            ws[h - 1 + k] = -std::sin(kPi * k / h);
+        }
+    }
+    runStages(n, re, im, wc.data(), ws.data(), sparse ? live.data() : nullptr);
 }
 
 } // namespace
 
 namespace Kraxwerke {
+
+WaveTableStorage::WaveTableStorage(std::size_t points)
+    : mBlock(points * sizeof(double))
+    , mCapacity(mBlock.data() ? points : 0)
+{
+}
+
+double* WaveTableStorage::take(std::size_t n)
+{
+    if (n > mCapacity - mUsed)
+        return nullptr;
+    double* p = static_cast<double*>(mBlock.data()) + mUsed;
+    mUsed += n;
+    return p;
+}
 
 void WaveTable::swap(WaveTable& other) noexcept
 {
@@ -114,7 +219,7 @@ void WaveTable::genTables(const double* source, unsigned n)
         return;
     std::vector<double> re(n, 0.0);
     std::vector<double> im(source, source + n);
-    fft(n, re.data(), im.data());
+    fft(n, re.data(), im.data(), false);
 
     const int before = numWaveTables;
     fillTables(this, re.data(), im.data(), n);
@@ -176,7 +281,7 @@ void WaveTable::fillTables(WaveTable* set, double* re, double* im, unsigned n)
 
 double WaveTable::makeWaveTables(WaveTable* set, unsigned n, double* re, double* im, double scale, double topFrequency)
 {
-    fft(n, re, im);
+    fft(n, re, im, true);
     if (scale == 0.0) {
         double peak = 0.0;
         for (unsigned m = 0; m < n; ++m) {
@@ -204,7 +309,10 @@ int WaveTable::addWaveTable(unsigned n, const double* points, double topFrequenc
     Entry& e = mWaveTables[numWaveTables];
     e.topFreq = topFrequency;
     e.waveTableLen = n;
-    e.waveTable = std::make_unique_for_overwrite<double[]>(n);
+    if (double* room = mStorage ? mStorage->take(n) : nullptr)
+        e.waveTable = std::unique_ptr<double[], TableRelease>(room, TableRelease{.owned = false});
+    else
+        e.waveTable = std::unique_ptr<double[], TableRelease>(std::make_unique_for_overwrite<double[]>(n).release());
     for (unsigned k = 0; k < n; ++k)
         e.waveTable[k] = points[n - 1 - k];
     ++numWaveTables;

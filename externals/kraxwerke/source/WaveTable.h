@@ -1,11 +1,38 @@
 #pragma once
 
+#include "LargePages.h"
 #include "OscillatorShared.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace Kraxwerke {
+
+// One block of room for the tables of many sets, taken in turn and given
+// back only with the block: a catalogue's tables fill it at start-up.
+class WaveTableStorage {
+public:
+    explicit WaveTableStorage(std::size_t points);
+
+    // n points, or null when the block has no room left for them.
+    double* take(std::size_t n);
+
+private:
+    OsMemory::LargePageBlock mBlock;
+    std::size_t mCapacity = 0;
+    std::size_t mUsed = 0;
+};
+
+// Frees a table of its own; one taken from a storage block stays there.
+struct WaveTableRelease {
+    bool owned = true;
+    void operator()(double* p) const
+    {
+        if (owned)
+            delete[] p;
+    }
+};
 
 // The band-limited versions of one single-cycle waveform: entry 0 holds all
 // the source's harmonics, each further entry half as many, and each may be
@@ -15,10 +42,12 @@ class WaveTable {
 public:
     static constexpr int kMaxTables = 32;
 
+    using TableRelease = WaveTableRelease;
+
     struct Entry {
         double topFreq = 0.0;
         uint32_t waveTableLen = 0;
-        std::unique_ptr<double[]> waveTable;
+        std::unique_ptr<double[], TableRelease> waveTable;
     };
 
     WaveTable() = default;
@@ -31,6 +60,11 @@ public:
     void swap(WaveTable& other) noexcept;
 
     void clear();
+
+    // Where the entries added from now on take their points while it has
+    // room (each its own allocation otherwise). The storage must outlive
+    // every set its entries reach, swapped ones included. Not swapped.
+    void setStorage(WaveTableStorage* storage) { mStorage = storage; }
 
     // Adds the band-limited tables of a cycle of n points (a power of two).
     // A source that yields anything non-finite adds nothing.
@@ -73,6 +107,7 @@ private:
     // one before it.
     bool mTopsAscend = true;
     Entry mWaveTables[kMaxTables];
+    WaveTableStorage* mStorage = nullptr;
 };
 
 inline void swap(WaveTable& a, WaveTable& b) noexcept
