@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace OsMemory {
 
@@ -33,6 +34,15 @@ LargePageBlock::LargePageBlock(std::size_t bytes)
     // Only advice: refused, the block keeps small pages.
     madvise(mData, (bytes + kLargePage - 1) & ~(kLargePage - 1), MADV_HUGEPAGE);
 #endif
+}
+
+void LargePageBlock::releaseFrom(std::size_t bytes)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t from = (bytes + page - 1) / page * page;
+    const std::size_t end = (mSize + page - 1) / page * page;
+    if (mData && from < end)
+        madvise(static_cast<char*>(mData) + from, end - from, MADV_DONTNEED);
 }
 
 LargePageBlock::~LargePageBlock()

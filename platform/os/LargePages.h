@@ -22,6 +22,10 @@ public:
     void* data() const { return mData; }
     std::size_t size() const { return mSize; }
 
+    // Gives the pages wholly past the first `bytes` back to the system; they
+    // read as zeros again, and cost a fault each when next touched.
+    void releaseFrom(std::size_t bytes);
+
 private:
     void release();
 

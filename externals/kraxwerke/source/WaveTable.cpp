@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct Twiddles {
     double s[kTwiddleN / 2];
     double stageC[kTwiddleN];
     double stageS[kTwiddleN];
-    // The pairs the bit-reversal permutation of kTwiddleN points swaps.
+    // The bit-reversal permutation of kTwiddleN points, and the pairs it swaps.
+    uint16_t reversed[kTwiddleN] = {};
     std::vector<std::pair<uint16_t, uint16_t>> swaps;
     Twiddles()
     {
@@ -47,6 +49,7 @@ struct Twiddles {
             for (; j & bit; bit >>= 1)
                 j ^= bit;
             j |= bit;
+            reversed[i] = static_cast<uint16_t>(j);
             if (i < j)
                 swaps.emplace_back(static_cast<uint16_t>(i), static_cast<uint16_t>(j));
         }
@@ -88,11 +91,27 @@ inline void butterflies(double* __restrict ar, double* __restrict ai, double* __
     }
 }
 
+// One stage's butterflies on every block.
+inline void fullStage(unsigned n, double* __restrict re, double* __restrict im, const double* wr, const double* wi,
+                      unsigned h)
+{
+    if (h == 1) {
+        for (unsigned q = 0; q < n; q += 2)
+            butterflies(re + q, im + q, re + q + 1, im + q + 1, wr, wi, 1);
+    } else if (h == 2) {
+        for (unsigned q = 0; q < n; q += 4)
+            butterflies(re + q, im + q, re + q + 2, im + q + 2, wr, wi, 2);
+    } else {
+        for (unsigned start = 0; start < n; start += 2 * h)
+            butterflies(re + start, im + start, re + start + h, im + start + h, wr, wi, h);
+    }
+}
+
 // Every stage of the transform, after the permutation. Stage h's twiddles
 // are wc/ws[h - 1 + k]. `live`, when given, holds a flag per point, set
 // where the point may differ from +0; a pair of blocks that are both +0 is
 // skipped, as its butterflies leave it +0 (no twiddle's sine part is
-// positive, so every product of +0 sums to +0).
+// positive, so every product of +0 sums to +0). `live` is overwritten.
 KX_WIDE_LANES
 void runStages(unsigned n, double* __restrict re, double* __restrict im, const double* wc, const double* ws,
                unsigned char* live)
@@ -100,23 +119,16 @@ void runStages(unsigned n, double* __restrict re, double* __restrict im, const d
     for (unsigned h = 1; h < n; h <<= 1) {
         const double* wr = wc + h - 1;
         const double* wi = ws + h - 1;
+        if (!live) {
+            fullStage(n, re, im, wr, wi, h);
+            continue;
+        }
         const unsigned blocks = n / h;
-        if (live) {
-            for (unsigned q = 0; q < blocks; q += 2) {
-                const unsigned char any = live[q] | live[q + 1];
-                live[q / 2] = any;
-                if (any)
-                    butterflies(re + q * h, im + q * h, re + (q + 1) * h, im + (q + 1) * h, wr, wi, h);
-            }
-        } else if (h == 1) {
-            for (unsigned q = 0; q < n; q += 2)
-                butterflies(re + q, im + q, re + q + 1, im + q + 1, wr, wi, 1);
-        } else if (h == 2) {
-            for (unsigned q = 0; q < n; q += 4)
-                butterflies(re + q, im + q, re + q + 2, im + q + 2, wr, wi, 2);
-        } else {
-            for (unsigned start = 0; start < n; start += 2 * h)
-                butterflies(re + start, im + start, re + start + h, im + start + h, wr, wi, h);
+        for (unsigned q = 0; q < blocks; q += 2) {
+            const unsigned char any = live[q] | live[q + 1];
+            live[q / 2] = any;
+            if (any)
+                butterflies(re + q * h, im + q * h, re + (q + 1) * h, im + (q + 1) * h, wr, wi, h);
         }
     }
 }
@@ -142,9 +154,32 @@ void bitReverse(unsigned n, double* re, double* im)
     }
 }
 
+constexpr uint64_t kExponentBits = 0x7ff0000000000000;
+
 bool isPositiveZero(double v)
 {
     return std::bit_cast<uint64_t>(v) == 0;
+}
+
+// The stages of a forward transform, radix 2, decimation in time,
+// unscaled, in place, on points already in bit-reversed order. `live` as
+// for runStages, or null.
+void transformPermuted(unsigned n, double* re, double* im, unsigned char* live)
+{
+    if (n <= kTwiddleN) {
+        const Twiddles& tw = twiddles();
+        runStages(n, re, im, tw.stageC, tw.stageS, live);
+        return;
+    }
+    // e^(-i pi k / h) directly for transforms larger than the table.
+    std::vector<double> wc(n), ws(n);
+    for (unsigned h = 1; h < n; h <<= 1) {
+        for (unsigned k = 0; k < h; ++k) {
+            wc[h - 1 + k] = std::cos(kPi * k / h);
+            ws[h - 1 + k] = -std::sin(kPi * k / h);
+        }
+    }
+    runStages(n, re, im, wc.data(), ws.data(), live);
 }
 
 // Forward transform, radix 2, decimation in time, unscaled, in place.
@@ -159,20 +194,23 @@ void fft(unsigned n, double* re, double* im, bool sparse)
         for (unsigned i = 0; i < n; ++i)
             live[i] = !(isPositiveZero(re[i]) && isPositiveZero(im[i]));
     }
-    if (n <= kTwiddleN) {
-        const Twiddles& tw = twiddles();
-        runStages(n, re, im, tw.stageC, tw.stageS, sparse ? live.data() : nullptr);
-        return;
+    transformPermuted(n, re, im, sparse ? live.data() : nullptr);
+}
+
+// Where each point of n lands in bit-reversed order.
+std::vector<uint16_t> reversedOrder(unsigned n)
+{
+    if (n == kTwiddleN)
+        return std::vector<uint16_t>(std::begin(twiddles().reversed), std::end(twiddles().reversed));
+    std::vector<uint16_t> order(n, 0);
+    for (unsigned i = 1, j = 0; i < n; ++i) {
+        unsigned bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j |= bit;
+        order[i] = static_cast<uint16_t>(j);
     }
-    // e^(-i pi k / h) directly for transforms larger than the table.
-    std::vector<double> wc(n), ws(n);
-    for (unsigned h = 1; h < n; h <<= 1) {
-        for (unsigned k = 0; k < h; ++k) {
-            wc[h - 1 + k] = std::cos(kPi * k / h);
-            ws[h - 1 + k] = -std::sin(kPi * k / h);
-        }
-    }
-    runStages(n, re, im, wc.data(), ws.data(), sparse ? live.data() : nullptr);
+    return order;
 }
 
 } // namespace
@@ -192,6 +230,11 @@ double* WaveTableStorage::take(std::size_t n)
     double* p = static_cast<double*>(mBlock.data()) + mUsed;
     mUsed += n;
     return p;
+}
+
+void WaveTableStorage::releaseRest()
+{
+    mBlock.releaseFrom(mUsed * sizeof(double));
 }
 
 void WaveTable::swap(WaveTable& other) noexcept
@@ -229,12 +272,12 @@ void WaveTable::genTables(const double* source, unsigned n)
     bool finite = true;
     for (int i = before; i < numWaveTables && finite; ++i) {
         const Entry& e = mWaveTables[i];
-        for (uint32_t k = 0; k < e.waveTableLen; ++k) {
-            if (!std::isfinite(e.waveTable[k])) {
-                finite = false;
-                break;
-            }
-        }
+        // All exponent bits set: infinite or NaN. Without an early exit, so
+        // the check runs in vector lanes.
+        uint64_t nonFinite = 0;
+        for (uint32_t k = 0; k < e.waveTableLen; ++k)
+            nonFinite |= (~std::bit_cast<uint64_t>(e.waveTable[k]) & kExponentBits) == 0;
+        finite = nonFinite == 0;
     }
     if (!finite) {
         for (int i = before; i < numWaveTables; ++i)
@@ -262,16 +305,36 @@ void WaveTable::fillTables(WaveTable* set, double* re, double* im, unsigned n)
     double top = 0.6666666666666666 / maxHarmonic;
     double scale = 0.0;
     std::vector<double> ar(n), ai(n);
+    // The harmonics go straight to their bit-reversed places, marked as the
+    // only points that may be other than +0.
+    std::vector<unsigned char> live(n);
+    const std::vector<uint16_t> order = n <= 65536 ? reversedOrder(n) : std::vector<uint16_t>();
     for (;;) {
-        std::fill(ar.begin(), ar.end(), 0.0);
-        std::fill(ai.begin(), ai.end(), 0.0);
-        for (unsigned k = 1; k <= maxHarmonic; ++k) {
-            ar[k] = re[k];
-            ai[k] = im[k];
-            ar[n - k] = re[n - k];
-            ai[n - k] = im[n - k];
+        if (order.empty()) {
+            std::fill(ar.begin(), ar.end(), 0.0);
+            std::fill(ai.begin(), ai.end(), 0.0);
+            for (unsigned k = 1; k <= maxHarmonic; ++k) {
+                ar[k] = re[k];
+                ai[k] = im[k];
+                ar[n - k] = re[n - k];
+                ai[n - k] = im[n - k];
+            }
+            scale = makeWaveTables(set, n, ar.data(), ai.data(), scale, top);
+        } else {
+            std::fill(ar.begin(), ar.end(), 0.0);
+            std::fill(ai.begin(), ai.end(), 0.0);
+            std::fill(live.begin(), live.end(), 0);
+            for (unsigned k = 1; k <= maxHarmonic; ++k) {
+                for (const unsigned bin : {k, n - k}) {
+                    const unsigned at = order[bin];
+                    ar[at] = re[bin];
+                    ai[at] = im[bin];
+                    live[at] = 1;
+                }
+            }
+            transformPermuted(n, ar.data(), ai.data(), live.data());
+            scale = storeLevel(set, n, ai.data(), scale, top);
         }
-        scale = makeWaveTables(set, n, ar.data(), ai.data(), scale, top);
         if (maxHarmonic < 2)
             break;
         maxHarmonic /= 2;
@@ -282,6 +345,11 @@ void WaveTable::fillTables(WaveTable* set, double* re, double* im, unsigned n)
 double WaveTable::makeWaveTables(WaveTable* set, unsigned n, double* re, double* im, double scale, double topFrequency)
 {
     fft(n, re, im, true);
+    return storeLevel(set, n, im, scale, topFrequency);
+}
+
+double WaveTable::storeLevel(WaveTable* set, unsigned n, double* im, double scale, double topFrequency)
+{
     if (scale == 0.0) {
         double peak = 0.0;
         for (unsigned m = 0; m < n; ++m) {

@@ -17,6 +17,9 @@ public:
 
     // n points, or null when the block has no room left for them.
     double* take(std::size_t n);
+    // Gives back the memory of the room not taken so far (the block is
+    // sized for the most the sets could need), keeping it available.
+    void releaseRest();
 
 private:
     OsMemory::LargePageBlock mBlock;
@@ -77,6 +80,9 @@ public:
     // The steps of genTables. Both transform re/im in place.
     static void fillTables(WaveTable* set, double* re, double* im, unsigned n);
     static double makeWaveTables(WaveTable* set, unsigned n, double* re, double* im, double scale, double topFrequency);
+    // makeWaveTables after its transform: the imaginary part, scaled (by
+    // 0.999 over its peak when scale is 0), becomes the set's next entry.
+    static double storeLevel(WaveTable* set, unsigned n, double* im, double scale, double topFrequency);
 
     // Stores the n points reversed. Returns the count, adding nothing, when
     // the set is full; 0 otherwise.

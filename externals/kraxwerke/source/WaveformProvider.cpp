@@ -196,6 +196,8 @@ void WaveformProvider::genTables()
         if (const double* src = sourceOf(index))
             set.genTables(src, kN);
     }
+    // The large page the last table ends in need not stay whole.
+    mTableStorage->releaseRest();
 }
 
 double WaveformProvider::getWaveformSel(Types::eWaveform index)

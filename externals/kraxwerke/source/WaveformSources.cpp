@@ -74,8 +74,11 @@ std::unique_ptr<std::array<WaveformCycle, Waveforms::kNumUserSlots>> makeBuiltIn
     auto s = [&](int h, int i) { return sine[static_cast<std::size_t>(h * i) % kN]; };
     auto c = [&](int h, int i) { return sine[static_cast<std::size_t>(h * i + kN / 4) % kN]; };
 
-    // The powers the last two slots weight their harmonics by, once each
+    // The weights slots 13, 15 and 16 give their harmonics, once each
     // instead of once per point.
+    std::array<double, 25> slot13Weights{};
+    for (int h = 1; h <= 24; ++h)
+        slot13Weights[h] = std::sin(kTwoPi / 8.0 * h);
     std::array<double, 11> slot15Divisors{};
     for (int h = 1; h <= 10; ++h)
         slot15Divisors[h] = std::pow(h, 1.5);
@@ -115,7 +118,7 @@ std::unique_ptr<std::array<WaveformCycle, Waveforms::kNumUserSlots>> makeBuiltIn
         case 12: return std::sin(kTwoPi * i / kN + 0.8 * s(1, i));
         case 13: // 25 % pulse
             for (int h = 1; h <= 24; ++h)
-                v += std::sin(kTwoPi / 8.0 * h) / h * c(h, i);
+                v += slot13Weights[h] / h * c(h, i);
             return v;
         case 14: return s(1, i) + 0.6 * s(4, i) + 0.3 * s(5, i);
         case 15:
