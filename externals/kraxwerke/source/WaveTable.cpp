@@ -69,8 +69,11 @@ bool isPowerOfTwo(unsigned n)
 
 // The transforms run once per table at start-up, the largest cost there;
 // where the processor has wider vector lanes, a second copy of the
-// butterflies uses them (the same operations, so the same bits).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// butterflies uses them (the same operations, so the same bits). Not in
+// the sanitizer builds, whose run-times may not be ready when the copy is
+// chosen at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \
+    && !defined(__SANITIZE_THREAD__)
 #define KX_WIDE_LANES [[gnu::target_clones("avx2", "default")]]
 #else
 #define KX_WIDE_LANES
