@@ -78,6 +78,36 @@ struct CascadeState {
         }
     }
 
+    // Sample j of the run through its own sections. The channels go side by
+    // side: each is its own chain of sums, so one runs while the other waits.
+    void processRun(int from, int run, double* const* channels, const CascadeStages<MaxStages>* sections)
+    {
+        if constexpr (Channels == 2) {
+            double* left = channels[0] + from;
+            double* right = channels[1] + from;
+            auto& stLeft = state[0];
+            auto& stRight = state[1];
+            for (int j = 0; j < run; ++j) {
+                const CascadeStages<MaxStages>& cascade = sections[j];
+                const int n = cascade.getNumStages();
+                double x = left[j];
+                double y = right[j];
+                for (int i = 0; i < n; ++i) {
+                    x = stLeft[i].process(x, cascade.getStage(i));
+                    y = stRight[i].process(y, cascade.getStage(i));
+                }
+                left[j] = x;
+                right[j] = y;
+            }
+        } else {
+            for (int c = 0; c < Channels; ++c) {
+                double* d = channels[c] + from;
+                for (int j = 0; j < run; ++j)
+                    d[j] = processSample(c, d[j], sections[j]);
+            }
+        }
+    }
+
     void flush()
     {
         for (auto& channel : state)
@@ -327,11 +357,7 @@ private:
                 else
                     Base::design(mInterpolated, sections);
             }
-            for (int c = 0; c < Channels; ++c) {
-                double* d = channels[c] + i;
-                for (int j = 0; j < run; ++j)
-                    d[j] = mState.processSample(c, d[j], mRun[j]);
-            }
+            mState.processRun(i, run, channels, mRun);
             mCascade = mRun[run - 1];
             mRemaining -= run;
             i += run;

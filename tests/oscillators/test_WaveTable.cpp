@@ -1,11 +1,16 @@
 #include "AllocCounter.h"
 #include "DspConstants.h"
 #include "WaveTable.h"
+#include "WaveformProvider.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <utility>
 #include <vector>
 
 using Kraxwerke::kTwoPi;
@@ -220,6 +225,185 @@ TEST(WaveTable, NonFiniteSourcesLeaveNoNonFinitePoint)
                 ASSERT_TRUE(std::isfinite(e.waveTable[k])) << j << " " << k;
         }
     }
+}
+
+// The textbook build, kept plain: a radix-2 transform with every butterfly
+// and twiddles read straight from cos and sin of the full circle, then one
+// inverse per halving of the harmonics. The built sets must equal it bit for
+// bit, zero signs included, however the build gets there.
+namespace textbook {
+
+void transform(unsigned n, std::vector<double>& re, std::vector<double>& im)
+{
+    for (unsigned i = 1, j = 0; i < n; ++i) {
+        unsigned bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j |= bit;
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+    }
+    constexpr unsigned kCircle = 4096;
+    for (unsigned h = 1; h < n; h <<= 1) {
+        for (unsigned start = 0; start < n; start += 2 * h) {
+            for (unsigned k = 0; k < h; ++k) {
+                const unsigned j = n <= kCircle ? k * (kCircle / (2 * h)) : 0;
+                const double wr = n <= kCircle ? std::cos(kTwoPi * j / kCircle) : std::cos(Kraxwerke::kPi * k / h);
+                const double wi = n <= kCircle ? -std::sin(kTwoPi * j / kCircle) : -std::sin(Kraxwerke::kPi * k / h);
+                double& ar = re[start + k];
+                double& ai = im[start + k];
+                double& br = re[start + k + h];
+                double& bi = im[start + k + h];
+                const double tr = br * wr - bi * wi;
+                const double ti = br * wi + bi * wr;
+                br = ar - tr;
+                bi = ai - ti;
+                ar += tr;
+                ai += ti;
+            }
+        }
+    }
+}
+
+struct Table {
+    double top;
+    std::vector<double> points;
+};
+
+std::vector<Table> build(const double* source, unsigned n)
+{
+    std::vector<double> re(n, 0.0), im(source, source + n);
+    transform(n, re, im);
+    const unsigned half = n / 2;
+    re[0] = im[0] = re[half] = im[half] = 0.0;
+    unsigned maxHarmonic = 0;
+    for (unsigned h = half - 1; h >= 1 && maxHarmonic == 0; --h)
+        if (std::fabs(re[h]) + std::fabs(im[h]) >= 0.000001)
+            maxHarmonic = h;
+    std::vector<Table> tables;
+    double top = 0.6666666666666666 / maxHarmonic;
+    double scale = 0.0;
+    while (maxHarmonic > 0) {
+        std::vector<double> ar(n, 0.0), ai(n, 0.0);
+        for (unsigned k = 1; k <= maxHarmonic; ++k) {
+            ar[k] = re[k];
+            ai[k] = im[k];
+            ar[n - k] = re[n - k];
+            ai[n - k] = im[n - k];
+        }
+        transform(n, ar, ai);
+        if (scale == 0.0) {
+            double peak = 0.0;
+            for (double v : ai)
+                peak = std::fmax(peak, std::fabs(v));
+            scale = 0.999 / peak;
+        }
+        Table t{top, std::vector<double>(n)};
+        for (unsigned k = 0; k < n; ++k)
+            t.points[k] = ai[n - 1 - k] * scale;
+        tables.push_back(std::move(t));
+        if (maxHarmonic < 2)
+            break;
+        maxHarmonic /= 2;
+        top *= 2.0;
+    }
+    return tables;
+}
+
+} // namespace textbook
+
+void expectTextbookBits(const WaveTable& set, const double* source, unsigned n, const char* what)
+{
+    const std::vector<textbook::Table> expected = textbook::build(source, n);
+    ASSERT_EQ(set.getNumWaveTables(), static_cast<int>(expected.size())) << what;
+    for (std::size_t e = 0; e < expected.size(); ++e) {
+        const WaveTable::Entry& entry = set.getEntry(static_cast<int>(e));
+        ASSERT_EQ(std::bit_cast<uint64_t>(entry.topFreq), std::bit_cast<uint64_t>(expected[e].top)) << what << e;
+        ASSERT_EQ(entry.waveTableLen, n) << what;
+        ASSERT_EQ(std::memcmp(entry.waveTable.get(), expected[e].points.data(), n * sizeof(double)), 0)
+            << what << " entry " << e;
+    }
+}
+
+TEST(WaveTable, EveryCatalogueSetHasTheTextbookBits)
+{
+    Kraxwerke::WaveformProvider catalogue;
+    catalogue.makeWaveforms();
+    catalogue.genTables();
+    int checked = 0;
+    for (int index = 0; index < Kraxwerke::Types::kNumWaveforms; ++index) {
+        if (const double* source = catalogue.sourceOf(index)) {
+            expectTextbookBits(catalogue.getWaveTable(index), source, kN, "set ");
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 39);
+}
+
+TEST(WaveTable, SparseAndSignedZeroSourcesHaveTheTextbookBits)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> draw(-1.0, 1.0);
+    std::vector<std::pair<const char*, std::vector<double>>> sources;
+    sources.emplace_back("triangle", triangleSource());
+    sources.emplace_back("sine", sineSource());
+    std::vector<double> noise(kN);
+    for (double& v : noise)
+        v = draw(random);
+    sources.emplace_back("noise", noise);
+    // Exact zeros of both signs between a few spikes: most of the points of
+    // every transform stage are zeros whose sign must survive.
+    std::vector<double> spikes(kN, 0.0);
+    for (unsigned k = 0; k < kN; k += 3)
+        spikes[k] = -0.0;
+    spikes[5] = 1.0;
+    spikes[1000] = -0.5;
+    sources.emplace_back("spikes", spikes);
+    std::vector<double> fewHarmonics(kN);
+    for (unsigned k = 0; k < kN; ++k)
+        fewHarmonics[k] = std::sin(kTwoPi * k / kN) - 0.25 * std::sin(kTwoPi * 3 * k / kN);
+    sources.emplace_back("few harmonics", fewHarmonics);
+    for (const auto& [name, source] : sources) {
+        WaveTable set;
+        set.genTables(source.data(), kN);
+        expectTextbookBits(set, source.data(), kN, name);
+    }
+    // Other lengths, below and above the twiddle circle.
+    for (unsigned n : {16u, 256u, 8192u}) {
+        std::vector<double> source(n);
+        for (double& v : source)
+            v = draw(random);
+        WaveTable set;
+        set.genTables(source.data(), n);
+        expectTextbookBits(set, source.data(), n, "length ");
+    }
+}
+
+TEST(WaveTable, SetsTakingTheirPointsFromAStorageBlockMatchTheirOwn)
+{
+    const std::vector<double> tri = triangleSource();
+    // Room for 3 of the triangle's 11 entries: the rest fall back to their own.
+    Kraxwerke::WaveTableStorage storage(3 * kN + 5);
+    WaveTable stored;
+    stored.setStorage(&storage);
+    stored.genTables(tri.data(), kN);
+    expectTextbookBits(stored, tri.data(), kN, "stored ");
+    EXPECT_EQ(stored.getEntry(1).waveTable.get(), stored.getEntry(0).waveTable.get() + kN);
+    EXPECT_EQ(storage.take(6), nullptr);
+    EXPECT_NE(storage.take(5), nullptr);
+
+    // Swapped and cleared, stored entries are never freed one by one (the
+    // sanitizer build would report it) and keep their points.
+    WaveTable own;
+    const std::vector<double> sine = sineSource();
+    own.genTables(sine.data(), kN);
+    swap(stored, own);
+    expectTextbookBits(own, tri.data(), kN, "swapped ");
+    own.clear();
+    stored.clear();
+    EXPECT_EQ(own.getNumWaveTables(), 0);
 }
 
 TEST(WaveTableOsc, ChoosesTheFirstEntryWhoseTopExceedsTheIncrement)

@@ -179,9 +179,14 @@ void addNoise(std::vector<double>& out, const ClickRecipe& r)
         s = 2.0 * random.next() / KxRandom::kMax - 1.0;
     onePole(noise, r.noiseHighHz, false);
     onePole(noise, r.noiseLowHz, true);
+    // The fade-in reaches exactly 1 within a few hundred samples and stays
+    // there (its decay only falls); from then on it is not computed.
+    double fadeIn = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / kClickSampleRate;
-        out[i] += r.noiseAmp * noise[i] * (1.0 - decay(t, kNoiseFadeInMs)) * decay(t, r.noiseDecayMs);
+        if (fadeIn != 1.0)
+            fadeIn = 1.0 - decay(t, kNoiseFadeInMs);
+        out[i] += r.noiseAmp * noise[i] * fadeIn * decay(t, r.noiseDecayMs);
     }
 }
 

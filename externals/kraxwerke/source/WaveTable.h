@@ -1,11 +1,41 @@
 #pragma once
 
+#include "LargePages.h"
 #include "OscillatorShared.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace Kraxwerke {
+
+// One block of room for the tables of many sets, taken in turn and given
+// back only with the block: a catalogue's tables fill it at start-up.
+class WaveTableStorage {
+public:
+    explicit WaveTableStorage(std::size_t points);
+
+    // n points, or null when the block has no room left for them.
+    double* take(std::size_t n);
+    // Gives back the memory of the room not taken so far (the block is
+    // sized for the most the sets could need), keeping it available.
+    void releaseRest();
+
+private:
+    OsMemory::LargePageBlock mBlock;
+    std::size_t mCapacity = 0;
+    std::size_t mUsed = 0;
+};
+
+// Frees a table of its own; one taken from a storage block stays there.
+struct WaveTableRelease {
+    bool owned = true;
+    void operator()(double* p) const
+    {
+        if (owned)
+            delete[] p;
+    }
+};
 
 // The band-limited versions of one single-cycle waveform: entry 0 holds all
 // the source's harmonics, each further entry half as many, and each may be
@@ -15,10 +45,12 @@ class WaveTable {
 public:
     static constexpr int kMaxTables = 32;
 
+    using TableRelease = WaveTableRelease;
+
     struct Entry {
         double topFreq = 0.0;
         uint32_t waveTableLen = 0;
-        std::unique_ptr<double[]> waveTable;
+        std::unique_ptr<double[], TableRelease> waveTable;
     };
 
     WaveTable() = default;
@@ -32,6 +64,11 @@ public:
 
     void clear();
 
+    // Where the entries added from now on take their points while it has
+    // room (each its own allocation otherwise). The storage must outlive
+    // every set its entries reach, swapped ones included. Not swapped.
+    void setStorage(WaveTableStorage* storage) { mStorage = storage; }
+
     // Adds the band-limited tables of a cycle of n points (a power of two).
     // A source that yields anything non-finite adds nothing.
     void genTables(const double* source, unsigned n);
@@ -43,6 +80,9 @@ public:
     // The steps of genTables. Both transform re/im in place.
     static void fillTables(WaveTable* set, double* re, double* im, unsigned n);
     static double makeWaveTables(WaveTable* set, unsigned n, double* re, double* im, double scale, double topFrequency);
+    // makeWaveTables after its transform: the imaginary part, scaled (by
+    // 0.999 over its peak when scale is 0), becomes the set's next entry.
+    static double storeLevel(WaveTable* set, unsigned n, double* im, double scale, double topFrequency);
 
     // Stores the n points reversed. Returns the count, adding nothing, when
     // the set is full; 0 otherwise.
@@ -73,6 +113,7 @@ private:
     // one before it.
     bool mTopsAscend = true;
     Entry mWaveTables[kMaxTables];
+    WaveTableStorage* mStorage = nullptr;
 };
 
 inline void swap(WaveTable& a, WaveTable& b) noexcept

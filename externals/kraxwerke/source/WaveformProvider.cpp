@@ -9,6 +9,8 @@
 #include "WaveFile.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,14 +70,21 @@ PolyBLEP cycleOscillator(const Waveforms::PolyBlepShape& s, int n)
     return osc;
 }
 
+// Room for every entry the built sets can have: at most one per halving of
+// the half-length's harmonics.
+constexpr std::size_t kStoragePoints = std::size(kBuildOrder) * std::bit_width(unsigned(kN / 2 - 1)) * std::size_t(kN);
+
 } // namespace
 
 WaveformProvider::WaveformProvider()
-    : mWaveForms(std::make_unique<KxWaveForms>())
+    : mTableStorage(std::make_unique<WaveTableStorage>(kStoragePoints))
+    , mWaveForms(std::make_unique<KxWaveForms>())
     , mScratch(std::make_unique<WaveformCycle>())
     , mStaging(std::make_unique<WaveformCycle>())
     , mUserWaveforms(makeBuiltInUserWaveforms())
 {
+    for (WaveTable& set : mWaveTables)
+        set.setStorage(mTableStorage.get());
 }
 
 WaveformProvider::~WaveformProvider() = default;
@@ -187,6 +196,8 @@ void WaveformProvider::genTables()
         if (const double* src = sourceOf(index))
             set.genTables(src, kN);
     }
+    // The large page the last table ends in need not stay whole.
+    mTableStorage->releaseRest();
 }
 
 double WaveformProvider::getWaveformSel(Types::eWaveform index)

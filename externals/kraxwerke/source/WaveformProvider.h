@@ -94,9 +94,13 @@ public:
     const KxWaveForms& getFormulaWaveforms() const { return *mWaveForms; }
     // Slot 1..16; slot 1 for anything else.
     const WaveformCycle& getUserWaveform(int slot) const;
+    // The cycle a set is built from; null for the sets built from none.
+    const double* sourceOf(int index) const;
 
 private:
     const std::string mFolderName = "waveforms";
+    // First, so it outlives every set whose entries it holds.
+    std::unique_ptr<WaveTableStorage> mTableStorage;
     std::array<WaveTable, Types::kNumWaveforms> mWaveTables;
     std::string mWorkingDirectory;
     std::unique_ptr<KxWaveForms> mWaveForms;
@@ -111,7 +115,6 @@ private:
     // replaced entries until the editor side releases them.
     WaveTable mStagingSet;
 
-    const double* sourceOf(int index) const;
     double noiseDraw(); // -1..1
 };
 

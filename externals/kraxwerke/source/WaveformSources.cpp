@@ -3,6 +3,7 @@
 #include "DspConstants.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -73,6 +74,18 @@ std::unique_ptr<std::array<WaveformCycle, Waveforms::kNumUserSlots>> makeBuiltIn
     auto s = [&](int h, int i) { return sine[static_cast<std::size_t>(h * i) % kN]; };
     auto c = [&](int h, int i) { return sine[static_cast<std::size_t>(h * i + kN / 4) % kN]; };
 
+    // The weights slots 13, 15 and 16 give their harmonics, once each
+    // instead of once per point.
+    std::array<double, 25> slot13Weights{};
+    for (int h = 1; h <= 24; ++h)
+        slot13Weights[h] = std::sin(kTwoPi / 8.0 * h);
+    std::array<double, 11> slot15Divisors{};
+    for (int h = 1; h <= 10; ++h)
+        slot15Divisors[h] = std::pow(h, 1.5);
+    std::array<double, 13> slot16Weights{};
+    for (int h = 1; h <= 12; ++h)
+        slot16Weights[h] = std::pow(0.8, h - 1);
+
     auto shapes = [&](int slot, int i) -> double {
         double v = 0.0;
         switch (slot) {
@@ -105,16 +118,16 @@ std::unique_ptr<std::array<WaveformCycle, Waveforms::kNumUserSlots>> makeBuiltIn
         case 12: return std::sin(kTwoPi * i / kN + 0.8 * s(1, i));
         case 13: // 25 % pulse
             for (int h = 1; h <= 24; ++h)
-                v += std::sin(kTwoPi / 8.0 * h) / h * c(h, i);
+                v += slot13Weights[h] / h * c(h, i);
             return v;
         case 14: return s(1, i) + 0.6 * s(4, i) + 0.3 * s(5, i);
         case 15:
             for (int h = 1; h <= 10; ++h)
-                v += (h % 2 ? 1.0 : -1.0) * s(h, i) / std::pow(h, 1.5);
+                v += (h % 2 ? 1.0 : -1.0) * s(h, i) / slot15Divisors[h];
             return v;
         default:
             for (int h = 1; h <= 12; ++h)
-                v += std::pow(0.8, h - 1) * s(h, i);
+                v += slot16Weights[h] * s(h, i);
             return v;
         }
     };
