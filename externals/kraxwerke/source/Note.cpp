@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace Kraxwerke {
 
@@ -538,17 +539,8 @@ double Note::widthLfoValue(int ahead, int osc) const
     if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
         return 0.0;
     // The LFO steps in process, after the synthesis, from the voice's first
-    // sample in the block: its value at this sample lies `ahead` increments
-    // ahead of where it stands.
-    const double phase = ahead * lfo.getPhaseIncrement() + lfo.getPhase();
-    const Modulator::eModulatorWaveform shape = lfo.getShape();
-    const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-    const double n = floorOf(phase + e);
-    double fraction = phase - n;
-    if (!(fraction > 0.0))
-        fraction = 0.0;
-    const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
-    return lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
+    // sample in the block: its value at this sample lies `ahead` steps on.
+    return lfo.valueAhead<MathOps<kFast>>(ahead);
 }
 
 Note::WidthLaw Note::widthLaw(int osc) const
@@ -837,6 +829,23 @@ void Note::synthesizeRun(const double* bend, int n)
     }
     int sinesKept[kNumOscs] = {};
 
+    // The width LFOs' values over the run, all at once: the LFOs step in
+    // process, so where each stands now fixes them, and a run of them
+    // costs far less than one at a time.
+    double widthAhead[kNumOscs][kMaxRun];
+    {
+        int aheads[kMaxRun];
+        int writePos = mWritePos;
+        for (int r = 0; r < n; ++r) {
+            aheads[r] = writePos;
+            if (++writePos >= mCapacity)
+                writePos = 0;
+        }
+        for (int k = 0; k < kNumOscs; ++k)
+            if (widthMoves[k] && !noise[k] && !sineLater[k])
+                mLfo[k].valuesAhead(aheads, widthAhead[k], n);
+    }
+
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
         for (int c = 0; c < unison; ++c) {
@@ -858,7 +867,7 @@ void Note::synthesizeRun(const double* bend, int n)
         keptSlots[k][i] = slot;
         return 0.0;
     };
-    const auto generate = [&](int k, int slot, bool inBlock) {
+    const auto generate = [&](int k, int r, int slot, bool inBlock) {
         if (sineLater[k])
             return keepSine(k, slot);
         double out;
@@ -873,7 +882,7 @@ void Note::synthesizeRun(const double* bend, int n)
             double target = widthFixed[k];
             if (widthMoves[k]) {
                 const int ahead = mWritePos;
-                const double v = widthLfoValue<true>(ahead, k);
+                const double v = widthAhead[k][r];
                 if (ahead == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
                     widthLfoKept[k][ahead] = v;
                     ++mLfoAhead[k];
@@ -924,18 +933,18 @@ void Note::synthesizeRun(const double* bend, int n)
 
         double osc1 = 0.0;
         if (active[0])
-            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, slot, inBlock);
+            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, r, slot, inBlock);
         else if (inBlock)
             osc1Buffer[s] = 0.0;
         if (osc2On) {
-            const double osc2 = generate(1, slot, inBlock);
+            const double osc2 = generate(1, r, slot, inBlock);
             if (m != 0.0 && inBlock)
                 osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
         } else if (inBlock) {
             osc2Buffer[s] = 0.0;
         }
         if (osc3On)
-            generate(2, slot, inBlock);
+            generate(2, r, slot, inBlock);
         else if (inBlock)
             osc3Buffer[s] = 0.0;
 
@@ -1182,20 +1191,26 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
     const double filterAmount = prog.filterEnv.amount;
     const double filterVelocity = prog.filterEnv.velocity;
     const double velocityFactor = mVelocityFactor;
+    ADSR::Cursor volumeCursor = mVolumeEnv.cursor();
+    ADSR::Cursor filterCursor = mFilterEnv.cursor();
+    int rampPos = mRampPos;
     for (int i = 0; i < m; ++i) {
-        ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-        volumeEnv[i] = mVolumeEnv.getOutput() * volumeAmount * volumeVelocity * velocityFactor;
-        filterEnv[i] = mFilterEnv.getOutput() * filterAmount * velocityFactor * filterVelocity;
-        mVolumeEnv.step();
-        if (mVolumeEnv.isIdle()) {
-            if (!mFilterEnv.isIdle()) {
-                mFilterEnv.setStage(ADSR::kStageRelease);
-                mFilterEnv.step();
+        ramp[i] = rampPos < 16 ? mRamp[rampPos++] : 1.0;
+        volumeEnv[i] = volumeCursor.output * volumeAmount * volumeVelocity * velocityFactor;
+        filterEnv[i] = filterCursor.output * filterAmount * velocityFactor * filterVelocity;
+        mVolumeEnv.step(volumeCursor);
+        if (volumeCursor.stage == ADSR::kStageIdle) {
+            if (filterCursor.stage != ADSR::kStageIdle) {
+                filterCursor.stage = ADSR::kStageRelease;
+                mFilterEnv.step(filterCursor);
             }
         } else {
-            mFilterEnv.step();
+            mFilterEnv.step(filterCursor);
         }
     }
+    mVolumeEnv.setCursor(volumeCursor);
+    mFilterEnv.setCursor(filterCursor);
+    mRampPos = rampPos;
     if (m > 0)
         mVolumeEnvValue = volumeEnv[m - 1];
 
@@ -1231,30 +1246,51 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         // The values the synthesis looked ahead to (fast path only).
         const double* kept = mBuffers[kBufWidthLfo1 + k].data();
         const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
-        for (int i = 0; i < m; ++i) {
-            const int ahead = start - work.first + i;
-            const double raw = lfoIdle           ? 0.0
-                             : ahead < keptCount ? lfo.advance(kept[ahead])
-                                                 : lfo.step<MathOps<kFast>>();
-            raws[i] = raw;
-            const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
-            const double volume = volumeGlide.nextFlushed(volumeTarget);
-            const double saturation = saturationGlide.nextFlushed(saturationTarget);
-            const double panTarget = panCentre + lfoToPan * raw * 0.5;
-            if (!mPanStarted[k]) {
-                mPanStarted[k] = true;
-                panGlide.value = panTarget;
+        // With the LFO idle and every glide settled (a step leaves each as
+        // it is, bit for bit) the glides are constants and the samples do
+        // not wait on each other. An idle LFO's value is 0, so the pan
+        // target is the centre plus a zero of either sign.
+        const bool held = lfoIdle && mPanStarted[k] && volumeGlide.isSettledFlushed(volumeTarget)
+                       && saturationGlide.isSettledFlushed(saturationTarget)
+                       && panGlide.isSettledFlushed(panCentre + 0.0) && panGlide.isSettledFlushed(panCentre - 0.0);
+        const auto samples = [&](auto glidesHeld) __attribute__((always_inline)) {
+            for (int i = 0; i < m; ++i) {
+                const int ahead = start - work.first + i;
+                const double raw = lfoIdle           ? 0.0
+                                 : ahead < keptCount ? lfo.advance(kept[ahead])
+                                                     : lfo.step<MathOps<kFast>>();
+                raws[i] = raw;
+                const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
+                double volume, saturation;
+                if constexpr (glidesHeld) {
+                    volume = volumeGlide.value;
+                    saturation = saturationGlide.value;
+                    pans[i] = panGlide.value;
+                } else {
+                    volume = volumeGlide.nextFlushed(volumeTarget);
+                    saturation = saturationGlide.nextFlushed(saturationTarget);
+                    const double panTarget = panCentre + lfoToPan * raw * 0.5;
+                    if (!mPanStarted[k]) {
+                        mPanStarted[k] = true;
+                        panGlide.value = panTarget;
+                    }
+                    pans[i] = panGlide.nextFlushed(panTarget);
+                }
+                gain[i] = volume * (ramped ? ramp[i] : 1.0);
+                double x = source[i];
+                if (saturation > 0.0)
+                    x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation)
+                                       * kSaturationGain,
+                                   -1.0, 1.0);
+                const double f = filterEnv[i];
+                cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
+                in[i] = x + lfoToVolume * lfoSmoothed * x;
             }
-            pans[i] = panGlide.nextFlushed(panTarget);
-            gain[i] = volume * (ramped ? ramp[i] : 1.0);
-            double x = source[i];
-            if (saturation > 0.0)
-                x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
-                               -1.0, 1.0);
-            const double f = filterEnv[i];
-            cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
-            in[i] = x + lfoToVolume * lfoSmoothed * x;
-        }
+        };
+        if (held)
+            samples(std::true_type{});
+        else
+            samples(std::false_type{});
         mVolumeSmooth[k] = volumeGlide;
         mSatSmooth[k] = saturationGlide;
         mPanSmooth[k] = panGlide;
@@ -1336,7 +1372,7 @@ void Note::endBlock(const BlockWork& work)
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
-            mLfo[k].skip(work.frames - work.first);
+            mLfo[k].skip<MathOps<true>>(work.frames - work.first);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)
