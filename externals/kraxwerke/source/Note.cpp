@@ -696,6 +696,80 @@ double tuneFactor(double v)
     return v < 0.0 ? 1.0 / (1.0 - v) : 1.0 + v;
 }
 
+// A chunk of an oscillator whose LFO is idle (its value and its smoothed
+// value are 0) and whose glides hold: no sample waits on another, and with
+// the arrays known apart the loops take several samples at a time, with the
+// bits of the general loop.
+struct HeldOsc {
+    double volume;
+    double saturation;
+    double pan;
+    double filterCutOff;
+    double lfoToFilter;
+    double lfoToVolume;
+};
+
+template <bool kFast>
+void heldChunk(const HeldOsc& o, const double* __restrict source, const double* __restrict ramp,
+               const double* __restrict filterEnv, double* __restrict raws, double* __restrict pans,
+               double* __restrict gain, double* __restrict cutoff, double* __restrict in, int m)
+{
+    constexpr double raw = 0.0;
+    constexpr double lfoSmoothed = 0.0;
+    for (int i = 0; i < m; ++i) {
+        raws[i] = raw;
+        pans[i] = o.pan;
+    }
+    if (ramp)
+        for (int i = 0; i < m; ++i)
+            gain[i] = o.volume * ramp[i];
+    else
+        for (int i = 0; i < m; ++i)
+            gain[i] = o.volume * 1.0;
+    for (int i = 0; i < m; ++i) {
+        const double f = filterEnv[i];
+        cutoff[i] = std::clamp(o.filterCutOff * f + o.lfoToFilter * raw * o.filterCutOff * f, 0.0, 1.0);
+    }
+    if (o.saturation > 0.0) {
+        for (int i = 0; i < m; ++i) {
+            const double x = std::clamp(MathOps<kFast>::atan(source[i]) / kQuarterPi
+                                            * std::max(o.saturation, kMinSaturation) * kSaturationGain,
+                                        -1.0, 1.0);
+            in[i] = x + o.lfoToVolume * lfoSmoothed * x;
+        }
+    } else {
+        for (int i = 0; i < m; ++i)
+            in[i] = source[i] + o.lfoToVolume * lfoSmoothed * source[i];
+    }
+}
+
+// One oscillator sounding (a kick's usual case): the general mix with sums
+// of one term, several samples at a time where the buses are apart.
+void mixOne(const double* __restrict gain, const double* __restrict filtered, const double* __restrict pans,
+            const double* __restrict volumeEnv, const double* __restrict click, const double* __restrict sub,
+            double velocityFactor, double* __restrict kept, double* __restrict outLeft, double* __restrict outRight,
+            double* __restrict bass, int m)
+{
+    for (int i = 0; i < m; ++i) {
+        const double y = gain[i] * filtered[i];
+        kept[i] = y;
+        const double pan = pans[i];
+        double left = 0.0;
+        double right = 0.0;
+        if (pan >= 0.5) {
+            right += y;
+            left += (1.0 - 2.0 * (pan - 0.5)) * y;
+        } else {
+            right += 2.0 * pan * y;
+            left += y;
+        }
+        const double g = volumeEnv[i] * velocityFactor;
+        outLeft[i] += click[i] * g + left * g;
+        outRight[i] += right * g + click[i] * g;
+        bass[i] += sub[i] * g;
+    }
+}
+
 } // namespace
 
 void Note::synthesizeRun(const double* bend, int n)
@@ -816,7 +890,14 @@ void Note::synthesizeRun(const double* bend, int n)
     const bool ringSilent = !osc2On || (ringSettled && ringTarget == 0.0);
     bool sineLater[kNumOscs] = {};
     double dtNow[kNumOscs][kMaxUnison] = {};
-    double dtRead[kNumOscs][kMaxUnison][kMaxRun];
+    // The frequencies behind the increments once the run sets them: their
+    // quotients by the rate come after the run, several at once, and off
+    // the chain each sample waits on. The first sinesFromDt[k] samples
+    // read the increment the run began with.
+    double freqNow[kNumOscs][kMaxUnison] = {};
+    bool freqSet[kNumOscs] = {};
+    int sinesFromDt[kNumOscs] = {};
+    double freqRead[kNumOscs][kMaxUnison][kMaxRun];
     int keptSlots[kNumOscs][kMaxRun];
     for (int k = 0; k < kNumOscs; ++k) {
         bool later = ringSilent && generator[k] == Generator::kPolyBlep && widthSettled[k]
@@ -848,11 +929,12 @@ void Note::synthesizeRun(const double* bend, int n)
 
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
+        freqSet[k] = freqSet[k] || sineLater[k];
         for (int c = 0; c < unison; ++c) {
             const double f = base * incPitch * incDetune[c];
             const int idx = k * kMaxUnison + c;
             if (sineLater[k])
-                dtNow[k][c] = f / mPolyBlep[idx].getSampleRate();
+                freqNow[k][c] = f;
             else if (generator[k] == Generator::kTable)
                 mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
             else
@@ -862,8 +944,10 @@ void Note::synthesizeRun(const double* bend, int n)
     // Inline, unlike generate: it is most of a kick's oscillator.
     const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
         const int i = sinesKept[k]++;
+        if (!freqSet[k])
+            ++sinesFromDt[k];
         for (int c = 0; c < unison; ++c)
-            dtRead[k][c][i] = dtNow[k][c];
+            freqRead[k][c][i] = freqNow[k][c];
         keptSlots[k][i] = slot;
         return 0.0;
     };
@@ -911,97 +995,115 @@ void Note::synthesizeRun(const double* bend, int n)
         return out;
     };
 
-    for (int r = 0; r < n; ++r) {
-        const int slot = std::max(mWritePos + mStartOffset, 0);
-        const bool inBlock = slot < mCapacity;
-        const double t = mSamplesSinceStart / mSampleRate;
-        const std::size_t s = static_cast<std::size_t>(slot);
+    // The usual kick or bass: oscillator 1 alone, with no ring, FM or
+    // arpeggio. Its own copy of the loop leaves their tests out of every
+    // sample; oscillators 2 and 3 are off, so their increments go stale.
+    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn;
+    const auto runSamples = [&](auto simpleRun) __attribute__((always_inline)) {
+        constexpr bool kSimple = decltype(simpleRun)::value;
+        constexpr int kOscs = kSimple ? 1 : kNumOscs;
+        for (int r = 0; r < n; ++r) {
+            const int slot = std::max(mWritePos + mStartOffset, 0);
+            const bool inBlock = slot < mCapacity;
+            const double t = mSamplesSinceStart / mSampleRate;
+            const std::size_t s = static_cast<std::size_t>(slot);
 
-        const double m = ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
-        active[0] = (osc2On && m > 0.0) || osc1On;
-        active[1] = osc2On;
-        active[2] = osc3On;
-        // Noise needs no increments; like an oscillator that is off it gets
-        // them when it plays a waveform again.
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (active[k] && stale[k] && !noise[k]) {
-                const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
-                setIncrementsFrom(k, base);
+            const double m = kSimple || ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
+            active[0] = (!kSimple && osc2On && m > 0.0) || osc1On;
+            active[1] = !kSimple && osc2On;
+            active[2] = !kSimple && osc3On;
+            // Noise needs no increments; like an oscillator that is off it gets
+            // them when it plays a waveform again.
+            for (int k = 0; k < kOscs; ++k) {
+                if (active[k] && stale[k] && !noise[k]) {
+                    const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
+                    setIncrementsFrom(k, base);
+                    stale[k] = false;
+                }
+            }
+
+            double osc1 = 0.0;
+            if (active[0])
+                osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, r, slot, inBlock);
+            else if (inBlock)
+                osc1Buffer[s] = 0.0;
+            if (!kSimple && osc2On) {
+                const double osc2 = generate(1, r, slot, inBlock);
+                if (m != 0.0 && inBlock)
+                    osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+            } else if (inBlock) {
+                osc2Buffer[s] = 0.0;
+            }
+            if (!kSimple && osc3On)
+                generate(2, r, slot, inBlock);
+            else if (inBlock)
+                osc3Buffer[s] = 0.0;
+
+            if (inBlock) {
+                double sub = 0.0;
+                if (subOn)
+                    sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
+                subBuffer[s] = sub;
+                clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
+            }
+
+            // The control values of the next sample, as updatePhaseOn<true>.
+            const double x = pitchEnvelope.getPitchFactor(t);
+            double depth = kFmDepth;
+            if (mFmFadeIn > 0.0 && t < mFmFadeIn)
+                depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
+            const double u = !kSimple && fmRuns ? fm.step<MathOps<true>>() : 0.0;
+            double arp = 1.0;
+            if (!kSimple && arpOn) {
+                if (mArpCount++ > mArpNextStep) {
+                    mArpNextStep += mArpStepLength;
+                    mArpIndex = (mArpIndex + 1) % 3;
+                    mArpFactor = mArpTable[mArpIndex];
+                }
+                arp = mArpSmoothed.nextFlushed(mArpFactor);
+            }
+            const double b = arp * x * transpose * bend[r];
+            const double g = (1.0 + depth * u) * b;
+            subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
+            subFactor = subToFm ? g : b;
+            if (subTablePlays)
+                subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+
+            if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+                const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+                for (int c = 0; c < unison; ++c)
+                    incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+            } else {
+                incDetune[0] = detuneSteady[0];
+                if (unison > 1)
+                    incDetune[1] = detuneSteady[1];
+            }
+            incPitch = g;
+            for (int k = 0; k < kOscs; ++k) {
+                incLfo[k] = lfoFactor[k];
+                if (!active[k] || noise[k]) {
+                    stale[k] = true;
+                    continue;
+                }
+                setIncrementsFrom(k, incBase[k]);
                 stale[k] = false;
             }
-        }
 
-        double osc1 = 0.0;
-        if (active[0])
-            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, r, slot, inBlock);
-        else if (inBlock)
-            osc1Buffer[s] = 0.0;
-        if (osc2On) {
-            const double osc2 = generate(1, r, slot, inBlock);
-            if (m != 0.0 && inBlock)
-                osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
-        } else if (inBlock) {
-            osc2Buffer[s] = 0.0;
+            ++mSamplesSinceStart;
+            if (++mWritePos >= mCapacity)
+                mWritePos = 0;
         }
-        if (osc3On)
-            generate(2, r, slot, inBlock);
-        else if (inBlock)
-            osc3Buffer[s] = 0.0;
-
-        if (inBlock) {
-            double sub = 0.0;
-            if (subOn)
-                sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
-            subBuffer[s] = sub;
-            clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
-        }
-
-        // The control values of the next sample, as updatePhaseOn<true>.
-        const double x = pitchEnvelope.getPitchFactor(t);
-        double depth = kFmDepth;
-        if (mFmFadeIn > 0.0 && t < mFmFadeIn)
-            depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-        const double u = fmRuns ? fm.step<MathOps<true>>() : 0.0;
-        double arp = 1.0;
-        if (arpOn) {
-            if (mArpCount++ > mArpNextStep) {
-                mArpNextStep += mArpStepLength;
-                mArpIndex = (mArpIndex + 1) % 3;
-                mArpFactor = mArpTable[mArpIndex];
-            }
-            arp = mArpSmoothed.nextFlushed(mArpFactor);
-        }
-        const double b = arp * x * transpose * bend[r];
-        const double g = (1.0 + depth * u) * b;
-        subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
-        subFactor = subToFm ? g : b;
-        if (subTablePlays)
-            subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
-
-        if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
-            const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
-            for (int c = 0; c < unison; ++c)
-                incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
-        } else {
-            incDetune[0] = detuneSteady[0];
-            if (unison > 1)
-                incDetune[1] = detuneSteady[1];
-        }
-        incPitch = g;
-        for (int k = 0; k < kNumOscs; ++k) {
-            incLfo[k] = lfoFactor[k];
-            if (!active[k] || noise[k]) {
+        if constexpr (kSimple) {
+            for (int k = 1; k < kNumOscs; ++k) {
+                incLfo[k] = lfoFactor[k];
                 stale[k] = true;
-                continue;
             }
-            setIncrementsFrom(k, incBase[k]);
-            stale[k] = false;
         }
-
-        ++mSamplesSinceStart;
-        if (++mWritePos >= mCapacity)
-            mWritePos = 0;
-    }
+    };
+    if (simple)
+        runSamples(std::true_type{});
+    else
+        runSamples(std::false_type{});
 
     for (int k = 0; k < kNumOscs; ++k) {
         const int kept = sinesKept[k];
@@ -1012,8 +1114,14 @@ void Note::synthesizeRun(const double* bend, int n)
         std::fill(sum, sum + kept, 0.0);
         for (int c = 0; c < unison; ++c) {
             PolyBLEP& blep = mPolyBlep[k * kMaxUnison + c];
-            blep.getAndIncSineApprox(dtRead[k][c], sines, kept);
-            blep.setdt(dtNow[k][c]);
+            const double rate = blep.getSampleRate();
+            double dt[kMaxRun];
+            const int fromDt = sinesFromDt[k];
+            std::fill(dt, dt + fromDt, dtNow[k][c]);
+            for (int i = fromDt; i < kept; ++i)
+                dt[i] = freqRead[k][c][i] / rate;
+            blep.getAndIncSineApprox(dt, sines, kept);
+            blep.setdt(freqSet[k] ? freqNow[k][c] / rate : dtNow[k][c]);
             for (int i = 0; i < kept; ++i)
                 sum[i] += mUnisonGain[c] * sines[i];
         }
@@ -1247,50 +1355,40 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         const double* kept = mBuffers[kBufWidthLfo1 + k].data();
         const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
         // With the LFO idle and every glide settled (a step leaves each as
-        // it is, bit for bit) the glides are constants and the samples do
-        // not wait on each other. An idle LFO's value is 0, so the pan
-        // target is the centre plus a zero of either sign.
+        // it is, bit for bit) the glides are constants. An idle LFO's value
+        // is 0, so the pan target is the centre plus a zero of either sign.
         const bool held = lfoIdle && mPanStarted[k] && volumeGlide.isSettledFlushed(volumeTarget)
                        && saturationGlide.isSettledFlushed(saturationTarget)
                        && panGlide.isSettledFlushed(panCentre + 0.0) && panGlide.isSettledFlushed(panCentre - 0.0);
-        const auto samples = [&](auto glidesHeld) __attribute__((always_inline)) {
-            for (int i = 0; i < m; ++i) {
-                const int ahead = start - work.first + i;
-                const double raw = lfoIdle           ? 0.0
-                                 : ahead < keptCount ? lfo.advance(kept[ahead])
-                                                     : lfo.step<MathOps<kFast>>();
-                raws[i] = raw;
-                const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
-                double volume, saturation;
-                if constexpr (glidesHeld) {
-                    volume = volumeGlide.value;
-                    saturation = saturationGlide.value;
-                    pans[i] = panGlide.value;
-                } else {
-                    volume = volumeGlide.nextFlushed(volumeTarget);
-                    saturation = saturationGlide.nextFlushed(saturationTarget);
-                    const double panTarget = panCentre + lfoToPan * raw * 0.5;
-                    if (!mPanStarted[k]) {
-                        mPanStarted[k] = true;
-                        panGlide.value = panTarget;
-                    }
-                    pans[i] = panGlide.nextFlushed(panTarget);
-                }
-                gain[i] = volume * (ramped ? ramp[i] : 1.0);
-                double x = source[i];
-                if (saturation > 0.0)
-                    x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation)
-                                       * kSaturationGain,
-                                   -1.0, 1.0);
-                const double f = filterEnv[i];
-                cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
-                in[i] = x + lfoToVolume * lfoSmoothed * x;
+        if (held) {
+            const HeldOsc o{volumeGlide.value, saturationGlide.value, panGlide.value,
+                            filterCutOff,      lfoToFilter,           lfoToVolume};
+            heldChunk<kFast>(o, source, ramped ? ramp : nullptr, filterEnv, raws, pans, gain, cutoff, in, m);
+        }
+        for (int i = 0; i < m && !held; ++i) {
+            const int ahead = start - work.first + i;
+            const double raw = lfoIdle           ? 0.0
+                             : ahead < keptCount ? lfo.advance(kept[ahead])
+                                                 : lfo.step<MathOps<kFast>>();
+            raws[i] = raw;
+            const double lfoSmoothed = lfoIdle ? 0.0 : lfo.getSmoothedValue();
+            const double volume = volumeGlide.nextFlushed(volumeTarget);
+            const double saturation = saturationGlide.nextFlushed(saturationTarget);
+            const double panTarget = panCentre + lfoToPan * raw * 0.5;
+            if (!mPanStarted[k]) {
+                mPanStarted[k] = true;
+                panGlide.value = panTarget;
             }
-        };
-        if (held)
-            samples(std::true_type{});
-        else
-            samples(std::false_type{});
+            pans[i] = panGlide.nextFlushed(panTarget);
+            gain[i] = volume * (ramped ? ramp[i] : 1.0);
+            double x = source[i];
+            if (saturation > 0.0)
+                x = std::clamp(MathOps<kFast>::atan(x) / kQuarterPi * std::max(saturation, kMinSaturation) * kSaturationGain,
+                               -1.0, 1.0);
+            const double f = filterEnv[i];
+            cutoff[i] = std::clamp(filterCutOff * f + lfoToFilter * raw * filterCutOff * f, 0.0, 1.0);
+            in[i] = x + lfoToVolume * lfoSmoothed * x;
+        }
         mVolumeSmooth[k] = volumeGlide;
         mSatSmooth[k] = saturationGlide;
         mPanSmooth[k] = panGlide;
@@ -1329,7 +1427,13 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
     double* const outLeft = outputs[0] + start;
     double* const outRight = outputs[1] + start;
     double* const bass = bassLayer + start;
-    for (int i = 0; i < m; ++i) {
+    const bool one = count == 1 && outLeft != outRight && outLeft != bass && outRight != bass;
+    if (one) {
+        const int k = sounding[0];
+        mixOne(work.gain[k], work.filtered[k], work.pans[k], work.volumeEnv, click, sub, velocityFactor,
+               mBuffers[k].data() + start, outLeft, outRight, bass, m);
+    }
+    for (int i = 0; i < m && !one; ++i) {
         double left = 0.0;
         double right = 0.0;
         for (int j = 0; j < count; ++j) {
