@@ -6,6 +6,7 @@
 #include "KXSynthProgram.h"
 #include "LookUp.h"
 #include "NumberText.h"
+#include "OneOscMix.h"
 #include "PitchEnvelope.h"
 #include "WaveformProvider.h"
 #include "WaveformTypes.h"
@@ -743,32 +744,6 @@ void heldChunk(const HeldOsc& o, const double* __restrict source, const double* 
     }
 }
 
-// One oscillator sounding (a kick's usual case): the general mix with sums
-// of one term, several samples at a time where the buses are apart.
-void mixOne(const double* __restrict gain, const double* __restrict filtered, const double* __restrict pans,
-            const double* __restrict volumeEnv, const double* __restrict click, const double* __restrict sub,
-            double velocityFactor, double* __restrict kept, double* __restrict outLeft, double* __restrict outRight,
-            double* __restrict bass, int m)
-{
-    for (int i = 0; i < m; ++i) {
-        const double y = gain[i] * filtered[i];
-        kept[i] = y;
-        const double pan = pans[i];
-        double left = 0.0;
-        double right = 0.0;
-        if (pan >= 0.5) {
-            right += y;
-            left += (1.0 - 2.0 * (pan - 0.5)) * y;
-        } else {
-            right += 2.0 * pan * y;
-            left += y;
-        }
-        const double g = volumeEnv[i] * velocityFactor;
-        outLeft[i] += click[i] * g + left * g;
-        outRight[i] += right * g + click[i] * g;
-        bass[i] += sub[i] * g;
-    }
-}
 
 } // namespace
 
@@ -1430,8 +1405,9 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
     const bool one = count == 1 && outLeft != outRight && outLeft != bass && outRight != bass;
     if (one) {
         const int k = sounding[0];
-        mixOne(work.gain[k], work.filtered[k], work.pans[k], work.volumeEnv, click, sub, velocityFactor,
-               mBuffers[k].data() + start, outLeft, outRight, bass, m);
+        const OneOscMix mix{work.gain[k], work.filtered[k], work.pans[k], work.volumeEnv, click, sub,
+                            velocityFactor, mBuffers[k].data() + start, outLeft, outRight, bass};
+        mixOneOsc(mix, m);
     }
     for (int i = 0; i < m && !one; ++i) {
         double left = 0.0;
