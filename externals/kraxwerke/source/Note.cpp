@@ -889,7 +889,10 @@ void Note::synthesizeRun(const double* bend, int n)
     // process, so where each stands now fixes them, and a run of them
     // costs far less than one at a time.
     double widthAhead[kNumOscs][kMaxRun];
-    {
+    bool looksAhead = false;
+    for (int k = 0; k < kNumOscs; ++k)
+        looksAhead = looksAhead || (widthMoves[k] && !noise[k] && !sineLater[k]);
+    if (looksAhead) {
         int aheads[kMaxRun];
         int writePos = mWritePos;
         for (int r = 0; r < n; ++r) {
