@@ -1280,10 +1280,12 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
     ADSR::Cursor volumeCursor = mVolumeEnv.cursor();
     ADSR::Cursor filterCursor = mFilterEnv.cursor();
     int rampPos = mRampPos;
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < m; ++i)
         ramp[i] = rampPos < 16 ? mRamp[rampPos++] : 1.0;
-        volumeEnv[i] = volumeCursor.output * volumeAmount * volumeVelocity * velocityFactor;
-        filterEnv[i] = filterCursor.output * filterAmount * velocityFactor * filterVelocity;
+    // The steps wait on each other; their scaling, after them, does not.
+    for (int i = 0; i < m; ++i) {
+        volumeEnv[i] = volumeCursor.output;
+        filterEnv[i] = filterCursor.output;
         mVolumeEnv.step(volumeCursor);
         if (volumeCursor.stage == ADSR::kStageIdle) {
             if (filterCursor.stage != ADSR::kStageIdle) {
@@ -1293,6 +1295,10 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         } else {
             mFilterEnv.step(filterCursor);
         }
+    }
+    for (int i = 0; i < m; ++i) {
+        volumeEnv[i] = volumeEnv[i] * volumeAmount * volumeVelocity * velocityFactor;
+        filterEnv[i] = filterEnv[i] * filterAmount * velocityFactor * filterVelocity;
     }
     mVolumeEnv.setCursor(volumeCursor);
     mFilterEnv.setCursor(filterCursor);
