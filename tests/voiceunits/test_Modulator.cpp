@@ -324,3 +324,38 @@ TEST(Modulator, FmModulatorBlock)
     EXPECT_EQ(left[2], 1.0);
     EXPECT_DOUBLE_EQ(on.getSmoothedAmount(), s2);
 }
+
+// A voice reads its LFOs ahead of their steps: the value `ahead` steps on,
+// one at a time or a run at once, is the value stepping would reach. A step
+// of 1/64 cycle keeps the summed phase exact, so the jumps of the edged
+// shapes fall on the same sample either way.
+TEST(Modulator, LookAheadMatchesTheSteps)
+{
+    const int aheads[] = {0, 1, 2, 3, 7, 40, 41, 300, 5, 1000, 999, 0, 2047};
+    const int count = static_cast<int>(std::size(aheads));
+    for (int shape = 0; shape <= 7; ++shape)
+        for (const double mode : {0.0, 0.25, 0.5}) {
+            Modulator m;
+            m.setAmount(0.8);
+            m.setWaveform(shapeOf(shape));
+            m.setLfoMode(mode);
+            m.setSampleRate(1280.0);
+            m.setFrequency(1.0); // 20 Hz
+            for (int i = 0; i < 13; ++i)
+                m.step();
+            double values[std::size(aheads)];
+            m.valuesAhead(aheads, values, count);
+            std::vector<double> stepped(2048);
+            Modulator walker = m;
+            for (double& v : stepped)
+                v = walker.step();
+            for (int i = 0; i < count; ++i) {
+                const int a = aheads[i];
+                const double exact = m.valueAhead(a);
+                EXPECT_NEAR(values[i], exact, 1e-13) << "shape " << shape << " mode " << mode << " ahead " << a;
+                EXPECT_NEAR(m.valueAhead<Kraxwerke::ApproxMathOps>(a), exact, 1e-13) << "shape " << shape;
+                EXPECT_NEAR(exact, stepped[static_cast<std::size_t>(a)], 1e-12)
+                    << "shape " << shape << " mode " << mode << " ahead " << a;
+            }
+        }
+}

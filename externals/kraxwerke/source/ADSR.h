@@ -68,6 +68,23 @@ public:
     // voice steps two envelopes every sample.
     double step();
 
+    // What a step changes, for a loop that keeps it in registers rather
+    // than in the envelope, where every store of the loop could alias it.
+    // step(cursor) follows the rules of step(), bit for bit.
+    struct Cursor {
+        int stage;
+        double output;
+        OnePoleSmoother sustainGlide;
+    };
+    Cursor cursor() const { return {mStage, mOutput, mSustainGlide}; }
+    void setCursor(const Cursor& c)
+    {
+        mStage = c.stage;
+        mOutput = c.output;
+        mSustainGlide = c.sustainGlide;
+    }
+    void step(Cursor& c) const;
+
     int getStage() const { return mStage; }
     void setStage(int stage) { mStage = stage; }
     double getOutput() const { return mOutput; }
@@ -116,40 +133,47 @@ private:
     double mReleaseFraction = 0.0;
 };
 
-inline double ADSR::step()
+inline void ADSR::step(Cursor& c) const
 {
-    switch (mStage) {
+    switch (c.stage) {
     case kStageAttack:
-        mOutput = mOutput * mAttackCoef + mAttackBase;
-        if (mOutput >= 1.0) {
-            mOutput = 1.0;
-            mStage = kStageDecay;
+        c.output = c.output * mAttackCoef + mAttackBase;
+        if (c.output >= 1.0) {
+            c.output = 1.0;
+            c.stage = kStageDecay;
         }
         break;
     case kStageDecay:
-        mOutput = mOutput * mDecayCoef + mDecayBase;
-        if (mOutput <= mSustain) {
-            mOutput = mSustain;
-            mSustainGlide.value = mSustain;
-            mStage = kStageSustain;
+        c.output = c.output * mDecayCoef + mDecayBase;
+        if (c.output <= mSustain) {
+            c.output = mSustain;
+            c.sustainGlide.value = mSustain;
+            c.stage = kStageSustain;
         }
         break;
     case kStageSustain:
-        mOutput = mSustainGlide.next(mSustain);
+        c.output = c.sustainGlide.next(mSustain);
         // A zero sustain ends the envelope without a note off.
         if (mSustain == 0.0)
-            mStage = kStageRelease;
+            c.stage = kStageRelease;
         break;
     case kStageRelease:
-        mOutput = mOutput * mReleaseCoef + mReleaseBase;
-        if (mOutput <= 0.0) {
-            mOutput = 0.0;
-            mStage = kStageIdle;
+        c.output = c.output * mReleaseCoef + mReleaseBase;
+        if (c.output <= 0.0) {
+            c.output = 0.0;
+            c.stage = kStageIdle;
         }
         break;
     default:
         break;
     }
+}
+
+inline double ADSR::step()
+{
+    Cursor c = cursor();
+    step(c);
+    setCursor(c);
     return mOutput;
 }
 

@@ -1,6 +1,7 @@
 #include "Modulator.h"
 #include "DspConstants.h"
 #include "OscillatorShared.h"
+#include "PolyBLEPSines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,11 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
     default:
         return 0.0;
     }
+    return applySignalMode(v);
+}
+
+double Modulator::applySignalMode(double v) const
+{
     switch (mSignalMode) {
     case Types::kLfoModeSinePositive:
         return v < 0.0 ? 0.0 : v;
@@ -154,15 +160,62 @@ double Modulator::valueAtPhase(double x, unsigned int cycleOffset) const
     }
 }
 
+void Modulator::phaseAhead(int ahead, double& fraction, unsigned& cycles) const
+{
+    const double phase = ahead * mPhaseInc + mPhase;
+    // The margin of advance() for the shapes with edges.
+    const double e = (mShape == kModSine || mShape == kModTriangle) ? 0.0 : 1e-10;
+    const double n = floorOf(phase + e);
+    fraction = phase - n;
+    if (!(fraction > 0.0))
+        fraction = 0.0;
+    cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
+}
+
+template <class Ops>
+double Modulator::valueAhead(int ahead) const
+{
+    double fraction;
+    unsigned cycles;
+    phaseAhead(ahead, fraction, cycles);
+    return valueAtPhase<Ops>(fraction, cycles);
+}
+
+void Modulator::valuesAhead(const int* ahead, double* values, int n) const
+{
+    if (mShape != kModSine) {
+        for (int i = 0; i < n; ++i)
+            values[i] = valueAhead<ApproxMathOps>(ahead[i]);
+        return;
+    }
+    unsigned cycles;
+    for (int i = 0; i < n; ++i)
+        phaseAhead(ahead[i], values[i], cycles);
+    PolyBLEPSines::kernel()(values, 0.0, n);
+    const double scale = mSign * mAmount;
+    for (int i = 0; i < n; ++i)
+        values[i] = applySignalMode(scale * values[i]);
+}
+
+template <class Ops>
 void Modulator::skip(int n)
 {
     if (n > 1 && isRunning() && (mShape == kModSine || mShape == kModTriangle)) {
-        for (int i = 1; i < n; ++i)
-            mPhase = truncFrac(mPhase + mPhaseInc);
+        // truncFrac per step, less its + 0.0 (which only turns -0 into +0,
+        // and a sum of a zero and a non-zero is the non-zero either way):
+        // that add doubled the chain every step waits on.
+        double phase = mPhase;
+        const double inc = mPhaseInc;
+        for (int i = 1; i < n; ++i) {
+            phase += inc;
+            if (!(std::fabs(phase) < 1.0))
+                phase -= std::trunc(phase);
+        }
+        mPhase = phase + 0.0;
         n = 1;
     }
     for (int i = 0; i < n; ++i)
-        step();
+        step<Ops>();
 }
 
 template <class Ops>
@@ -177,7 +230,11 @@ double Modulator::step()
 
 template double Modulator::valueAtPhase<LibraryMathOps>(double, unsigned int) const;
 template double Modulator::valueAtPhase<ApproxMathOps>(double, unsigned int) const;
+template double Modulator::valueAhead<LibraryMathOps>(int) const;
+template double Modulator::valueAhead<ApproxMathOps>(int) const;
 template double Modulator::step<LibraryMathOps>();
 template double Modulator::step<ApproxMathOps>();
+template void Modulator::skip<LibraryMathOps>(int);
+template void Modulator::skip<ApproxMathOps>(int);
 
 } // namespace Kraxwerke

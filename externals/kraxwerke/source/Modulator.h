@@ -57,6 +57,14 @@ public:
     // Ops: the sine the shapes use (see ApproxMath.h).
     template <class Ops = LibraryMathOps>
     double valueAtPhase(double x, unsigned int cycleOffset) const;
+    // The value `ahead` steps past the current phase, as step() will give
+    // it then if nothing changes on the way.
+    template <class Ops = LibraryMathOps>
+    double valueAhead(int ahead) const;
+    // values[i] = valueAhead<ApproxMathOps>(ahead[i]) to within the
+    // approximation (a sine's values come four at a time, by another
+    // series as exact): a voice's look-ahead over a run of samples.
+    void valuesAhead(const int* ahead, double* values, int n) const;
 
     // One sample: returns the raw value, or 0 when the modulator is not
     // running (bypassed, frequency or amount 0).
@@ -68,7 +76,8 @@ public:
     double advance(double raw);
     // n steps at once, where only the last value is still wanted: for the
     // shapes whose step moves nothing but the phase, only the phase advances
-    // until the last step. The same state as n calls of step().
+    // until the last step. The same state as n calls of step<Ops>().
+    template <class Ops = LibraryMathOps>
     void skip(int n);
     bool isRunning() const;
 
@@ -85,6 +94,10 @@ public:
 
 protected:
     void updateIncrement();
+    // The phase `ahead` steps on: its place in its cycle and how many
+    // cycles on that is.
+    void phaseAhead(int ahead, double& fraction, unsigned& cycles) const;
+    double applySignalMode(double v) const;
     static bool isSmoothedShape(eModulatorWaveform shape)
     {
         return shape == kModSquare || shape == kModSawUp || shape == kModSawDown || shape == kModRandom;

@@ -6,6 +6,7 @@
 #include "KXSynthProgram.h"
 #include "LookUp.h"
 #include "NumberText.h"
+#include "OneOscMix.h"
 #include "PitchEnvelope.h"
 #include "WaveformProvider.h"
 #include "WaveformTypes.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <type_traits>
 
 namespace Kraxwerke {
 
@@ -538,17 +540,8 @@ double Note::widthLfoValue(int ahead, int osc) const
     if (!(oscPrograms(*mProgram)[static_cast<std::size_t>(osc)]->lfoWaveWidth > 0.0 && lfo.isRunning()))
         return 0.0;
     // The LFO steps in process, after the synthesis, from the voice's first
-    // sample in the block: its value at this sample lies `ahead` increments
-    // ahead of where it stands.
-    const double phase = ahead * lfo.getPhaseIncrement() + lfo.getPhase();
-    const Modulator::eModulatorWaveform shape = lfo.getShape();
-    const double e = (shape == Modulator::kModSine || shape == Modulator::kModTriangle) ? 0.0 : 1e-10;
-    const double n = floorOf(phase + e);
-    double fraction = phase - n;
-    if (!(fraction > 0.0))
-        fraction = 0.0;
-    const unsigned cycles = (n >= 0.0 && n < 4294967296.0) ? static_cast<unsigned>(n) : 0u;
-    return lfo.valueAtPhase<MathOps<kFast>>(fraction, cycles);
+    // sample in the block: its value at this sample lies `ahead` steps on.
+    return lfo.valueAhead<MathOps<kFast>>(ahead);
 }
 
 Note::WidthLaw Note::widthLaw(int osc) const
@@ -704,6 +697,54 @@ double tuneFactor(double v)
     return v < 0.0 ? 1.0 / (1.0 - v) : 1.0 + v;
 }
 
+// A chunk of an oscillator whose LFO is idle (its value and its smoothed
+// value are 0) and whose glides hold: no sample waits on another, and with
+// the arrays known apart the loops take several samples at a time, with the
+// bits of the general loop.
+struct HeldOsc {
+    double volume;
+    double saturation;
+    double pan;
+    double filterCutOff;
+    double lfoToFilter;
+    double lfoToVolume;
+};
+
+template <bool kFast>
+void heldChunk(const HeldOsc& o, const double* __restrict source, const double* __restrict ramp,
+               const double* __restrict filterEnv, double* __restrict raws, double* __restrict pans,
+               double* __restrict gain, double* __restrict cutoff, double* __restrict in, int m)
+{
+    constexpr double raw = 0.0;
+    constexpr double lfoSmoothed = 0.0;
+    for (int i = 0; i < m; ++i) {
+        raws[i] = raw;
+        pans[i] = o.pan;
+    }
+    if (ramp)
+        for (int i = 0; i < m; ++i)
+            gain[i] = o.volume * ramp[i];
+    else
+        for (int i = 0; i < m; ++i)
+            gain[i] = o.volume * 1.0;
+    for (int i = 0; i < m; ++i) {
+        const double f = filterEnv[i];
+        cutoff[i] = std::clamp(o.filterCutOff * f + o.lfoToFilter * raw * o.filterCutOff * f, 0.0, 1.0);
+    }
+    if (o.saturation > 0.0) {
+        for (int i = 0; i < m; ++i) {
+            const double x = std::clamp(MathOps<kFast>::atan(source[i]) / kQuarterPi
+                                            * std::max(o.saturation, kMinSaturation) * kSaturationGain,
+                                        -1.0, 1.0);
+            in[i] = x + o.lfoToVolume * lfoSmoothed * x;
+        }
+    } else {
+        for (int i = 0; i < m; ++i)
+            in[i] = source[i] + o.lfoToVolume * lfoSmoothed * source[i];
+    }
+}
+
+
 } // namespace
 
 void Note::synthesizeRun(const double* bend, int n)
@@ -824,7 +865,14 @@ void Note::synthesizeRun(const double* bend, int n)
     const bool ringSilent = !osc2On || (ringSettled && ringTarget == 0.0);
     bool sineLater[kNumOscs] = {};
     double dtNow[kNumOscs][kMaxUnison] = {};
-    double dtRead[kNumOscs][kMaxUnison][kMaxRun];
+    // The frequencies behind the increments once the run sets them: their
+    // quotients by the rate come after the run, several at once, and off
+    // the chain each sample waits on. The first sinesFromDt[k] samples
+    // read the increment the run began with.
+    double freqNow[kNumOscs][kMaxUnison] = {};
+    bool freqSet[kNumOscs] = {};
+    int sinesFromDt[kNumOscs] = {};
+    double freqRead[kNumOscs][kMaxUnison][kMaxRun];
     int keptSlots[kNumOscs][kMaxRun];
     for (int k = 0; k < kNumOscs; ++k) {
         bool later = ringSilent && generator[k] == Generator::kPolyBlep && widthSettled[k]
@@ -837,13 +885,34 @@ void Note::synthesizeRun(const double* bend, int n)
     }
     int sinesKept[kNumOscs] = {};
 
+    // The width LFOs' values over the run, all at once: the LFOs step in
+    // process, so where each stands now fixes them, and a run of them
+    // costs far less than one at a time.
+    double widthAhead[kNumOscs][kMaxRun];
+    bool looksAhead = false;
+    for (int k = 0; k < kNumOscs; ++k)
+        looksAhead = looksAhead || (widthMoves[k] && !noise[k] && !sineLater[k]);
+    if (looksAhead) {
+        int aheads[kMaxRun];
+        int writePos = mWritePos;
+        for (int r = 0; r < n; ++r) {
+            aheads[r] = writePos;
+            if (++writePos >= mCapacity)
+                writePos = 0;
+        }
+        for (int k = 0; k < kNumOscs; ++k)
+            if (widthMoves[k] && !noise[k] && !sineLater[k])
+                mLfo[k].valuesAhead(aheads, widthAhead[k], n);
+    }
+
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
+        freqSet[k] = freqSet[k] || sineLater[k];
         for (int c = 0; c < unison; ++c) {
             const double f = base * incPitch * incDetune[c];
             const int idx = k * kMaxUnison + c;
             if (sineLater[k])
-                dtNow[k][c] = f / mPolyBlep[idx].getSampleRate();
+                freqNow[k][c] = f;
             else if (generator[k] == Generator::kTable)
                 mWaveTableOsc[idx].mPhaseInc = f / mWaveTableOsc[idx].getSampleRate();
             else
@@ -853,12 +922,14 @@ void Note::synthesizeRun(const double* bend, int n)
     // Inline, unlike generate: it is most of a kick's oscillator.
     const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
         const int i = sinesKept[k]++;
+        if (!freqSet[k])
+            ++sinesFromDt[k];
         for (int c = 0; c < unison; ++c)
-            dtRead[k][c][i] = dtNow[k][c];
+            freqRead[k][c][i] = freqNow[k][c];
         keptSlots[k][i] = slot;
         return 0.0;
     };
-    const auto generate = [&](int k, int slot, bool inBlock) {
+    const auto generate = [&](int k, int r, int slot, bool inBlock) {
         if (sineLater[k])
             return keepSine(k, slot);
         double out;
@@ -873,7 +944,7 @@ void Note::synthesizeRun(const double* bend, int n)
             double target = widthFixed[k];
             if (widthMoves[k]) {
                 const int ahead = mWritePos;
-                const double v = widthLfoValue<true>(ahead, k);
+                const double v = widthAhead[k][r];
                 if (ahead == mLfoAhead[k] && widthLfoKept[k] && inBlock) {
                     widthLfoKept[k][ahead] = v;
                     ++mLfoAhead[k];
@@ -902,97 +973,115 @@ void Note::synthesizeRun(const double* bend, int n)
         return out;
     };
 
-    for (int r = 0; r < n; ++r) {
-        const int slot = std::max(mWritePos + mStartOffset, 0);
-        const bool inBlock = slot < mCapacity;
-        const double t = mSamplesSinceStart / mSampleRate;
-        const std::size_t s = static_cast<std::size_t>(slot);
+    // The usual kick or bass: oscillator 1 alone, with no ring, FM or
+    // arpeggio. Its own copy of the loop leaves their tests out of every
+    // sample; oscillators 2 and 3 are off, so their increments go stale.
+    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn;
+    const auto runSamples = [&](auto simpleRun) __attribute__((always_inline)) {
+        constexpr bool kSimple = decltype(simpleRun)::value;
+        constexpr int kOscs = kSimple ? 1 : kNumOscs;
+        for (int r = 0; r < n; ++r) {
+            const int slot = std::max(mWritePos + mStartOffset, 0);
+            const bool inBlock = slot < mCapacity;
+            const double t = mSamplesSinceStart / mSampleRate;
+            const std::size_t s = static_cast<std::size_t>(slot);
 
-        const double m = ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
-        active[0] = (osc2On && m > 0.0) || osc1On;
-        active[1] = osc2On;
-        active[2] = osc3On;
-        // Noise needs no increments; like an oscillator that is off it gets
-        // them when it plays a waveform again.
-        for (int k = 0; k < kNumOscs; ++k) {
-            if (active[k] && stale[k] && !noise[k]) {
-                const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
-                setIncrementsFrom(k, base);
+            const double m = kSimple || ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
+            active[0] = (!kSimple && osc2On && m > 0.0) || osc1On;
+            active[1] = !kSimple && osc2On;
+            active[2] = !kSimple && osc3On;
+            // Noise needs no increments; like an oscillator that is off it gets
+            // them when it plays a waveform again.
+            for (int k = 0; k < kOscs; ++k) {
+                if (active[k] && stale[k] && !noise[k]) {
+                    const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
+                    setIncrementsFrom(k, base);
+                    stale[k] = false;
+                }
+            }
+
+            double osc1 = 0.0;
+            if (active[0])
+                osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, r, slot, inBlock);
+            else if (inBlock)
+                osc1Buffer[s] = 0.0;
+            if (!kSimple && osc2On) {
+                const double osc2 = generate(1, r, slot, inBlock);
+                if (m != 0.0 && inBlock)
+                    osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
+            } else if (inBlock) {
+                osc2Buffer[s] = 0.0;
+            }
+            if (!kSimple && osc3On)
+                generate(2, r, slot, inBlock);
+            else if (inBlock)
+                osc3Buffer[s] = 0.0;
+
+            if (inBlock) {
+                double sub = 0.0;
+                if (subOn)
+                    sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
+                subBuffer[s] = sub;
+                clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
+            }
+
+            // The control values of the next sample, as updatePhaseOn<true>.
+            const double x = pitchEnvelope.getPitchFactor(t);
+            double depth = kFmDepth;
+            if (mFmFadeIn > 0.0 && t < mFmFadeIn)
+                depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
+            const double u = !kSimple && fmRuns ? fm.step<MathOps<true>>() : 0.0;
+            double arp = 1.0;
+            if (!kSimple && arpOn) {
+                if (mArpCount++ > mArpNextStep) {
+                    mArpNextStep += mArpStepLength;
+                    mArpIndex = (mArpIndex + 1) % 3;
+                    mArpFactor = mArpTable[mArpIndex];
+                }
+                arp = mArpSmoothed.nextFlushed(mArpFactor);
+            }
+            const double b = arp * x * transpose * bend[r];
+            const double g = (1.0 + depth * u) * b;
+            subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
+            subFactor = subToFm ? g : b;
+            if (subTablePlays)
+                subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
+
+            if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+                const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+                for (int c = 0; c < unison; ++c)
+                    incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+            } else {
+                incDetune[0] = detuneSteady[0];
+                if (unison > 1)
+                    incDetune[1] = detuneSteady[1];
+            }
+            incPitch = g;
+            for (int k = 0; k < kOscs; ++k) {
+                incLfo[k] = lfoFactor[k];
+                if (!active[k] || noise[k]) {
+                    stale[k] = true;
+                    continue;
+                }
+                setIncrementsFrom(k, incBase[k]);
                 stale[k] = false;
             }
-        }
 
-        double osc1 = 0.0;
-        if (active[0])
-            osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, slot, inBlock);
-        else if (inBlock)
-            osc1Buffer[s] = 0.0;
-        if (osc2On) {
-            const double osc2 = generate(1, slot, inBlock);
-            if (m != 0.0 && inBlock)
-                osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
-        } else if (inBlock) {
-            osc2Buffer[s] = 0.0;
+            ++mSamplesSinceStart;
+            if (++mWritePos >= mCapacity)
+                mWritePos = 0;
         }
-        if (osc3On)
-            generate(2, slot, inBlock);
-        else if (inBlock)
-            osc3Buffer[s] = 0.0;
-
-        if (inBlock) {
-            double sub = 0.0;
-            if (subOn)
-                sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhase);
-            subBuffer[s] = sub;
-            clickBuffer[s] = clickOn ? mClickSampler.getSample(t) : 0.0;
-        }
-
-        // The control values of the next sample, as updatePhaseOn<true>.
-        const double x = pitchEnvelope.getPitchFactor(t);
-        double depth = kFmDepth;
-        if (mFmFadeIn > 0.0 && t < mFmFadeIn)
-            depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-        const double u = fmRuns ? fm.step<MathOps<true>>() : 0.0;
-        double arp = 1.0;
-        if (arpOn) {
-            if (mArpCount++ > mArpNextStep) {
-                mArpNextStep += mArpStepLength;
-                mArpIndex = (mArpIndex + 1) % 3;
-                mArpFactor = mArpTable[mArpIndex];
-            }
-            arp = mArpSmoothed.nextFlushed(mArpFactor);
-        }
-        const double b = arp * x * transpose * bend[r];
-        const double g = (1.0 + depth * u) * b;
-        subPhase = floorFrac(subPhase + mNormFreq * (subToFm ? g : x * transpose * bend[r]));
-        subFactor = subToFm ? g : b;
-        if (subTablePlays)
-            subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
-
-        if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
-            const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
-            for (int c = 0; c < unison; ++c)
-                incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
-        } else {
-            incDetune[0] = detuneSteady[0];
-            if (unison > 1)
-                incDetune[1] = detuneSteady[1];
-        }
-        incPitch = g;
-        for (int k = 0; k < kNumOscs; ++k) {
-            incLfo[k] = lfoFactor[k];
-            if (!active[k] || noise[k]) {
+        if constexpr (kSimple) {
+            for (int k = 1; k < kNumOscs; ++k) {
+                incLfo[k] = lfoFactor[k];
                 stale[k] = true;
-                continue;
             }
-            setIncrementsFrom(k, incBase[k]);
-            stale[k] = false;
         }
-
-        ++mSamplesSinceStart;
-        if (++mWritePos >= mCapacity)
-            mWritePos = 0;
-    }
+    };
+    if (simple)
+        runSamples(std::true_type{});
+    else
+        runSamples(std::false_type{});
 
     for (int k = 0; k < kNumOscs; ++k) {
         const int kept = sinesKept[k];
@@ -1003,8 +1092,14 @@ void Note::synthesizeRun(const double* bend, int n)
         std::fill(sum, sum + kept, 0.0);
         for (int c = 0; c < unison; ++c) {
             PolyBLEP& blep = mPolyBlep[k * kMaxUnison + c];
-            blep.getAndIncSineApprox(dtRead[k][c], sines, kept);
-            blep.setdt(dtNow[k][c]);
+            const double rate = blep.getSampleRate();
+            double dt[kMaxRun];
+            const int fromDt = sinesFromDt[k];
+            std::fill(dt, dt + fromDt, dtNow[k][c]);
+            for (int i = fromDt; i < kept; ++i)
+                dt[i] = freqRead[k][c][i] / rate;
+            blep.getAndIncSineApprox(dt, sines, kept);
+            blep.setdt(freqSet[k] ? freqNow[k][c] / rate : dtNow[k][c]);
             for (int i = 0; i < kept; ++i)
                 sum[i] += mUnisonGain[c] * sines[i];
         }
@@ -1182,20 +1277,32 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
     const double filterAmount = prog.filterEnv.amount;
     const double filterVelocity = prog.filterEnv.velocity;
     const double velocityFactor = mVelocityFactor;
+    ADSR::Cursor volumeCursor = mVolumeEnv.cursor();
+    ADSR::Cursor filterCursor = mFilterEnv.cursor();
+    int rampPos = mRampPos;
+    for (int i = 0; i < m; ++i)
+        ramp[i] = rampPos < 16 ? mRamp[rampPos++] : 1.0;
+    // The steps wait on each other; their scaling, after them, does not.
     for (int i = 0; i < m; ++i) {
-        ramp[i] = mRampPos < 16 ? mRamp[mRampPos++] : 1.0;
-        volumeEnv[i] = mVolumeEnv.getOutput() * volumeAmount * volumeVelocity * velocityFactor;
-        filterEnv[i] = mFilterEnv.getOutput() * filterAmount * velocityFactor * filterVelocity;
-        mVolumeEnv.step();
-        if (mVolumeEnv.isIdle()) {
-            if (!mFilterEnv.isIdle()) {
-                mFilterEnv.setStage(ADSR::kStageRelease);
-                mFilterEnv.step();
+        volumeEnv[i] = volumeCursor.output;
+        filterEnv[i] = filterCursor.output;
+        mVolumeEnv.step(volumeCursor);
+        if (volumeCursor.stage == ADSR::kStageIdle) {
+            if (filterCursor.stage != ADSR::kStageIdle) {
+                filterCursor.stage = ADSR::kStageRelease;
+                mFilterEnv.step(filterCursor);
             }
         } else {
-            mFilterEnv.step();
+            mFilterEnv.step(filterCursor);
         }
     }
+    for (int i = 0; i < m; ++i) {
+        volumeEnv[i] = volumeEnv[i] * volumeAmount * volumeVelocity * velocityFactor;
+        filterEnv[i] = filterEnv[i] * filterAmount * velocityFactor * filterVelocity;
+    }
+    mVolumeEnv.setCursor(volumeCursor);
+    mFilterEnv.setCursor(filterCursor);
+    mRampPos = rampPos;
     if (m > 0)
         mVolumeEnvValue = volumeEnv[m - 1];
 
@@ -1231,7 +1338,18 @@ int Note::prepareChunkOn(BlockWork& work, int start, int m, SallenKeyJob* jobs)
         // The values the synthesis looked ahead to (fast path only).
         const double* kept = mBuffers[kBufWidthLfo1 + k].data();
         const int keptCount = kFast && !lfoIdle ? mLfoAhead[k] : 0;
-        for (int i = 0; i < m; ++i) {
+        // With the LFO idle and every glide settled (a step leaves each as
+        // it is, bit for bit) the glides are constants. An idle LFO's value
+        // is 0, so the pan target is the centre plus a zero of either sign.
+        const bool held = lfoIdle && mPanStarted[k] && volumeGlide.isSettledFlushed(volumeTarget)
+                       && saturationGlide.isSettledFlushed(saturationTarget)
+                       && panGlide.isSettledFlushed(panCentre + 0.0) && panGlide.isSettledFlushed(panCentre - 0.0);
+        if (held) {
+            const HeldOsc o{volumeGlide.value, saturationGlide.value, panGlide.value,
+                            filterCutOff,      lfoToFilter,           lfoToVolume};
+            heldChunk<kFast>(o, source, ramped ? ramp : nullptr, filterEnv, raws, pans, gain, cutoff, in, m);
+        }
+        for (int i = 0; i < m && !held; ++i) {
             const int ahead = start - work.first + i;
             const double raw = lfoIdle           ? 0.0
                              : ahead < keptCount ? lfo.advance(kept[ahead])
@@ -1293,7 +1411,14 @@ void Note::finishChunkOn(BlockWork& work, double** outputs, double* bassLayer, d
     double* const outLeft = outputs[0] + start;
     double* const outRight = outputs[1] + start;
     double* const bass = bassLayer + start;
-    for (int i = 0; i < m; ++i) {
+    const bool one = count == 1 && outLeft != outRight && outLeft != bass && outRight != bass;
+    if (one) {
+        const int k = sounding[0];
+        const OneOscMix mix{work.gain[k], work.filtered[k], work.pans[k], work.volumeEnv, click, sub,
+                            velocityFactor, mBuffers[k].data() + start, outLeft, outRight, bass};
+        mixOneOsc(mix, m);
+    }
+    for (int i = 0; i < m && !one; ++i) {
         double left = 0.0;
         double right = 0.0;
         for (int j = 0; j < count; ++j) {
@@ -1336,7 +1461,7 @@ void Note::endBlock(const BlockWork& work)
     const auto params = oscPrograms(prog);
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
-            mLfo[k].skip(work.frames - work.first);
+            mLfo[k].skip<MathOps<true>>(work.frames - work.first);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)

@@ -1,5 +1,6 @@
 #include "OscFilterUnit.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace Kraxwerke {
@@ -68,7 +69,15 @@ int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* c
     chunk.frames = frames;
     bool leftWeighs = false;
     bool rightWeighs = false;
-    for (int i = 0; i < frames; ++i) {
+    // A settled glide gives its value on every sample.
+    chunk.balanceHeld = mBalance.isSettledFlushed(mBalanceTarget);
+    if (chunk.balanceHeld) {
+        const double b = mBalance.value;
+        chunk.heldBalance = b;
+        leftWeighs = frames > 0 && b != 1.0;
+        rightWeighs = frames > 0 && b != 0.0;
+    }
+    for (int i = 0; i < frames && !chunk.balanceHeld; ++i) {
         const double b = mBalance.nextFlushed(mBalanceTarget);
         chunk.balance[i] = b;
         leftWeighs = leftWeighs || b != 1.0;
@@ -103,6 +112,16 @@ int OscFilterUnit::beginChunk(Chunk& chunk, const double* input, const double* c
 
 void OscFilterUnit::finishChunk(const Chunk& chunk, double* output)
 {
+    if (chunk.balanceHeld) {
+        const double b = chunk.heldBalance;
+        const double* from = b == 0.0 ? chunk.left : b == 1.0 ? chunk.right : nullptr;
+        if (from)
+            std::copy(from, from + chunk.frames, output);
+        else
+            for (int i = 0; i < chunk.frames; ++i)
+                output[i] = chunk.right[i] * b + (1.0 - b) * chunk.left[i];
+        return;
+    }
     for (int i = 0; i < chunk.frames; ++i) {
         const double b = chunk.balance[i];
         output[i] = b == 0.0 ? chunk.left[i] : (b == 1.0 ? chunk.right[i] : chunk.right[i] * b + (1.0 - b) * chunk.left[i]);

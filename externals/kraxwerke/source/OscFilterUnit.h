@@ -72,6 +72,10 @@ public:
     // have run, finishChunk blends the sides.
     struct Chunk {
         int frames = 0;
+        // A settled balance holds one value for the chunk (balance[] is
+        // then not filled).
+        bool balanceHeld = false;
+        double heldBalance = 0.0;
         double balance[kMaxBlock];
         double left[kMaxBlock];
         double right[kMaxBlock];
