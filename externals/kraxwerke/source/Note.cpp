@@ -919,7 +919,8 @@ void Note::synthesizeRun(const double* bend, int n)
                 mPolyBlep[idx].setFrequency(f);
         }
     };
-    // Inline, unlike generate: it is most of a kick's oscillator.
+    // Inline, as generate: the sample loop has two copies (see runSamples),
+    // and a call per oscillator and sample costs more than the copies.
     const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
         const int i = sinesKept[k]++;
         if (!freqSet[k])
@@ -929,7 +930,7 @@ void Note::synthesizeRun(const double* bend, int n)
         keptSlots[k][i] = slot;
         return 0.0;
     };
-    const auto generate = [&](int k, int r, int slot, bool inBlock) {
+    const auto generate = [&](int k, int r, int slot, bool inBlock) __attribute__((always_inline)) {
         if (sineLater[k])
             return keepSine(k, slot);
         double out;
