@@ -744,7 +744,6 @@ void heldChunk(const HeldOsc& o, const double* __restrict source, const double* 
     }
 }
 
-
 } // namespace
 
 void Note::synthesizeRun(const double* bend, int n)
@@ -889,9 +888,12 @@ void Note::synthesizeRun(const double* bend, int n)
     // process, so where each stands now fixes them, and a run of them
     // costs far less than one at a time.
     double widthAhead[kNumOscs][kMaxRun];
+    bool readsAhead[kNumOscs];
     bool looksAhead = false;
-    for (int k = 0; k < kNumOscs; ++k)
-        looksAhead = looksAhead || (widthMoves[k] && !noise[k] && !sineLater[k]);
+    for (int k = 0; k < kNumOscs; ++k) {
+        readsAhead[k] = widthMoves[k] && !noise[k] && !sineLater[k];
+        looksAhead = looksAhead || readsAhead[k];
+    }
     if (looksAhead) {
         int aheads[kMaxRun];
         int writePos = mWritePos;
@@ -901,7 +903,7 @@ void Note::synthesizeRun(const double* bend, int n)
                 writePos = 0;
         }
         for (int k = 0; k < kNumOscs; ++k)
-            if (widthMoves[k] && !noise[k] && !sineLater[k])
+            if (readsAhead[k])
                 mLfo[k].valuesAhead(aheads, widthAhead[k], n);
     }
 
