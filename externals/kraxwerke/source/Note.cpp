@@ -65,6 +65,8 @@ std::array<const KXSynthProgram::OscProgram*, Note::kNumOscs> oscPrograms(const 
 
 constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
+std::atomic<bool> gLoneOscillatorPasses{true};
+
 // Clock and a process-wide counter: voices built in the same tick still get
 // different seeds, so simultaneous noise voices never sum coherently.
 unsigned voiceSeed()
@@ -983,7 +985,8 @@ void Note::synthesizeRun(const double* bend, int n)
     // Each sample gets the same values through the same operations as in
     // the general loop below; oscillators 2 and 3 are off, so their
     // increments go stale.
-    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn;
+    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn
+                     && gLoneOscillatorPasses.load(std::memory_order_relaxed);
     const auto runSimple = [&]() {
         int slots[kMaxRun];
         double times[kMaxRun];
@@ -1585,6 +1588,11 @@ void Note::endBlock(const BlockWork& work)
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
             mLfo[k].skip<MathOps<true>>(work.frames - work.first);
+}
+
+void Note::setLoneOscillatorPasses(bool on)
+{
+    gLoneOscillatorPasses.store(on, std::memory_order_relaxed);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)
