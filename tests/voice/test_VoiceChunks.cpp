@@ -120,6 +120,22 @@ void applyLoneOscillator(VoiceEngineRig& rig, double waveform)
         rig.voices->getVoice(v).setUnisonFadeIn(90.0 / 44100.0);
 }
 
+// Notes starting inside blocks, the wheel moving, and oscillator 1
+// silenced for two blocks (its increments go stale) and back.
+void playLoneOscillator(VoiceEngineRig& r, int b, int i)
+{
+    if (b == 0 && i == 3)
+        r.voices->onNoteOn(kKey, 127, 0);
+    if (b == 1 && i == 17)
+        r.voices->onNoteOn(kKey + 5, 100, 0);
+    if (b == 2 && i == 9)
+        r.voices->onPitchWheel(0, 0.4);
+    if (i == 0 && b == 5)
+        r.host.program.osc1params.volume = 0.0;
+    if (i == 0 && b == 7)
+        r.host.program.osc1params.volume = 0.7;
+}
+
 TEST(VoiceChunks, DeferredSynthesisEqualsPerSampleSynthesis)
 {
     const ChunkCase cases[] = {
@@ -179,28 +195,12 @@ TEST(VoiceChunks, DeferredSynthesisEqualsPerSampleSynthesis)
              },
          .blocks = 4,
          .samplesPerBlock = 300},
-        {.name = "a lone sawtooth fading in its copies, with the sub and the click, the wheel moving",
+        {.name = "a lone sawtooth fading in its copies, with the sub and the click",
          .setUp = [](VoiceEngineRig& r) { applyLoneOscillator(r, 6.0 / 42.0); },
-         .event =
-             [](VoiceEngineRig& r, int b, int i) {
-                 if (b == 0 && i == 3)
-                     r.voices->onNoteOn(kKey, 127, 0);
-                 if (b == 1 && i == 17)
-                     r.voices->onNoteOn(kKey + 5, 100, 0);
-                 if (b == 2 && i == 9)
-                     r.voices->onPitchWheel(0, 0.4);
-             }},
+         .event = playLoneOscillator},
         {.name = "a lone sine fading in its copies, more nextSample calls than the block holds",
          .setUp = [](VoiceEngineRig& r) { applyLoneOscillator(r, 0.0); },
-         .event =
-             [](VoiceEngineRig& r, int b, int i) {
-                 if (b == 0 && i == 0)
-                     r.voices->onNoteOn(kKey, 127, 0);
-                 if (b == 1 && i == 40)
-                     r.voices->onNoteOn(kKey + 3, 127, 0);
-                 if (b == 2 && i == 77)
-                     r.voices->onPitchWheel(0, -0.6);
-             },
+         .event = playLoneOscillator,
          .blocks = 4,
          .samplesPerBlock = 300},
     };
@@ -225,20 +225,6 @@ TEST(VoiceChunks, LoneOscillatorPassesEqualTheGeneralLoop)
         {"white noise", [](VoiceEngineRig& r) { applyLoneOscillator(r, 17.0 / 42.0); }, kBlock},
         {"sine past the block's end", [](VoiceEngineRig& r) { applyLoneOscillator(r, 0.0); }, 300},
     };
-    // Oscillator 1 silenced for a while (its increments go stale) and back,
-    // notes starting inside blocks, the wheel moving.
-    const auto play = [](VoiceEngineRig& r, int b, int i) {
-        if (i == 0 && b == 5)
-            r.host.program.osc1params.volume = 0.0;
-        if (i == 0 && b == 7)
-            r.host.program.osc1params.volume = 0.7;
-        if (b == 0 && i == 3)
-            r.voices->onNoteOn(kKey, 127, 0);
-        if (b == 1 && i == 17)
-            r.voices->onNoteOn(kKey + 5, 100, 0);
-        if (b == 2 && i == 9)
-            r.voices->onPitchWheel(0, 0.4);
-    };
     for (const LoneCase& c : cases) {
         VoiceEngineRig passes(44100.0, kBlock);
         VoiceEngineRig general(44100.0, kBlock);
@@ -250,7 +236,7 @@ TEST(VoiceChunks, LoneOscillatorPassesEqualTheGeneralLoop)
             for (VoiceEngineRig* rig : {&passes, &general}) {
                 Note::setLoneOscillatorPasses(rig == &passes);
                 for (int i = 0; i < c.samplesPerBlock; ++i) {
-                    play(*rig, b, i);
+                    playLoneOscillator(*rig, b, i);
                     rig->voices->nextSample();
                 }
                 processBlock(*rig);
