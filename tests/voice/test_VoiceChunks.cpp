@@ -102,6 +102,40 @@ void applyRingAndNoise(VoiceEngineRig& rig)
     pushRecordToVoices(rig.host, *rig.voices);
 }
 
+// Oscillator 1 alone (a bass or kick): two copies fading in over 90
+// samples, so the fade ends inside a run, the sub and the click on, and a
+// global transpose, so no factor of the pitch is 1.
+void applyLoneOscillator(VoiceEngineRig& rig, double waveform)
+{
+    Kraxwerke::KXSynthProgram& p = rig.host.program;
+    applyKickSettings(rig.host, *rig.voices);
+    p.osc1params.waveform = waveform;
+    p.globalTranspose = 0.6;
+    p.unisonVoices = 1.0;
+    p.unisonDetune = 0.3;
+    p.bassLayerAmount = 0.8;
+    p.bassLayerClick = 0.3;
+    pushRecordToVoices(rig.host, *rig.voices);
+    for (int v = 0; v < VoiceManager::kNumVoices; ++v)
+        rig.voices->getVoice(v).setUnisonFadeIn(90.0 / 44100.0);
+}
+
+// Notes starting inside blocks, the wheel moving, and oscillator 1
+// silenced for two blocks (its increments go stale) and back.
+void playLoneOscillator(VoiceEngineRig& r, int b, int i)
+{
+    if (b == 0 && i == 3)
+        r.voices->onNoteOn(kKey, 127, 0);
+    if (b == 1 && i == 17)
+        r.voices->onNoteOn(kKey + 5, 100, 0);
+    if (b == 2 && i == 9)
+        r.voices->onPitchWheel(0, 0.4);
+    if (i == 0 && b == 5)
+        r.host.program.osc1params.volume = 0.0;
+    if (i == 0 && b == 7)
+        r.host.program.osc1params.volume = 0.7;
+}
+
 TEST(VoiceChunks, DeferredSynthesisEqualsPerSampleSynthesis)
 {
     const ChunkCase cases[] = {
@@ -161,9 +195,60 @@ TEST(VoiceChunks, DeferredSynthesisEqualsPerSampleSynthesis)
              },
          .blocks = 4,
          .samplesPerBlock = 300},
+        {.name = "a lone sawtooth fading in its copies, with the sub and the click",
+         .setUp = [](VoiceEngineRig& r) { applyLoneOscillator(r, 6.0 / 42.0); },
+         .event = playLoneOscillator},
+        {.name = "a lone sine fading in its copies, more nextSample calls than the block holds",
+         .setUp = [](VoiceEngineRig& r) { applyLoneOscillator(r, 0.0); },
+         .event = playLoneOscillator,
+         .blocks = 4,
+         .samplesPerBlock = 300},
     };
     for (const ChunkCase& c : cases)
         expectSameAsPerSample(c);
+}
+
+// A lone oscillator's run goes in passes; the general sample loop, which
+// the passes must match bit for bit, renders the same events.
+TEST(VoiceChunks, LoneOscillatorPassesEqualTheGeneralLoop)
+{
+    struct LoneCase {
+        const char* name;
+        std::function<void(VoiceEngineRig&)> setUp;
+        int samplesPerBlock;
+    };
+    const LoneCase cases[] = {
+        {"kick", [](VoiceEngineRig& r) { applyKickSettings(r.host, *r.voices); }, kBlock},
+        {"sine, copies fading in, sub and click", [](VoiceEngineRig& r) { applyLoneOscillator(r, 0.0); }, kBlock},
+        {"sawtooth, copies fading in, sub and click", [](VoiceEngineRig& r) { applyLoneOscillator(r, 6.0 / 42.0); },
+         kBlock},
+        {"white noise", [](VoiceEngineRig& r) { applyLoneOscillator(r, 17.0 / 42.0); }, kBlock},
+        {"sine past the block's end", [](VoiceEngineRig& r) { applyLoneOscillator(r, 0.0); }, 300},
+    };
+    for (const LoneCase& c : cases) {
+        VoiceEngineRig passes(44100.0, kBlock);
+        VoiceEngineRig general(44100.0, kBlock);
+        for (VoiceEngineRig* rig : {&passes, &general}) {
+            c.setUp(*rig);
+            seedVoices(*rig);
+        }
+        for (int b = 0; b < 12; ++b) {
+            for (VoiceEngineRig* rig : {&passes, &general}) {
+                Note::setLoneOscillatorPasses(rig == &passes);
+                for (int i = 0; i < c.samplesPerBlock; ++i) {
+                    playLoneOscillator(*rig, b, i);
+                    rig->voices->nextSample();
+                }
+                processBlock(*rig);
+            }
+            Note::setLoneOscillatorPasses(true);
+            ASSERT_EQ(firstDifference(passes.left, general.left), -1) << c.name << ", block " << b;
+            ASSERT_EQ(firstDifference(passes.right, general.right), -1) << c.name << ", block " << b;
+            ASSERT_EQ(firstDifference(passes.bass, general.bass), -1) << c.name << ", block " << b;
+            ASSERT_EQ(firstDifference(passes.sideB, general.sideB), -1) << c.name << ", block " << b;
+        }
+        EXPECT_GT(passes.voices->getPlayingCount(), 0) << c.name << ": the render ended in silence";
+    }
 }
 
 // Whoever looks at a voice between nextSample calls sees every sample so

@@ -65,6 +65,8 @@ std::array<const KXSynthProgram::OscProgram*, Note::kNumOscs> oscPrograms(const 
 
 constexpr const char* kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
+std::atomic<bool> gLoneOscillatorPasses{true};
+
 // Clock and a process-wide counter: voices built in the same tick still get
 // different seeds, so simultaneous noise voices never sum coherently.
 unsigned voiceSeed()
@@ -921,7 +923,7 @@ void Note::synthesizeRun(const double* bend, int n)
                 mPolyBlep[idx].setFrequency(f);
         }
     };
-    // Inline, as generate: the sample loop has two copies (see runSamples),
+    // Inline, as generate: both sample loops call them for every sample,
     // and a call per oscillator and sample costs more than the copies.
     const auto keepSine = [&](int k, int slot) __attribute__((always_inline)) {
         const int i = sinesKept[k]++;
@@ -977,25 +979,152 @@ void Note::synthesizeRun(const double* bend, int n)
     };
 
     // The usual kick or bass: oscillator 1 alone, with no ring, FM or
-    // arpeggio. Its own copy of the loop leaves their tests out of every
-    // sample; oscillators 2 and 3 are off, so their increments go stale.
-    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn;
-    const auto runSamples = [&](auto simpleRun) __attribute__((always_inline)) {
-        constexpr bool kSimple = decltype(simpleRun)::value;
-        constexpr int kOscs = kSimple ? 1 : kNumOscs;
+    // arpeggio. Nothing of its control values waits on a sample, so the run
+    // goes in passes, each a short loop: the pitch and the sub's phase of
+    // every sample first, then the oscillator, then the sub and the click.
+    // Each sample gets the same values through the same operations as in
+    // the general loop below; oscillators 2 and 3 are off, so their
+    // increments go stale.
+    const bool simple = !osc2On && !osc3On && ringSettled && !fmRuns && !arpOn
+                     && gLoneOscillatorPasses.load(std::memory_order_relaxed);
+    const auto runSimple = [&]() {
+        int slots[kMaxRun];
+        double times[kMaxRun];
+        double pitch[kMaxRun];
+        double subPhases[kMaxRun];
+        double detunes[kMaxUnison][kMaxRun];
+        int writePos = mWritePos;
+        for (int r = 0; r < n; ++r) {
+            slots[r] = std::max(writePos + mStartOffset, 0);
+            if (++writePos >= mCapacity)
+                writePos = 0;
+        }
+        // The sample count as a double is exact, and so is adding r to it
+        // until the count wraps; then it goes one by one.
+        const uint32_t since = mSamplesSinceStart;
+        if (since <= UINT32_MAX - static_cast<uint32_t>(n)) {
+            const double first = since;
+            for (int r = 0; r < n; ++r)
+                times[r] = (first + r) / mSampleRate;
+        } else {
+            for (int r = 0; r < n; ++r)
+                times[r] = static_cast<uint32_t>(since + static_cast<uint32_t>(r)) / mSampleRate;
+        }
+        // With no FM, (1 + depth * 0) * b is b, and b is what the sub's
+        // phase takes either way.
+        for (int r = 0; r < n; ++r) {
+            const double x = pitchEnvelope.getPitchFactor(times[r]);
+            const double arp = 1.0;
+            pitch[r] = arp * x * transpose * bend[r];
+        }
+        // Only -0 + -0 gives -0, so once the phase is not -0 the chain can
+        // leave out floorFrac's + 0.0 (which turns -0 into +0); the first
+        // sample reads the phase as it stands.
+        subPhases[0] = subPhase;
+        subPhase = subPhase + 0.0;
+        for (int r = 0; r < n; ++r) {
+            if (r > 0)
+                subPhases[r] = subPhase;
+            const double p = subPhase + mNormFreq * pitch[r];
+            subPhase = p >= 0.0 && p < 1.0 ? p : p - std::floor(p);
+        }
+        subFactor = pitch[n - 1];
+        // The detune factors each sample leaves.
+        for (int r = 0; r < n; ++r) {
+            const double t = times[r];
+            if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+                const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+                for (int c = 0; c < unison; ++c)
+                    detunes[c][r] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+            } else {
+                for (int c = 0; c < unison; ++c)
+                    detunes[c][r] = detuneSteady[c];
+            }
+        }
+
+        const bool plays = osc1On && !noise[0];
+        if (plays && stale[0]) {
+            setIncrementsFrom(0, mCarrierFreq * mPitchRatio[0] * mFineTuneRatio[0] * incLfo[0]);
+            stale[0] = false;
+        }
+        if (plays && sineLater[0]) {
+            // Each sample reads the frequency the one before it set; the
+            // first, the one in force (or its increment, if none is set).
+            if (!freqSet[0])
+                sinesFromDt[0] = 1;
+            for (int c = 0; c < unison; ++c) {
+                double* read = freqRead[0][c];
+                read[0] = freqNow[0][c];
+                for (int r = 1; r < n; ++r)
+                    read[r] = incBase[0] * pitch[r - 1] * detunes[c][r - 1];
+                freqNow[0][c] = incBase[0] * pitch[n - 1] * detunes[c][n - 1];
+            }
+            freqSet[0] = true;
+            std::copy(slots, slots + n, keptSlots[0]);
+            sinesKept[0] = n;
+            mWritePos = writePos;
+        }
+        for (int r = 0; r < n && !(plays && sineLater[0]); ++r) {
+            const int slot = slots[r];
+            if (osc1On)
+                generate(0, r, slot, slot < mCapacity);
+            else if (slot < mCapacity)
+                osc1Buffer[slot] = 0.0;
+            incPitch = pitch[r];
+            for (int c = 0; c < unison; ++c)
+                incDetune[c] = detunes[c][r];
+            if (plays)
+                setIncrementsFrom(0, incBase[0]);
+            if (++mWritePos >= mCapacity)
+                mWritePos = 0;
+        }
+        incPitch = pitch[n - 1];
+        for (int c = 0; c < unison; ++c)
+            incDetune[c] = detunes[c][n - 1];
+        for (int k = 0; k < kNumOscs; ++k) {
+            incLfo[k] = lfoFactor[k];
+            stale[k] = k > 0 || !plays;
+        }
+        mSamplesSinceStart += static_cast<uint32_t>(n);
+
+        for (int r = 0; r < n; ++r) {
+            const int slot = slots[r];
+            if (slot >= mCapacity)
+                continue;
+            osc2Buffer[slot] = 0.0;
+            osc3Buffer[slot] = 0.0;
+        }
+        for (int r = 0; r < n; ++r) {
+            const int slot = slots[r];
+            if (slot < mCapacity) {
+                double sub = 0.0;
+                if (subOn)
+                    sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhases[r]);
+                subBuffer[slot] = sub;
+            }
+            if (subTablePlays)
+                subTable.mPhaseInc = pitch[r] * mCarrierFreq / subTable.getSampleRate();
+        }
+        for (int r = 0; r < n; ++r) {
+            const int slot = slots[r];
+            if (slot < mCapacity)
+                clickBuffer[slot] = clickOn ? mClickSampler.getSample(times[r]) : 0.0;
+        }
+    };
+    const auto runSamples = [&]() {
         for (int r = 0; r < n; ++r) {
             const int slot = std::max(mWritePos + mStartOffset, 0);
             const bool inBlock = slot < mCapacity;
             const double t = mSamplesSinceStart / mSampleRate;
             const std::size_t s = static_cast<std::size_t>(slot);
 
-            const double m = kSimple || ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
-            active[0] = (!kSimple && osc2On && m > 0.0) || osc1On;
-            active[1] = !kSimple && osc2On;
-            active[2] = !kSimple && osc3On;
+            const double m = ringSettled ? ringTarget : mRingSmooth.next(ringTarget);
+            active[0] = (osc2On && m > 0.0) || osc1On;
+            active[1] = osc2On;
+            active[2] = osc3On;
             // Noise needs no increments; like an oscillator that is off it gets
             // them when it plays a waveform again.
-            for (int k = 0; k < kOscs; ++k) {
+            for (int k = 0; k < kNumOscs; ++k) {
                 if (active[k] && stale[k] && !noise[k]) {
                     const double base = mCarrierFreq * mPitchRatio[k] * mFineTuneRatio[k] * incLfo[k];
                     setIncrementsFrom(k, base);
@@ -1008,14 +1137,14 @@ void Note::synthesizeRun(const double* bend, int n)
                 osc1 = sineLater[0] ? keepSine(0, slot) : generate(0, r, slot, inBlock);
             else if (inBlock)
                 osc1Buffer[s] = 0.0;
-            if (!kSimple && osc2On) {
+            if (osc2On) {
                 const double osc2 = generate(1, r, slot, inBlock);
                 if (m != 0.0 && inBlock)
                     osc2Buffer[s] = osc2 * osc1 * m + (1.0 - m) * osc2;
             } else if (inBlock) {
                 osc2Buffer[s] = 0.0;
             }
-            if (!kSimple && osc3On)
+            if (osc3On)
                 generate(2, r, slot, inBlock);
             else if (inBlock)
                 osc3Buffer[s] = 0.0;
@@ -1033,9 +1162,9 @@ void Note::synthesizeRun(const double* bend, int n)
             double depth = kFmDepth;
             if (mFmFadeIn > 0.0 && t < mFmFadeIn)
                 depth *= (t / mFmFadeIn) * (t / mFmFadeIn);
-            const double u = !kSimple && fmRuns ? fm.step<MathOps<true>>() : 0.0;
+            const double u = fmRuns ? fm.step<MathOps<true>>() : 0.0;
             double arp = 1.0;
-            if (!kSimple && arpOn) {
+            if (arpOn) {
                 if (mArpCount++ > mArpNextStep) {
                     mArpNextStep += mArpStepLength;
                     mArpIndex = (mArpIndex + 1) % 3;
@@ -1060,7 +1189,7 @@ void Note::synthesizeRun(const double* bend, int n)
                     incDetune[1] = detuneSteady[1];
             }
             incPitch = g;
-            for (int k = 0; k < kOscs; ++k) {
+            for (int k = 0; k < kNumOscs; ++k) {
                 incLfo[k] = lfoFactor[k];
                 if (!active[k] || noise[k]) {
                     stale[k] = true;
@@ -1074,17 +1203,11 @@ void Note::synthesizeRun(const double* bend, int n)
             if (++mWritePos >= mCapacity)
                 mWritePos = 0;
         }
-        if constexpr (kSimple) {
-            for (int k = 1; k < kNumOscs; ++k) {
-                incLfo[k] = lfoFactor[k];
-                stale[k] = true;
-            }
-        }
     };
     if (simple)
-        runSamples(std::true_type{});
+        runSimple();
     else
-        runSamples(std::false_type{});
+        runSamples();
 
     for (int k = 0; k < kNumOscs; ++k) {
         const int kept = sinesKept[k];
@@ -1465,6 +1588,11 @@ void Note::endBlock(const BlockWork& work)
     for (int k = 0; k < kNumOscs; ++k)
         if (work.lfoIdle[k] && params[k]->onOff > 0.5)
             mLfo[k].skip<MathOps<true>>(work.frames - work.first);
+}
+
+void Note::setLoneOscillatorPasses(bool on)
+{
+    gLoneOscillatorPasses.store(on, std::memory_order_relaxed);
 }
 
 void Note::getNoteString(int key, char* text, std::size_t size)

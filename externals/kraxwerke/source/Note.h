@@ -210,6 +210,9 @@ public:
     // The note name with the octave key / 12 ("C5" for 60). Keys outside
     // 0..127 leave the text as it is.
     static void getNoteString(int key, char* text, std::size_t size);
+    // Tests only: off, a lone oscillator's run takes the general sample
+    // loop, which its passes must match bit for bit.
+    static void setLoneOscillatorPasses(bool on);
     static double getNoteModeSel(eNoteMode mode) { return static_cast<int>(mode) / 14.0; }
     // floor(14 v + 0.5) held to 0..14; NaN gives mode 0.
     static int getNoteModeFromSel(double value);
