@@ -9,12 +9,17 @@
 #
 # The command starts once the server answers: under a loaded test run a
 # program started the moment xvfb-run hands over could still find no display.
+#
+# The server does not reset when its last client leaves (-noreset): a
+# program that connects while it resets is refused, and that happens
+# between two tests of one binary, or right after the probe above.
 set -u
-server=()
+args="-screen 0 1280x1024x24"
 if [ "${1:-}" = "-s" ] && [ $# -ge 2 ]; then
-    server=(-s "$2")
+    args="$2"
     shift 2
 fi
+server=(-s "$args -noreset")
 for _ in $(seq 100); do
     n=$((200 + RANDOM % 9000))
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
