@@ -32,13 +32,18 @@ constexpr SyncEntry kSyncTable[kNumLfoTempoSyncs] = {
     {1.0, "1.0x"},  {2.0, "2.0x"},     {4.0, "4.0x"},   {8.0, "8.0x"},  {16.0, "16.0x"},
 };
 
-// p - floor(p), without the rounding while p stays in its cycle (+ 0.0
-// turns -0 into +0 as the subtraction does).
+// p - floor(p), without the rounding while p stays in its cycle; a -0
+// stays -0 (only -0 + -0 gives -0, so a phase chain that starts off it
+// never meets one).
+double cycleFrac(double p)
+{
+    return p >= 0.0 && p < 1.0 ? p : p - std::floor(p);
+}
+
+// cycleFrac with -0 turned into +0, as the subtraction does.
 double floorFrac(double p)
 {
-    if (p >= 0.0 && p < 1.0)
-        return p + 0.0;
-    return p - std::floor(p);
+    return cycleFrac(p) + 0.0;
 }
 
 bool isSyncIndex(int index)
@@ -909,6 +914,16 @@ void Note::synthesizeRun(const double* bend, int n)
                 mLfo[k].valuesAhead(aheads, widthAhead[k], n);
     }
 
+    // Copy c's detune factor after a sample at time t: fading in, then
+    // steady.
+    const auto detuneAt = [&](double t, int c) {
+        if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
+            const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
+            return tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
+        }
+        return detuneSteady[c];
+    };
+
     // The increments of osc k's generator in use, from the factors now.
     const auto setIncrementsFrom = [&](int k, double base) {
         freqSet[k] = freqSet[k] || sineLater[k];
@@ -1017,30 +1032,21 @@ void Note::synthesizeRun(const double* bend, int n)
             const double arp = 1.0;
             pitch[r] = arp * x * transpose * bend[r];
         }
-        // Only -0 + -0 gives -0, so once the phase is not -0 the chain can
-        // leave out floorFrac's + 0.0 (which turns -0 into +0); the first
-        // sample reads the phase as it stands.
+        // Once the phase is not -0 the chain needs no floorFrac (its + 0.0
+        // would double the chain); the first sample reads the phase as it
+        // stands.
         subPhases[0] = subPhase;
         subPhase = subPhase + 0.0;
         for (int r = 0; r < n; ++r) {
             if (r > 0)
                 subPhases[r] = subPhase;
-            const double p = subPhase + mNormFreq * pitch[r];
-            subPhase = p >= 0.0 && p < 1.0 ? p : p - std::floor(p);
+            subPhase = cycleFrac(subPhase + mNormFreq * pitch[r]);
         }
         subFactor = pitch[n - 1];
         // The detune factors each sample leaves.
-        for (int r = 0; r < n; ++r) {
-            const double t = times[r];
-            if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
-                const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
-                for (int c = 0; c < unison; ++c)
-                    detunes[c][r] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
-            } else {
-                for (int c = 0; c < unison; ++c)
-                    detunes[c][r] = detuneSteady[c];
-            }
-        }
+        for (int c = 0; c < unison; ++c)
+            for (int r = 0; r < n; ++r)
+                detunes[c][r] = detuneAt(times[r], c);
 
         const bool plays = osc1On && !noise[0];
         if (plays && stale[0]) {
@@ -1089,26 +1095,17 @@ void Note::synthesizeRun(const double* bend, int n)
 
         for (int r = 0; r < n; ++r) {
             const int slot = slots[r];
-            if (slot >= mCapacity)
-                continue;
-            osc2Buffer[slot] = 0.0;
-            osc3Buffer[slot] = 0.0;
-        }
-        for (int r = 0; r < n; ++r) {
-            const int slot = slots[r];
             if (slot < mCapacity) {
+                osc2Buffer[slot] = 0.0;
+                osc3Buffer[slot] = 0.0;
                 double sub = 0.0;
                 if (subOn)
                     sub = subTablePlays ? subTable.getAndInc() : MathOps<true>::sinTurns(subPhases[r]);
                 subBuffer[slot] = sub;
+                clickBuffer[slot] = clickOn ? mClickSampler.getSample(times[r]) : 0.0;
             }
             if (subTablePlays)
                 subTable.mPhaseInc = pitch[r] * mCarrierFreq / subTable.getSampleRate();
-        }
-        for (int r = 0; r < n; ++r) {
-            const int slot = slots[r];
-            if (slot < mCapacity)
-                clickBuffer[slot] = clickOn ? mClickSampler.getSample(times[r]) : 0.0;
         }
     };
     // Both loops inline: out of line, every local of the run would be read
@@ -1181,15 +1178,8 @@ void Note::synthesizeRun(const double* bend, int n)
             if (subTablePlays)
                 subTable.mPhaseInc = subFactor * mCarrierFreq / subTable.getSampleRate();
 
-            if (mUnisonFadeIn > 0.0 && t < mUnisonFadeIn) {
-                const double fade = (t / mUnisonFadeIn) * (t / mUnisonFadeIn);
-                for (int c = 0; c < unison; ++c)
-                    incDetune[c] = tuneFactor(fade * mUnisonDetune * kFineTuneDelta * mDetuneOffset[c]);
-            } else {
-                incDetune[0] = detuneSteady[0];
-                if (unison > 1)
-                    incDetune[1] = detuneSteady[1];
-            }
+            for (int c = 0; c < unison; ++c)
+                incDetune[c] = detuneAt(t, c);
             incPitch = g;
             for (int k = 0; k < kNumOscs; ++k) {
                 incLfo[k] = lfoFactor[k];
