@@ -13,9 +13,49 @@
 set_property(GLOBAL PROPERTY ZV_CONCURRENCY_TESTS "")
 set(ZV_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvSuiteTests.cmake)
 
+# zv_claim_test_name(<entry> <owner>)
+#
+# Refuses, at configure time, a CTest entry name that another executable
+# already has: CTest sets properties by name, so two entries of one name
+# share their labels and a label selection lists what it does not run.
+function(zv_claim_test_name entry owner)
+    get_property(holder GLOBAL PROPERTY "ZV_TEST_NAME_${entry}")
+    if(holder AND NOT holder STREQUAL owner)
+        message(FATAL_ERROR "The test name \"${entry}\" is used by both ${holder} and ${owner}: "
+            "rename one of the suites, so that every CTest entry has a name of its own.")
+    endif()
+    set_property(GLOBAL PROPERTY "ZV_TEST_NAME_${entry}" "${owner}")
+endfunction()
+
+# Claims the entry names an executable's sources will list: a suite's name,
+# or Suite.Case for a value-parameterised case (its entries are named after
+# the case and each parameter).
+function(zv_claim_suite_names owner)
+    foreach(source ${ARGN})
+        get_filename_component(path ${source} ABSOLUTE)
+        if(NOT EXISTS ${path})
+            continue()
+        endif()
+        file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TYPED_TEST|TEST_P)[ \t]*\\(")
+        set(names "")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "^[ \t]*TEST_P[ \t]*\\([ \t]*([A-Za-z0-9_]+)[ \t]*,[ \t]*([A-Za-z0-9_]+)")
+                list(APPEND names "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+            elseif(line MATCHES "^[ \t]*[A-Z_]+[ \t]*\\([ \t]*([A-Za-z0-9_]+)")
+                list(APPEND names "${CMAKE_MATCH_1}")
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES names)
+        foreach(entry IN LISTS names)
+            zv_claim_test_name("${entry}" "${owner}")
+        endforeach()
+    endforeach()
+endfunction()
+
 function(zv_add_test name)
     cmake_parse_arguments(ARG "ALLOC_COUNTER;CONCURRENCY" "" "SOURCES;LIBS;PROPERTIES;LABEL;LAUNCHER" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    zv_claim_suite_names(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zv_flags test_support ${ARG_LIBS} GTest::gtest_main Threads::Threads)
     if(ARG_ALLOC_COUNTER)
         target_sources(${name} PRIVATE $<TARGET_OBJECTS:test_alloc_counter>)

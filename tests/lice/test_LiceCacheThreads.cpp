@@ -12,7 +12,7 @@
 
 using namespace lice;
 
-TEST(LiceSurface, CacheLoadsOnceAcrossThreads)
+TEST(LiceCacheThreads, CacheLoadsOnceAcrossThreads)
 {
     TempDir dir;
     const std::string path = dir.file("strip.png");

@@ -16,9 +16,11 @@
 #undef Status
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <vector>
 
 // Until the test's X server takes connections: a fresh private server may
 // not yet, when the program is the first client to try.
@@ -181,7 +183,7 @@ public:
                 {
                     std::lock_guard<std::mutex> lock(mMutex);
                     for (auto& [name, watch] : mWatches)
-                        if (!watch.ended && watch.check())
+                        if (!watch.ended && checkWithoutThrowing(name, watch))
                             watch.ended = now;
                 }
                 std::this_thread::sleep_for(kPoll);
@@ -193,6 +195,10 @@ public:
         mRunning = false;
         if (mThread.joinable())
             mThread.join();
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const auto& error : mErrors)
+            ADD_FAILURE() << "end watcher: " << error;
+        mErrors.clear();
     }
 
     // When it ended, from the watcher's start; empty when it has not.
@@ -208,6 +214,21 @@ private:
         std::function<bool()> check;
         std::optional<Clock::time_point> ended;
     };
+
+    // An exception must not leave the watcher's thread, which would end the
+    // whole test program: the check counts as not ended, and the test fails
+    // naming it when the watcher stops.
+    bool checkWithoutThrowing(const std::string& name, Watch& watch)
+    {
+        try {
+            return watch.check();
+        } catch (const std::exception& error) {
+            mErrors.push_back(name + ": " + error.what());
+        } catch (...) {
+            mErrors.push_back(name + ": an exception of unknown type");
+        }
+        return false;
+    }
 
     void add(const std::string& name, std::function<bool()> check)
     {
@@ -240,6 +261,7 @@ private:
     jack_client_t* mJack = nullptr;
     std::mutex mMutex;
     std::map<std::string, Watch> mWatches;
+    std::vector<std::string> mErrors;
     std::atomic<bool> mRunning{false};
     std::thread mThread;
 };

@@ -50,8 +50,16 @@ inline void writeFile(const std::string& path, const std::vector<unsigned char>&
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The file's text; empty for a missing file and for a read that fails (a
+// /proc file of a process reaped meanwhile fails with ESRCH): the stream's
+// buffer throws on such an error, whatever its exception mask says.
 inline std::string readText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+    }
+    return text;
 }

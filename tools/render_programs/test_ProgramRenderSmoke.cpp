@@ -87,7 +87,7 @@ struct Expected {
     bool lowView;
 };
 
-TEST(ProgramRender, Smoke)
+TEST(ProgramRenderSmoke, RendersAndSummarises)
 {
     ASSERT_TRUE(SoxTools::haveSox()) << "sox is missing: make test installs it (scripts/debian-packages.txt)";
     TempDir dir;
