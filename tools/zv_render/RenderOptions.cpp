@@ -122,8 +122,11 @@ std::string usageText()
         "  -r RATE     sample rate in Hz, %.0f..%.0f (default %.0f)\n"
         "  -b BLOCK    block size in frames, 1..%.0f (default %d)\n"
         "  -t TAIL_S   seconds rendered after the last event, 0..%.0f (default %g)\n"
-        "  -p PROGRAM  factory program played (default 0)\n"
-        "  -o OUT.wav  also writes the output as a stereo 32-bit float WAVE file\n"
+        "  -p PROGRAM  factory program played, counted from 0: the program menu's 01\n"
+        "              is 0 (default 0)\n"
+        "  -o OUT.wav  also writes the output as a stereo 32-bit float WAVE file,\n"
+        "              unscaled (the application plays it at a quarter of its level),\n"
+        "              so its samples may exceed full scale\n"
         "A render holds at most %lld frames (2 GiB of samples).\n"
         "Exit codes: 1 usage or length, 2 unreadable MIDI file, 3 output not writable,\n"
         "or an unexpected error.\n",
