@@ -80,15 +80,11 @@ void FltkMenu::terminate()
 }
 
 // FLTK 1.3's menu loop (Fl_Menu_Item::pulldown) ends at the release of a
-// click on the current item when that item is active, and a submenu's title
-// counts as one: the loop returns the title, which picks nothing, and the
-// whole menu closes. (Only a press on a title whose submenu is not open yet
-// is taken as opening it; but hovering opens it first, so a person's click
-// on a title always closed the menu.) While the loop runs, every release
-// reaches FLTK with the titles marked inactive, and FLTK does not end its
-// loop for an inactive item: the title stays highlighted and its submenu
-// open. The marks are gone again before anything is drawn or any other
-// event is handled.
+// click on an active current item, a submenu's title included: it returns
+// the title, which picks nothing, and the whole menu closes. Since hovering
+// opens a submenu first, a person's click on its title always did that.
+// FLTK keeps its loop going for an inactive item, so the titles are marked
+// inactive only while it handles a release: nothing is drawn meanwhile.
 class FltkMenu::LoopScope {
 public:
     explicit LoopScope(FltkMenu& menu)

@@ -82,12 +82,10 @@ public:
 
 private:
     // The desktop's file dialog runs a loop of its own, and the release of
-    // the click that opened it never reaches FLTK: FLTK goes on taking the
-    // button as held, on the view that the press went to. It then turns
-    // every pointer move into a drag to the view, which the view ignores
-    // with no button held, so hovering and tooltips stopped until the next
-    // click (and the control that took the press never had its release).
-    // What the X server says is held wins.
+    // the click that opened it never reaches FLTK, which then takes the
+    // button as held on the view and turns every move into a drag to it:
+    // hovering and tooltips stopped until the next click. The X server's
+    // word on the buttons wins.
     static void forgetReleasedButtons()
     {
         if (!fl_display || (Fl::event_buttons() == 0 && !Fl::pushed()))
