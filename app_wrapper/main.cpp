@@ -16,12 +16,14 @@ namespace {
 IPlugStandalone* makeZorbVexor() { return MakePlug(gMidiOut, &gState->midiOutputChannel, false); }
 
 // Every tick, also inside dialogs and menus: a termination signal becomes a
-// request that ends every modal loop, the stream is watched, ended children
-// are reaped.
+// request that ends every modal loop (a menu's loop, which does not look at
+// the request, is closed), the stream is watched, ended children are reaped.
 void tick()
 {
     if (OsRunLoop::pollTerminationSignal() != 0)
         SWELL_RequestTermination();
+    if (SWELL_TerminationRequested())
+        SwellFltk::closeMenus();
     AudioWatchdogTick();
     OsSpawn::reapChildren();
 }

@@ -2,6 +2,9 @@
 
 #include "IPopupMenu.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
 std::string escapeMenuLabel(const std::string& text)
 {
     std::string out;
@@ -47,6 +50,7 @@ void FltkMenu::addLevel(IPopupMenu& menu)
 
         const std::string label = escapeMenuLabel(menu.GetItemDisplayText(i));
         if (IPopupMenu* submenu = item->GetSubmenu()) {
+            mTitles.push_back(mItems.size());
             append(label, FL_SUBMENU, nullptr);
             addLevel(*submenu);
             // Nothing added (no items, or separators only): say so.
@@ -73,4 +77,82 @@ void FltkMenu::append(const std::string& label, int flags, ItemRecord* record)
 void FltkMenu::terminate()
 {
     mItems.push_back(Fl_Menu_Item{});
+}
+
+// FLTK 1.3's menu loop (Fl_Menu_Item::pulldown) ends at the release of a
+// click on an active current item, a submenu's title included: it returns
+// the title, which picks nothing, and the whole menu closes. Since hovering
+// opens a submenu first, a person's click on its title always did that.
+// FLTK keeps its loop going for an inactive item, so the titles are marked
+// inactive only while it handles a release: nothing is drawn meanwhile.
+class FltkMenu::LoopScope {
+public:
+    explicit LoopScope(FltkMenu& menu)
+        : mMenu(menu), mOuter(sInnermost), mPreviousDispatch(Fl::event_dispatch())
+    {
+        sInnermost = this;
+        Fl::event_dispatch(dispatch);
+    }
+    ~LoopScope()
+    {
+        Fl::event_dispatch(mPreviousDispatch);
+        sInnermost = mOuter;
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+
+private:
+    static int dispatch(int event, Fl_Window* window)
+    {
+        if (!sInnermost)
+            return Fl::handle_(event, window);
+        LoopScope& scope = *sInnermost;
+        if (event != FL_RELEASE)
+            return scope.forward(event, window);
+        std::vector<Fl_Menu_Item>& items = scope.mMenu.mItems;
+        for (const size_t title : scope.mMenu.mTitles)
+            items[title].flags |= FL_MENU_INACTIVE;
+        const int handled = scope.forward(event, window);
+        for (const size_t title : scope.mMenu.mTitles)
+            items[title].flags &= ~FL_MENU_INACTIVE;
+        return handled;
+    }
+
+    int forward(int event, Fl_Window* window) const
+    {
+        return mPreviousDispatch ? mPreviousDispatch(event, window) : Fl::handle_(event, window);
+    }
+
+    static inline LoopScope* sInnermost = nullptr;
+    FltkMenu& mMenu;
+    LoopScope* mOuter;
+    Fl_Event_Dispatch mPreviousDispatch;
+};
+
+const Fl_Menu_Item* FltkMenu::popup(int x, int y)
+{
+    LoopScope scope(*this);
+    return mItems.data()->popup(x, y);
+}
+
+const Fl_Menu_Item* FltkMenu::pulldown(int x, int y, int w, int h)
+{
+    LoopScope scope(*this);
+    return mItems.data()->pulldown(x, y, w, h);
+}
+
+bool closeOpenFltkMenu()
+{
+    // The loop grabs every event for its first menu window.
+    Fl_Window* menu = Fl::grab();
+    if (!menu || !menu->menu_window())
+        return false;
+    const int event = Fl::e_number;
+    const int key = Fl::e_keysym;
+    Fl::e_number = FL_KEYBOARD;
+    Fl::e_keysym = FL_Escape;
+    Fl::handle(FL_KEYBOARD, menu);
+    Fl::e_number = event;
+    Fl::e_keysym = key;
+    return true;
 }

@@ -42,7 +42,17 @@ public:
     // that is not choosable.
     static std::optional<PopupChoice> choiceOf(const Fl_Menu_Item* picked);
 
+    // FLTK's menu loop at the point (popup) or below the area (pulldown), in
+    // window coordinates of the current event's window: the picked item, or
+    // null. A click on a submenu's title opens that submenu, or keeps it
+    // open; the menu stays up until an item is picked, Escape is pressed or
+    // a click lands outside.
+    const Fl_Menu_Item* popup(int x, int y);
+    const Fl_Menu_Item* pulldown(int x, int y, int w, int h);
+
 private:
+    class LoopScope;
+
     void addLevel(IPopupMenu& menu);
     void append(const std::string& label, int flags, ItemRecord* record);
     void terminate();
@@ -50,7 +60,15 @@ private:
     std::vector<Fl_Menu_Item> mItems;
     std::deque<std::string> mLabels;
     std::deque<ItemRecord> mRecords;
+    // The entries that are submenu titles.
+    std::vector<size_t> mTitles;
 };
+
+// Ends the FLTK menu whose loop runs (a pop-up, a drop-down list, a menu of
+// the menu bar) as Escape does, with nothing picked; false when none is
+// open. That loop returns only once an event ended it, so a request to quit
+// that arrives meanwhile (a timer sees it) has to end it this way.
+bool closeOpenFltkMenu();
 
 inline FltkMenu buildFltkMenu(IPopupMenu& menu)
 {

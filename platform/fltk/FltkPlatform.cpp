@@ -12,6 +12,7 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,11 +72,37 @@ public:
     {
         mPlatform.mModalRan = true;
     }
-    ~ModalScope() { mPlatform.mLastModalTicks = mPlatform.mView.ticks() - mStart; }
+    ~ModalScope()
+    {
+        mPlatform.mLastModalTicks = mPlatform.mView.ticks() - mStart;
+        forgetReleasedButtons();
+    }
     ModalScope(const ModalScope&) = delete;
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
+    // The desktop's file dialog runs a loop of its own, and the release of
+    // the click that opened it never reaches FLTK, which then takes the
+    // button as held on the view and turns every move into a drag to it:
+    // hovering and tooltips stopped until the next click. The X server's
+    // word on the buttons wins.
+    static void forgetReleasedButtons()
+    {
+        if (!fl_display || (Fl::event_buttons() == 0 && !Fl::pushed()))
+            return;
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(fl_display, RootWindow(fl_display, fl_screen), &root, &child, &rootX, &rootY, &x, &y,
+                           &mask))
+            return;
+        if (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask))
+            return;
+        Fl::e_state &= ~FL_BUTTONS;
+        Fl::pushed(nullptr);
+    }
+
     FltkPlatform& mPlatform;
     long mStart;
 };
@@ -87,15 +114,15 @@ FltkPlatform::~FltkPlatform() = default;
 std::optional<PopupChoice> FltkPlatform::popupMenu(IGraphics& /*graphics*/, IPopupMenu& menu, const IRECT& rect,
                                                    int pointerX, int pointerY)
 {
-    const FltkMenu items(menu);
+    FltkMenu items(menu);
     ModalScope modal(*this);
     // FLTK places menus in window coordinates.
     const int x = mView.x(), y = mView.y();
     const Fl_Menu_Item* picked = nullptr;
     if (!rect.Empty() && rect.H() <= kPulldownMaxHeight)
-        picked = items.items()->pulldown(x + rect.L, y + rect.T, rect.W(), rect.H());
+        picked = items.pulldown(x + rect.L, y + rect.T, rect.W(), rect.H());
     else
-        picked = items.items()->popup(x + pointerX, y + pointerY);
+        picked = items.popup(x + pointerX, y + pointerY);
     return FltkMenu::choiceOf(picked);
 }
 

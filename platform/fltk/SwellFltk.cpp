@@ -468,4 +468,6 @@ void waitForEvents(double seconds) { Fl::wait(seconds); }
 
 void flushEvents() { Fl::check(); }
 
+void closeMenus() { closeOpenFltkMenu(); }
+
 } // namespace SwellFltk

@@ -26,4 +26,9 @@ void waitForEvents(double seconds);
 // Handles what is pending, deferred widget deletions included.
 void flushEvents();
 
+// Ends the menu that is open, if any (a pop-up, a drop-down list, a menu of
+// the menu bar), as Escape does. A menu runs a loop of its own that looks at
+// no request to quit: the program's tick calls this once one was made.
+void closeMenus();
+
 } // namespace SwellFltk
