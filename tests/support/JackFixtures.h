@@ -99,6 +99,7 @@ public:
         mSampleRate = jack_get_sample_rate(mClient);
         const auto frames = static_cast<std::size_t>(seconds * mSampleRate);
         mWatchedValues = std::vector<std::atomic<unsigned int>>(frames / kSmallestCycle + 1);
+        mCycleTimes = std::vector<std::atomic<jack_nframes_t>>(frames / kSmallestCycle + 1);
         for (int c = 0; c < 2; ++c) {
             mSamples[c].assign(frames, 0.0f);
             const std::string port = "in_" + std::to_string(c + 1);
@@ -138,6 +139,18 @@ public:
         const auto cycle = static_cast<std::size_t>(frame / std::max<int64_t>(mCycleFrames.load(), 1));
         return cycle < mWatchedValues.size() ? mWatchedValues[cycle].load() : 0u;
     }
+    // The first frame of the recorded cycle that the server ran at its frame
+    // time (jack_last_frame_time of any client in that cycle); -1 when it
+    // recorded no such cycle.
+    int64_t frameOfCycle(jack_nframes_t serverTime) const
+    {
+        const int64_t cycleFrames = std::max<int64_t>(mCycleFrames.load(), 1);
+        const auto cycles = std::min(static_cast<std::size_t>(frame() / cycleFrames), mCycleTimes.size());
+        for (std::size_t cycle = 0; cycle < cycles; ++cycle)
+            if (mCycleTimes[cycle].load() == serverTime)
+                return static_cast<int64_t>(cycle) * cycleFrames;
+        return -1;
+    }
 
     // The recorded frames of a channel, up to the current frame.
     std::vector<float> channel(int c) const
@@ -159,6 +172,8 @@ private:
         const auto cycle = static_cast<std::size_t>(start / nframes);
         if (self.mWatched && cycle < self.mWatchedValues.size())
             self.mWatchedValues[cycle] = self.mWatched->load();
+        if (cycle < self.mCycleTimes.size())
+            self.mCycleTimes[cycle] = jack_last_frame_time(self.mClient);
         const auto capacity = static_cast<int64_t>(self.mSamples[0].size());
         const int64_t n = std::min<int64_t>(nframes, capacity - start);
         for (int c = 0; c < 2 && n > 0; ++c) {
@@ -182,6 +197,7 @@ private:
     std::atomic<int64_t> mCycleFrames{0};
     const std::atomic<unsigned int>* mWatched = nullptr;
     std::vector<std::atomic<unsigned int>> mWatchedValues;
+    std::vector<std::atomic<jack_nframes_t>> mCycleTimes;
 };
 
 // A MIDI output port that holds what it is given until the cycle in which the
@@ -241,8 +257,9 @@ public:
     }
     // How many messages have gone out through the port.
     int sent() const { return mSent.load(); }
-    // The server's frame time of the cycle that carried the last message.
-    jack_nframes_t lastSentFrame() const { return mLastSentFrame.load(); }
+    // The server's frame time of the cycle that carried the last message, for
+    // Recorder::frameOfCycle.
+    jack_nframes_t lastSentCycle() const { return mLastSentCycle.load(); }
 
 private:
     static constexpr std::size_t kRecordBytes = 4;
@@ -261,7 +278,7 @@ private:
             if (jack_midi_event_write(buffer, 0, record + 1, record[0]) != 0)
                 break;
             jack_ringbuffer_read_advance(self.mQueue, kRecordBytes);
-            self.mLastSentFrame = jack_last_frame_time(self.mClient);
+            self.mLastSentCycle = jack_last_frame_time(self.mClient);
             self.mSent.fetch_add(1);
         }
         return 0;
@@ -271,7 +288,7 @@ private:
     jack_port_t* mPort = nullptr;
     jack_ringbuffer_t* mQueue = nullptr;
     std::atomic<int> mSent{0};
-    std::atomic<jack_nframes_t> mLastSentFrame{0};
+    std::atomic<jack_nframes_t> mLastSentCycle{0};
 };
 
 // Sends MIDI through a JACK MIDI output port of its own.
