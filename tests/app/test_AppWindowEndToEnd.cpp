@@ -229,9 +229,13 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
             return int64_t(-1);
         const int before = sender.sent();
         sender.send(bytes);
-        if (!JackTest::waitFor([&] { return sender.sent() > before; }, JackTest::kGuardTime))
-            return int64_t(-1);
-        return recorder.frameOfCycle(sender.lastSentCycle());
+        int64_t sent = -1;
+        // The recorder runs beside the source, not after it: it may take
+        // that cycle a little later.
+        JackTest::waitFor(
+            [&] { return sender.sent() > before && (sent = recorder.frameOfCycle(sender.lastSentCycle())) >= 0; },
+            JackTest::kGuardTime);
+        return sent;
     };
     const int64_t sentOn = sendAt(c + 60 * kPeriod, {0x90, kNote, 127});
     ASSERT_GE(sentOn, 0) << "the note went out in no cycle the recorder took";
