@@ -114,13 +114,18 @@ TEST_F(PresetEditorGui, ProgramBarInTheWindow)
     ASSERT_TRUE(reference->RestorePreset(1));
     EXPECT_TRUE(windowShows(field, "1_next.png"));
 
-    // A rename typed into the field, once its entry shows.
-    const auto beforeEntry = xscreen::grab(screenArea(field));
-    ASSERT_TRUE(beforeEntry.has_value());
+    // A rename typed into the field, once its entry shows. The pointer rests
+    // on the field first until its highlight shows, so that the entry is the
+    // only change the click can bring there.
+    ASSERT_TRUE(movePointer(origin.x + field.MW(), origin.y + field.MH()));
+    g().OnMouseOver(field.MW(), field.MH(), IMouseMod());
+    ASSERT_TRUE(windowShows(field, "2_hovered.png"));
+    const auto fieldHovered = xscreen::grab(screenArea(field));
+    ASSERT_TRUE(fieldHovered.has_value());
     clickAt(menu(), "3");
     ASSERT_TRUE(xscreen::screenWhen(
                     [&](const lice::Surface& screen) {
-                        return xscreen::changedPixels(*beforeEntry, screen, screenArea(field)) > 0;
+                        return xscreen::changedPixels(*fieldHovered, screen, screenArea(field)) > 0;
                     },
                     screenArea(field))
                     .seen)
@@ -128,6 +133,7 @@ TEST_F(PresetEditorGui, ProgramBarInTheWindow)
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "Gui Name"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     rest();
+    g().OnMouseOut();
     menu().TextFromTextEntry("Gui Name");
     EXPECT_EQ(menu().currentDisplayString(), "02: Gui Name");
     EXPECT_TRUE(windowShows(field, "2_renamed.png"));
