@@ -27,7 +27,8 @@ protected:
         ProbeAudioIO();
     }
 
-    static std::vector<std::string> lifecycle() { return testLog().lifecycle(); }
+    // The plug-in's calls other than blocks, from a mark of the log on.
+    static std::vector<std::string> lifecycle(std::size_t from = 0) { return testLog().lifecycle(from); }
 };
 
 inline constexpr const char* kVirtualInputPort = "RtMidi Input Client:To ZorbVexor";

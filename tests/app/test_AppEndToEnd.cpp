@@ -16,18 +16,12 @@ constexpr int64_t kPeriod = 512;
 // The shell runs the plug-in in blocks of this many frames.
 constexpr int64_t kBlock = 32;
 constexpr int64_t kSilentBuffers = 51;
-// The recorder sees the stream's first connection; the program's main
-// thread makes the other three before the stream runs. So on a loaded
-// machine the first sound comes a few cycles later than 51 periods after the
-// connection (measured with three times as many busy processes as cores: up
-// to 52 with the synchronous server of scripts/with-jackd.sh, up to 56 with
-// an asynchronous one), and the recorder may see the connection late
-// (measured: 49).
-constexpr int64_t kStartLateSlack = 4;
-constexpr int64_t kStartEarlySlack = 2;
-// Cycles to wait after connecting the sender before its first message.
-constexpr int64_t kGraphSettlePeriods = 3;
+// A message reaches the shell's MIDI input in the cycle that carries it, and
+// the plug-in at the latest in the stream's next buffer.
+constexpr int64_t kDeliveryPeriods = 2;
 constexpr double kShellScale = 0.25;
+// What the server's float samples may differ by from the double ones.
+constexpr double kFloatRounding = 1e-6;
 // The plug-in's release bound (1e-4 within 2 s of a note-off) after the
 // shell's scaling.
 constexpr double kSilence = 1e-4 * kShellScale;
@@ -162,40 +156,45 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
 
     JackTest::Recorder recorder(60.0);
     ASSERT_TRUE(recorder.ok());
-    writeSettings(home, "[audio]\nindev=system\noutdev=" + recorder.name() + "\n[midi]\nindev=virtual input\n");
+    // The keys are a port of the system's that the program connects to as it
+    // starts, before its stream. The note of phase A is given before the
+    // program exists: the port sends it in the first cycle of that
+    // connection, so it waits in the program while the stream plays its
+    // silent buffers, however late this test's thread runs.
+    JackTest::MidiSource keys("zv-keys");
+    ASSERT_TRUE(keys.ok());
+    ASSERT_TRUE(keys.send({0x90, kNote, kVelocity}));
+    writeSettings(home, "[audio]\nindev=system\noutdev=" + recorder.name() + "\n[midi]\nindev=" + keys.portName() +
+                            "\n");
     auto app = launch();
     ASSERT_TRUE(app->started());
 
-    // Phase A: the note is sent as soon as the port exists, before the
-    // stream has played its silent buffers.
-    JackTest::MidiSender sender;
-    ASSERT_TRUE(JackTest::waitFor([&] { return sender.connectTo("To ZorbVexor"); }, 60s)) << app->out();
-    // The server takes a new connection into its graph at a later cycle; a
-    // message sent before that is dropped at the sender's port (measured: one
-    // note in ten or more lost when sent at once).
-    const int64_t connectedAt = recorder.frame();
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= connectedAt + kGraphSettlePeriods * kPeriod; }, 10s));
-    sender.send({0x90, kNote, kVelocity});
-    const int64_t sentA = recorder.frame();
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 30s)) << app->out();
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, JackTest::kGuardTime))
+        << app->out();
     const int64_t c = recorder.connectionFrame();
-    EXPECT_LT(sentA, c + 40 * kPeriod);
-
-    auto at = [&](double s) {
-        return JackTest::waitFor([&] { return recorder.frame() >= c + seconds(s); }, 30s);
+    // Waits until the recorder has taken the frame; false on a hang.
+    const auto until = [&](int64_t frame) {
+        return JackTest::waitFor([&] { return recorder.frame() >= frame; }, JackTest::kGuardTime);
     };
-    ASSERT_TRUE(at(1.0));
-    sender.send({0x80, kNote, 0});
-    const int64_t sentOffA = recorder.frame();
-    ASSERT_TRUE(at(3.5));
+    // Sends now; the frame the recorder had reached once the message was
+    // queued: it acts in the plug-in before kDeliveryPeriods more.
+    const auto send = [&](std::vector<unsigned char> bytes) {
+        keys.send(bytes);
+        return recorder.frame();
+    };
+
+    ASSERT_TRUE(until(c + seconds(1.0)));
+    ASSERT_EQ(keys.sent(), 1) << "the note of phase A did not reach the program";
+    const int64_t sentOffA = send({0x80, kNote, 0});
+    ASSERT_TRUE(until(sentOffA + seconds(2.5)));
+    // Phase B: the frame before the note is queued, which it cannot precede.
     const int64_t sentB = recorder.frame();
     const auto cpuBeforeB = app->cpuSeconds();
-    sender.send({0x90, kNote, kVelocity});
-    ASSERT_TRUE(at(4.0));
-    sender.send({0x80, kNote, 0});
-    const int64_t sentOffB = recorder.frame();
+    send({0x90, kNote, kVelocity});
+    ASSERT_TRUE(until(sentB + seconds(0.5)));
+    const int64_t sentOffB = send({0x80, kNote, 0});
     const auto cpuAfterB = app->cpuSeconds();
-    ASSERT_TRUE(at(7.0));
+    ASSERT_TRUE(until(sentOffB + seconds(3.0)));
     recorder.stop();
     expectCleanExit(*app);
 
@@ -207,20 +206,21 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
     std::vector<double> recording(takes.left.size());
     for (std::size_t i = 0; i < recording.size(); ++i)
         recording[i] = 0.5 * (takes.left[i] + takes.right[i]);
-    ASSERT_GE(int64_t(recording.size()), c + seconds(7.0));
+    ASSERT_GE(int64_t(recording.size()), sentOffB + seconds(3.0));
 
-    // Phase A: silent up to the first sound, which comes within the 52nd
-    // buffer.
+    // Phase A: silent through the silent buffers. The stream counts them from
+    // the cycle in which its last connection is made at the earliest; that
+    // may be the cycle before the server takes its connections into the
+    // graph, where the recorder sees them.
     const int64_t firstA = firstAbove(recording, c, 0.0);
-    ASSERT_GE(firstA, c + (kSilentBuffers - kStartEarlySlack) * kPeriod);
-    EXPECT_LT(firstA, c + (kSilentBuffers + kStartLateSlack + 1) * kPeriod);
-
-    // Silence between the phases, and at the end.
-    EXPECT_LT(peakOf(recording, c + seconds(3.0), sentB), kSilence);
-    EXPECT_LT(peakOf(recording, c + seconds(6.0), c + seconds(7.0)), kSilence);
-
+    ASSERT_GE(firstA, c + (kSilentBuffers - 1) * kPeriod);
     // The plug-in's first block is the buffer that sounds first.
     const int64_t plugStart = firstA - firstA % kPeriod;
+
+    // Silence between the phases, and at the end.
+    const int64_t releaseEnd = seconds(2.0) + kDeliveryPeriods * kPeriod;
+    EXPECT_LT(peakOf(recording, sentOffA + releaseEnd, sentB), kSilence);
+    EXPECT_LT(peakOf(recording, sentOffB + releaseEnd, sentOffB + seconds(3.0)), kSilence);
     const std::string out = app->out();
 
     // The program keeps real time: while it played the kick of phase B, its
@@ -241,14 +241,15 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
         << "the program stopped delivering audio";
 
     for (const std::string& line :
-         {std::string("audio API: Jack\n"), std::string("trying to start audio stream @ 44100 sr, 512 iovs, 32 sigvs\n"),
+         {std::string("audio API: Jack\n"), std::string("MIDI input: \"" + keys.portName() + "\"\n"),
+          std::string("trying to start audio stream @ 44100 sr, 512 iovs, 32 sigvs\n"),
           std::string(":system\noutdev = "), std::string(":" + recorder.name() + "\n")})
         EXPECT_NE(out.find(line), std::string::npos) << line << " in:\n" << out;
 
     const std::string settings = readText(settingsPath(home));
     EXPECT_EQ(settings, "[audio]\nindev=system\noutdev=" + recorder.name() +
                             "\ndriver=0\nin1=1\nin2=2\nout1=1\nout2=2\nmonoinput=0\niovs=512\nsigvs=32\nsr=44100\n"
-                            "[midi]\nindev=virtual input\noutdev=off\ninchan=0\noutchan=0\n");
+                            "[midi]\nindev=" + keys.portName() + "\noutdev=off\ninchan=0\noutchan=0\n");
 
     // The reference plays what the plug-in in the program received: the
     // queued phase-A note starts at its first block, phase B with the block
@@ -263,6 +264,23 @@ TEST_F(AppEndToEnd, PlaysTheKickThroughTheServer)
     takes.reference = renderReference(output, notes);
     const std::vector<double>& reference = takes.reference;
     ASSERT_FALSE(reference.empty()) << "the reference render failed; see " << output.path();
+
+    // Phase A against the reference: the note that waited through the
+    // silent buffers plays from the stream's first played buffer, which
+    // fades in over its length, and at full level after it; the same samples
+    // but for the float format of the server.
+    double worstA = 0.0;
+    int64_t worstAt = 0;
+    for (int64_t i = 0; i < 2 * kPeriod; ++i) {
+        const double fade = std::min(1.0, double(i + 1) / double(kPeriod));
+        const double off = std::fabs(recording[static_cast<std::size_t>(plugStart + i)] -
+                                     fade * reference[static_cast<std::size_t>(i)]);
+        if (off > worstA) {
+            worstA = off;
+            worstAt = i;
+        }
+    }
+    EXPECT_LT(worstA, kFloatRounding) << "frame " << worstAt << " of phase A's first two buffers";
 
     // Phase B against the reference, both from their onsets.
     const int64_t onsetRef = firstAbove(reference, noteB, kSilence);

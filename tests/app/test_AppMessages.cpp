@@ -101,7 +101,7 @@ TEST_F(AppMessages, TheMidiInputIsNamedOrHowToEnableIt)
     JackTest::MidiSender keys("zv-keys");
     ASSERT_TRUE(keys.openOwnPort("keys"));
     const std::string port = keys.clientName() + ":keys";
-    ASSERT_TRUE(JackTest::waitFor([&] { return JackTest::Client().portExists(port); }, 5s));
+    ASSERT_TRUE(JackTest::waitFor([&] { return JackTest::Client().portExists(port); }, JackTest::kGuardTime));
 
     writeSettings(home, "[midi]\nindev=off\n");
     runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
@@ -147,9 +147,14 @@ TEST_F(AppMessages, AnUnusableSettingsFileIsSaidOnce)
 TEST_F(AppMessages, SighupEndsThroughTheShutDown)
 {
     writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n");
+    const JackTest::Client probe;
+    const int playing = probe.connectionCount("system:playback_1");
     auto app = launch();
-    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
-    std::this_thread::sleep_for(1s);
+    // The stream runs once the program has connected it to the playback;
+    // the signal comes after the start, which the summary reports.
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.connectionCount("system:playback_1") > playing; },
+                                  JackTest::kGuardTime))
+        << app->out();
     app->signal(SIGHUP);
     EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     // The stream's summary is the shut-down's first step.

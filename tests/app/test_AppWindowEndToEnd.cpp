@@ -1,6 +1,7 @@
 #include "SpawnFixture.h"
 #include "app_resource.h"
 #include "AppWindow.h"
+#include "XScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@ using namespace std::chrono_literals;
 
 constexpr int64_t kPeriod = 512;
 constexpr int64_t kSilentBuffers = 51;
+constexpr const char* kVirtualInput = "RtMidi Input Client:To ZorbVexor";
 constexpr uint8_t kNote = 36;
 constexpr double kSilence = 2.5e-5;
 // The editor's information strip, whose texts follow the stream.
@@ -63,17 +65,18 @@ std::vector<std::string> probeOutputDevices()
     return names;
 }
 
-// Clicks at a point of a window, then presses the keys.
-void clickThenKeys(const WindowGeometry& window, int x, int y, const std::vector<std::string>& keys)
+// Clicks at a point of a window.
+bool clickAt(const WindowGeometry& window, int x, int y)
 {
-    movePointer(window.x + x, window.y + y);
-    xdotool({"click", "1"});
-    std::this_thread::sleep_for(400ms);
-    if (keys.empty())
-        return;
-    std::vector<std::string> args{"key", "--delay", "150"};
-    args.insert(args.end(), keys.begin(), keys.end());
-    xdotool(args);
+    return movePointer(window.x + x, window.y + y) && xdotool({"click", "1"});
+}
+
+// Opens the menu (or the list of a combo) at a point of a window with a
+// click, then presses the keys, each taken before the next.
+bool chooseWithKeys(const WindowGeometry& window, int x, int y, const std::vector<std::string>& keys)
+{
+    return xscreen::openPopup([&] { return clickAt(window, x, y); }) && xscreen::menuKeys(keys) &&
+           xscreen::waitForNoPopups();
 }
 
 // Pixels of the screen area that differ from a colour.
@@ -134,10 +137,8 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     const auto snapshotExit = snapshot.waitForExit(60s);
     ASSERT_TRUE(snapshotExit.has_value());
     movePointer(1399, 899);
-    std::this_thread::sleep_for(300ms);
-    const auto mainShot = screenshot(artefact("main_window.png"));
-    ASSERT_TRUE(mainShot.has_value());
     if (*snapshotExit == 4) {
+        xscreen::keepScreen(artefact("main_window.png"));
         // The audio thread's lines may come between them.
         const std::string out = app->out();
         std::size_t count = 0;
@@ -149,48 +150,65 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
         const auto editor = lice::loadPng(reference);
         ASSERT_TRUE(editor.has_value());
         const ScreenPoint origin = editorOrigin(main->geometry);
-        long off = 0;
-        for (int y = 0; y < kInformationStripRow; ++y)
-            for (int x = 0; x < editor->width(); ++x) {
-                const lice::Color a = mainShot->pixel(origin.x + x, origin.y + y);
-                const lice::Color b = editor->pixel(x, y);
-                off += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
-            }
-        EXPECT_EQ(off, 0);
+        const auto off = [&](const lice::Surface& screen) {
+            long count = 0;
+            for (int y = 0; y < kInformationStripRow; ++y)
+                for (int x = 0; x < editor->width(); ++x) {
+                    const lice::Color a = screen.pixel(origin.x + x, origin.y + y);
+                    const lice::Color b = editor->pixel(x, y);
+                    count += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+                }
+            return count;
+        };
+        // Until the window has drawn the editor.
+        const xscreen::Sight shown = xscreen::screenWhen(
+            [&](const lice::Surface& screen) { return off(screen) == 0; },
+            lice::Rect{origin.x, origin.y, origin.x + editor->width(), origin.y + kInformationStripRow});
+        xscreen::keepScreen(artefact("main_window.png"));
+        EXPECT_EQ(off(shown.screen), 0);
     }
 
     // File -> Preferences...: centred on the main window.
-    clickThenKeys(main->geometry, 20, 12, {"Down", "Return"});
-    const auto prefs = waitForWindow("Preferences", 320, 420, 10s);
+    ASSERT_TRUE(chooseWithKeys(main->geometry, 20, 12, {"Down", "Return"}));
+    const auto prefs = waitForWindow("Preferences", 320, 420);
     ASSERT_TRUE(prefs.has_value());
     EXPECT_EQ((std::array{prefs->geometry.x, prefs->geometry.y}), (std::array{540, 240}));
     movePointer(prefs->geometry.x + 300, prefs->geometry.y + 250);
-    std::this_thread::sleep_for(300ms);
-    const auto dialogShot = screenshot(artefact("preferences.png"));
-    ASSERT_TRUE(dialogShot.has_value());
-    const lice::Color background = dialogShot->pixel(prefs->geometry.x + 2, prefs->geometry.y + 415);
-    for (const auto& control : kPreferencesDialogResource.controls) {
-        const bool short20 = control.kind == ControlKind::combo || control.kind == ControlKind::checkBox;
-        EXPECT_GT(pixelsOtherThan(*dialogShot, prefs->geometry.x + control.x, prefs->geometry.y + control.y,
-                                  control.width, short20 ? 20 : control.height, background),
-                  0)
-            << control.text << " " << control.id;
-    }
+    // Until every control is drawn.
+    const auto undrawn = [&](const lice::Surface& screen) {
+        const lice::Color background = screen.pixel(prefs->geometry.x + 2, prefs->geometry.y + 415);
+        std::vector<std::string> missing;
+        for (const auto& control : kPreferencesDialogResource.controls) {
+            const bool short20 = control.kind == ControlKind::combo || control.kind == ControlKind::checkBox;
+            if (pixelsOtherThan(screen, prefs->geometry.x + control.x, prefs->geometry.y + control.y, control.width,
+                                short20 ? 20 : control.height, background) == 0)
+                missing.push_back(std::string(control.text) + " " + std::to_string(control.id));
+        }
+        return missing;
+    };
+    const lice::Rect dialogArea{prefs->geometry.x, prefs->geometry.y, prefs->geometry.x + prefs->geometry.w,
+                                prefs->geometry.y + prefs->geometry.h};
+    const xscreen::Sight dialogShown =
+        xscreen::screenWhen([&](const lice::Surface& screen) { return undrawn(screen).empty(); }, dialogArea);
+    xscreen::keepScreen(artefact("preferences.png"));
+    for (const std::string& control : undrawn(dialogShown.screen))
+        ADD_FAILURE() << control << " shows nothing";
 
     // The recorder as output device, "virtual input" as MIDI input.
     std::vector<std::string> down(static_cast<std::size_t>(downs), "Down");
     down.push_back("Return");
-    clickThenKeys(prefs->geometry, 95, 140, down);
-    clickThenKeys(prefs->geometry, 95, 303, {"Down", "Return"});
+    ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 140, down));
+    ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 303, {"Down", "Return"}));
     JackTest::Client probe;
-    EXPECT_TRUE(JackTest::waitFor([&] { return probe.portExists("RtMidi Input Client:To ZorbVexor"); }, 5s));
-    ASSERT_TRUE(waitForWindow("Preferences", 320, 420, 1s).has_value());
+    EXPECT_TRUE(JackTest::waitFor([&] { return probe.portExists(kVirtualInput); }, JackTest::kGuardTime));
+    ASSERT_FALSE(windowsTitled("Preferences").empty());
 
     // OK: the stream moves to the recorder and the choices are written.
     const std::size_t outBeforeOk = app->out().size();
-    clickThenKeys(prefs->geometry, 217, 393, {});
+    ASSERT_TRUE(clickAt(prefs->geometry, 217, 393));
     EXPECT_TRUE(waitForWindowGone("Preferences", 320, 420));
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 30s)) << app->out();
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, JackTest::kGuardTime))
+        << app->out();
     const int64_t c = recorder.connectionFrame();
     EXPECT_NE(app->out().find("\noutdev = " + std::to_string(downs) + ":" + recorder.name() + "\n", outBeforeOk),
               std::string::npos)
@@ -200,43 +218,64 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
                                "indev=virtual input\noutdev=off\ninchan=0\noutchan=0\n";
     EXPECT_EQ(readText(settingsPath(home)), chosen);
 
-    // A note into the virtual port, timed by the recorder's frames.
-    JackTest::MidiSender sender;
-    ASSERT_TRUE(JackTest::waitFor([&] { return sender.connectTo("To ZorbVexor"); }, 10s));
-    const int64_t noteFrame = c + 60 * kPeriod;
-    const int64_t noteOffFrame = noteFrame + 22050;
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= noteFrame; }, 30s));
-    sender.send({0x90, kNote, 127});
-    const int64_t sentOn = recorder.frame();
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= noteOffFrame; }, 30s));
-    sender.send({0x80, kNote, 0});
-    const int64_t sentOff = recorder.frame();
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= sentOff + 3 * 44100; }, 30s));
+    // A note into the virtual port, timed by the recorder's frames. The
+    // source sends it in the first cycle of its connection after it is
+    // given, and says which cycle that was.
+    JackTest::MidiSource sender;
+    ASSERT_TRUE(sender.ok());
+    ASSERT_TRUE(sender.connectTo(kVirtualInput));
+    const auto sendAt = [&](int64_t frame, std::vector<unsigned char> bytes) {
+        if (!JackTest::waitFor([&] { return recorder.frame() >= frame; }, JackTest::kGuardTime))
+            return int64_t(-1);
+        const int before = sender.sent();
+        sender.send(bytes);
+        int64_t sent = -1;
+        // The recorder runs beside the source, not after it: it may take
+        // that cycle a little later.
+        JackTest::waitFor(
+            [&] { return sender.sent() > before && (sent = recorder.frameOfCycle(sender.lastSentCycle())) >= 0; },
+            JackTest::kGuardTime);
+        return sent;
+    };
+    const int64_t sentOn = sendAt(c + 60 * kPeriod, {0x90, kNote, 127});
+    ASSERT_GE(sentOn, 0) << "the note went out in no cycle the recorder took";
+    const int64_t sentOff = sendAt(sentOn + 22050, {0x80, kNote, 0});
+    ASSERT_GE(sentOff, 0) << "the note-off went out in no cycle the recorder took";
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= sentOff + 3 * 44100; }, JackTest::kGuardTime));
     // The recording ends here: the buffer count below compares with the
     // cycles it saw while the program played.
     recorder.stop();
 
-    // File -> Quit, watched from outside.
+    // File -> Quit, watched from outside. The watcher looks at its watches
+    // in the order of their names, and each is named to come before the one
+    // expected to end before it: then two that end in the order expected
+    // are never stamped the other way round, however its thread is
+    // scheduled between its looks.
+    const std::vector<std::string> endOrder{"6 window",    "5 stream stopped", "4 MIDI port",
+                                            "3 outport 0", "2 outport 1",      "1 process"};
     EndWatcher watcher;
-    watcher.window("window", main->id);
-    watcher.portDisconnected("stream stopped", recorder.name() + ":in_1");
-    watcher.portGone("MIDI port", "RtMidi Input Client:To ZorbVexor");
-    watcher.portGone("outport 0", "RtApiJack:outport 0");
-    watcher.portGone("outport 1", "RtApiJack:outport 1");
-    watcher.processEnded("process", app->pid());
+    watcher.window(endOrder[0], main->id);
+    watcher.portDisconnected(endOrder[1], recorder.name() + ":in_1");
+    watcher.portGone(endOrder[2], kVirtualInput);
+    watcher.portGone(endOrder[3], "RtApiJack:outport 0");
+    watcher.portGone(endOrder[4], "RtApiJack:outport 1");
+    watcher.processEnded(endOrder[5], app->pid());
     watcher.start();
     const auto quitAt = EndWatcher::Clock::now();
-    clickThenKeys(main->geometry, 20, 12, {"Down", "Down", "Return"});
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
-    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
+    ASSERT_TRUE(xscreen::openPopup([&] { return clickAt(main->geometry, 20, 12); }));
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Down", "Return"}));
+    // The watcher sees the process end before it is reaped here: it reads
+    // the process's state meanwhile.
+    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf(endOrder.back()).has_value(); }, JackTest::kGuardTime));
     watcher.stop();
+    EXPECT_EQ(app->waitForExit(JackTest::kGuardTime), std::optional<int>(0));
     std::vector<EndWatcher::Clock::time_point> order;
-    for (const char* name : {"window", "stream stopped", "MIDI port", "outport 0", "outport 1", "process"}) {
+    for (const std::string& name : endOrder) {
         const auto at = watcher.endOf(name);
         ASSERT_TRUE(at.has_value()) << name;
-        EXPECT_LT(*at - quitAt, 10s) << name;
+        EXPECT_LT(*at - quitAt, JackTest::kGuardTime) << name;
         if (!order.empty()) {
-            EXPECT_LE(order.back(), *at + EndWatcher::kPoll) << name;
+            EXPECT_LE(order.back(), *at) << name;
         }
         order.push_back(*at);
     }

@@ -1,5 +1,6 @@
 #include "SpawnFixture.h"
 #include "AppWindow.h"
+#include "XScreen.h"
 
 #include <set>
 
@@ -26,15 +27,12 @@ protected:
                        {"PULSE_SERVER", "unix:/nonexistent"}});
     }
 
-    // A click on the menu bar's title, then keys.
-    static void menu(const WindowGeometry& main, int titleX, const std::vector<std::string>& keys)
+    // A click on the menu bar's title, then keys, each taken before the
+    // next.
+    static bool menu(const WindowGeometry& main, int titleX, const std::vector<std::string>& keys)
     {
-        movePointer(main.x + titleX, main.y + 12);
-        xdotool({"click", "1"});
-        std::this_thread::sleep_for(300ms);
-        std::vector<std::string> args{"key", "--delay", "100"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        xdotool(args);
+        return xscreen::openPopup([&] { return movePointer(main.x + titleX, main.y + 12) && xdotool({"click", "1"}); }) &&
+               xscreen::menuKeys(keys);
     }
 
     std::string settings() const { return readText(settingsPath(home)); }
@@ -59,7 +57,7 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
     ASSERT_TRUE(main.has_value()) << app->out();
     EXPECT_EQ((std::array{main->geometry.x, main->geometry.y}), (std::array{70, 20}));
-    ASSERT_TRUE(app->waitForOutput("no audio stream", 10s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput("no audio stream", xscreen::kCeiling)) << app->out();
     const std::string file = settings();
     // No error box: the main window is the program's only window.
     auto added = visibleWindows();
@@ -67,18 +65,18 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
         added.erase(id);
     EXPECT_EQ(added, std::set<std::string>{main->id});
 
-    // Escape belongs to the editor's text entry: it does not quit.
+    // Escape belongs to the editor's text entry: it does not quit. The
+    // program takes the keys in order, so once the menu of the next one is
+    // open, it has taken the Escape.
     const ScreenPoint editor = editorOrigin(main->geometry);
     movePointer(editor.x + 600, editor.y + 400);
     xdotool({"key", "Escape"});
-    std::this_thread::sleep_for(500ms);
-    EXPECT_TRUE(app->running());
 
     // Help -> About: a second, smaller window of the same title, centred on
     // the main one; Return closes it.
-    xdotool({"key", "alt+h"});
-    std::this_thread::sleep_for(300ms);
-    xdotool({"key", "--delay", "100", "Down", "Return"});
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"key", "alt+h"}); })) << "no Help menu";
+    EXPECT_TRUE(app->running());
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Return"}));
     std::optional<FoundWindow> about;
     ASSERT_TRUE(JackTest::waitFor(
         [&] {
@@ -87,18 +85,18 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
                     about = window;
             return about.has_value();
         },
-        10s));
+        xscreen::kCeiling));
     const WindowGeometry& box = about->geometry;
     EXPECT_LT(box.w * box.h, kAppWindowWidth * kAppWindowHeight);
     EXPECT_NEAR(box.x + box.w / 2.0, main->geometry.x + kAppWindowWidth / 2.0, 1.0);
     EXPECT_NEAR(box.y + box.h / 2.0, main->geometry.y + kAppWindowHeight / 2.0, 1.0);
     movePointer(box.x + box.w / 2, box.y + 10);
     xdotool({"key", "Return"});
-    EXPECT_TRUE(JackTest::waitFor([&] { return windowsTitled("ZorbVexor").size() == 1; }, 5s));
+    EXPECT_TRUE(JackTest::waitFor([&] { return windowsTitled("ZorbVexor").size() == 1; }, xscreen::kCeiling));
 
     // File -> Preferences..., Escape: the dialog closes, nothing is written.
-    menu(main->geometry, 20, {"Down", "Return"});
-    auto prefs = waitForWindow("Preferences", 320, 420, 10s);
+    ASSERT_TRUE(menu(main->geometry, 20, {"Down", "Return"}));
+    auto prefs = waitForWindow("Preferences", 320, 420);
     ASSERT_TRUE(prefs.has_value());
     EXPECT_EQ((std::array{prefs->geometry.x, prefs->geometry.y}), (std::array{540, 240}));
     movePointer(prefs->geometry.x + 160, prefs->geometry.y + 250);
@@ -107,8 +105,8 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     EXPECT_EQ(settings(), file);
 
     // Again, and a termination signal while the dialog is open.
-    menu(main->geometry, 20, {"Down", "Return"});
-    ASSERT_TRUE(waitForWindow("Preferences", 320, 420, 10s).has_value());
+    ASSERT_TRUE(menu(main->geometry, 20, {"Down", "Return"}));
+    ASSERT_TRUE(waitForWindow("Preferences", 320, 420).has_value());
     app->signal(SIGTERM);
     EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     EXPECT_EQ(settings(), file);
@@ -126,13 +124,17 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuits)
     watcher.processEnded("process", app->pid());
     watcher.start();
     ASSERT_TRUE(requestClose(main->id));
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
-    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, 2s));
+    // The watcher sees the process end before it is reaped here: it reads
+    // the process's state meanwhile.
+    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, xscreen::kCeiling));
     watcher.stop();
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
+    // The watcher looks at "process" before "window" (the order of their
+    // names): a window gone before the process is never stamped after it.
     const auto window = watcher.endOf("window");
     const auto process = watcher.endOf("process");
     ASSERT_TRUE(window && process);
-    EXPECT_LE(*window, *process + EndWatcher::kPoll);
+    EXPECT_LE(*window, *process);
     const std::string report = sanitizerReport(app->err());
     EXPECT_TRUE(report.empty()) << report;
 }

@@ -8,10 +8,6 @@ using namespace std::chrono_literals;
 
 constexpr int64_t kPeriod = 512;
 constexpr int64_t kSilentBuffers = 51;
-// Without real-time scheduling the server may run the stream a few cycles
-// before the recorder sees the connection, or the first cycles after it
-// without the stream. Measured on a loaded machine: 49 to 53 periods.
-constexpr int64_t kConnectionSlack = 2;
 
 using AudioStream = JackShellTest;
 
@@ -35,10 +31,10 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
     EXPECT_TRUE(AudioSettingsInStateAreEqual(*gActiveState, *gState));
     EXPECT_TRUE(MIDISettingsInStateAreEqual(*gActiveState, *gState));
 
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, 10s));
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.connectionFrame() >= 0; }, JackTest::kGuardTime));
     const int64_t c = recorder.connectionFrame();
     const int64_t checkedEnd = c + (kSilentBuffers + 8) * kPeriod;
-    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= checkedEnd; }, 20s));
+    ASSERT_TRUE(JackTest::waitFor([&] { return recorder.frame() >= checkedEnd; }, JackTest::kGuardTime));
 
     EXPECT_EQ(lifecycle(), (std::vector<std::string>{"Reset(32, 44100)", "OnActivate(true)"}));
     const auto blocks = testLog().blocks();
@@ -57,8 +53,18 @@ TEST_F(AudioStream, PlaysThroughTheServerAfterTheSilentBuffers)
         EXPECT_EQ(first % kPeriod, 0);
         EXPECT_EQ(recorder.watchedAt(first), unsigned(kSilentBuffers + 1)) << "channel " << channel;
         EXPECT_EQ(recorder.watchedAt(first - 1), unsigned(kSilentBuffers)) << "channel " << channel;
-        EXPECT_GE(first, c + (kSilentBuffers - kConnectionSlack) * kPeriod) << "channel " << channel;
-        EXPECT_LE(first, c + (kSilentBuffers + kConnectionSlack) * kPeriod) << "channel " << channel;
+        // Once the recorder sees the connection, the server runs the stream
+        // before it in every cycle: from then on each cycle carries the
+        // stream's next buffer, none skipped or played twice, after cycles
+        // with none while the stream still connects its other ports. How
+        // many cycles that takes is the machine's business.
+        for (int64_t frame = c; frame < first; frame += kPeriod) {
+            const unsigned int now = recorder.watchedAt(frame);
+            const unsigned int next = recorder.watchedAt(frame + kPeriod);
+            ASSERT_TRUE(next == now + 1 || (now == 0 && next == 0))
+                << "buffer " << now << " then " << next << ", " << (frame - c) / kPeriod
+                << " cycles after the connection";
+        }
         // The fade-in buffer rises to the full level, then the level holds.
         for (int64_t i = first + 1; i < first + kPeriod; ++i)
             ASSERT_GT(samples[static_cast<std::size_t>(i)], samples[static_cast<std::size_t>(i - 1)]) << i - first;
@@ -76,26 +82,31 @@ TEST_F(AudioStream, RestartsWithNewSettings)
     plug->blockStamp = &gVecElapsed;
     gPluginInstance = plug;
     ASSERT_TRUE(TryToChangeAudio());
-    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers; }, 10s));
+    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers; }, JackTest::kGuardTime));
 
-    // The server runs at 44100 Hz: a stream at 48000 Hz cannot open.
-    testLog().clear();
+    // The server runs at 44100 Hz: a stream at 48000 Hz cannot open. The
+    // running stream writes blocks into the log: it is read from a mark.
+    const std::size_t beforeFailedStart = testLog().size();
     std::strcpy(gState->sampleRate, "48000");
+    bool started = true;
+    std::string printed;
     {
         StdoutCapture out;
-        EXPECT_FALSE(TryToChangeAudio());
-        const std::string printed = out.text();
-        EXPECT_NE(printed.find("RtApiJack"), std::string::npos) << printed;
+        started = TryToChangeAudio();
+        printed = out.text();
     }
-    EXPECT_EQ(lifecycle(), (std::vector<std::string>{"OnActivate(false)", "Reset(32, 48000)"}));
-    EXPECT_FALSE(gDAC->isStreamOpen());
+    EXPECT_FALSE(started);
+    EXPECT_NE(printed.find("RtApiJack"), std::string::npos) << printed;
+    EXPECT_EQ(lifecycle(beforeFailedStart), (std::vector<std::string>{"OnActivate(false)", "Reset(32, 48000)"}));
+    ASSERT_FALSE(gDAC->isStreamOpen());
     EXPECT_STREQ(gActiveState->sampleRate, "44100");
 
+    // No stream: nothing writes the log now.
     testLog().clear();
     std::strcpy(gState->sampleRate, "44100");
     std::strcpy(gState->signalVectorSize, "16");
     ASSERT_TRUE(TryToChangeAudio());
-    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers + 2; }, 10s));
+    ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers + 2; }, JackTest::kGuardTime));
     const auto blocks = testLog().blocks();
     ASSERT_FALSE(blocks.empty());
     EXPECT_EQ(blocks.front().stamp, unsigned(kSilentBuffers));

@@ -6,29 +6,24 @@ using namespace std::chrono_literals;
 
 using MidiPortsJack = JackShellTest;
 
-bool hasArrived(const IMidiMsg& expected)
+// How many times the message reached the plug-in.
+int arrivals(const IMidiMsg& expected)
 {
+    int count = 0;
     for (const auto& msg : testLog().midi())
-        if (msg.mStatus == expected.mStatus && msg.mData1 == expected.mData1 && msg.mData2 == expected.mData2 &&
-            msg.mOffset == 0)
-            return true;
-    return false;
+        count += msg.mStatus == expected.mStatus && msg.mData1 == expected.mData1 && msg.mData2 == expected.mData2 &&
+                 msg.mOffset == 0;
+    return count;
 }
 
-// A new connection reaches the server's graph some cycles after the server
-// lists it, and a message sent before then is lost: the message is sent
-// again until it has arrived. The guard time only bounds a wait that would
-// otherwise not end.
-bool sendUntilArrived(JackTest::MidiSender& sender, const IMidiMsg& msg)
+// Sent once; the source holds it until its connection is in the server's
+// graph, so it must arrive, and once.
+void expectArrivesOnce(JackTest::MidiSource& source, const IMidiMsg& msg)
 {
-    constexpr auto kGuardTime = 60s;
-    const auto end = std::chrono::steady_clock::now() + kGuardTime;
-    while (std::chrono::steady_clock::now() < end) {
-        sender.send({msg.mStatus, msg.mData1, msg.mData2});
-        if (JackTest::waitFor([&] { return hasArrived(msg); }, 50ms))
-            return true;
-    }
-    return false;
+    ASSERT_TRUE(source.send({msg.mStatus, msg.mData1, msg.mData2}));
+    EXPECT_TRUE(JackTest::waitFor([&] { return arrivals(msg) > 0; }, JackTest::kGuardTime))
+        << "sent " << source.sent() << " messages, none arrived";
+    EXPECT_EQ(arrivals(msg), 1);
 }
 
 TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
@@ -41,27 +36,30 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
 
     ASSERT_TRUE(ChooseMidiInput("virtual input"));
     EXPECT_TRUE(probe.portExists(kVirtualInputPort));
-    JackTest::MidiSender sender;
-    ASSERT_TRUE(sender.connectTo("To ZorbVexor"));
-    EXPECT_TRUE(sendUntilArrived(sender, {0, 0x90, 60, 100}));
+    JackTest::MidiSource sender("zv-sender");
+    ASSERT_TRUE(sender.ok());
+    ASSERT_TRUE(sender.connectTo(kVirtualInputPort));
+    expectArrivesOnce(sender, {0, 0x90, 60, 100});
 
     ASSERT_TRUE(ChooseMidiInput("off"));
     EXPECT_FALSE(probe.portExists(kVirtualInputPort));
     ASSERT_TRUE(ChooseMidiOutput("virtual output"));
     EXPECT_TRUE(probe.portExists(kVirtualOutputPort));
 
-    // A system port by its full name: the sender's own output port.
-    JackTest::MidiSender source("zv-source");
-    ASSERT_TRUE(source.openOwnPort("keys"));
-    const std::string sourcePort = source.clientName() + ":keys";
-    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(sourcePort); }, 5s));
+    // A system port by its full name: the source's own output port, which
+    // the shell connects to.
+    JackTest::MidiSource source("zv-source");
+    ASSERT_TRUE(source.ok());
+    const std::string sourcePort = source.portName();
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(sourcePort); }, JackTest::kGuardTime));
     const int number = GetMIDIInPortNumber(sourcePort.c_str());
     ASSERT_GE(number, 2);
     EXPECT_EQ(gMidiIn->getPortName(static_cast<unsigned int>(number - 2)), sourcePort);
     ASSERT_TRUE(ChooseMidiInput(sourcePort.c_str()));
     EXPECT_TRUE(probe.portExists("RtMidi Input Client:RtMidi Input"));
+    // The virtual port is closed: nothing writes the log.
     testLog().clear();
-    EXPECT_TRUE(sendUntilArrived(source, {0, 0x80, 61, 0}));
+    expectArrivesOnce(source, {0, 0x80, 61, 0});
 }
 
 TEST_F(MidiPortsJack, AFailedOpenIsReportedAndKeepsTheChoice)

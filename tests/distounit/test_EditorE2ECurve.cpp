@@ -4,6 +4,7 @@
 
 #include "AppWindow.h"
 #include "SpawnFixture.h"
+#include "XScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -56,21 +57,40 @@ std::vector<int> columnsOff(
     return off;
 }
 
-// Screenshots until the columns match (the editor redraws on its timer);
-// the last one is kept.
+// Until the columns match (the editor redraws on its timer); the screen is
+// kept. The columns off on the last look.
 std::vector<int> waitForCurve(
     const std::string& name, ScreenPoint origin, int from, int to, const std::function<int(int)>& expectedRow)
 {
     std::vector<int> off;
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    do {
-        std::this_thread::sleep_for(200ms);
-        const auto screen = screenshot(artefact(name));
-        if (!screen)
-            return { -1 };
-        off = columnsOff(*screen, origin, from, to, expectedRow);
-    } while (!off.empty() && std::chrono::steady_clock::now() < end);
-    return off;
+    const xscreen::Sight shown = xscreen::screenWhen(
+        [&](const lice::Surface& screen) {
+            off = columnsOff(screen, origin, from, to, expectedRow);
+            return off.empty();
+        },
+        lice::Rect{origin.x + kAreaLeft + from, origin.y + kAreaTop, origin.x + kAreaLeft + to + 1, origin.y + kTextTop});
+    xscreen::keepScreen(artefact(name));
+    return shown.seen ? std::vector<int>{} : off;
+}
+
+// The screen rectangle of curve columns [from, to).
+lice::Rect columns(ScreenPoint origin, int from, int to)
+{
+    return {origin.x + kAreaLeft + from, origin.y + kAreaTop, origin.x + kAreaLeft + to, origin.y + kTextTop};
+}
+
+// Does what changes the curve's columns [from, to) and waits until the
+// window shows a change there: the program has taken the event and drawn it
+// (the editor's view reaches the window in one piece per redraw).
+bool changesColumns(ScreenPoint origin, int from, int to, const std::function<bool()>& action)
+{
+    const lice::Rect area = columns(origin, from, to);
+    const auto before = xscreen::grab(area);
+    if (!before || !action())
+        return false;
+    return xscreen::screenWhen(
+               [&](const lice::Surface& screen) { return xscreen::changedPixels(*before, screen, area) > 0; }, area)
+        .seen;
 }
 
 // The pixels that differ between two screenshots, right of a column: left,
@@ -157,88 +177,68 @@ TEST_F(EditorE2ECurve, DrawResetAndTypeMenu)
     ASSERT_TRUE(app->waitForOutput("outdev = 0:system\n", 30s)) << app->out();
     const ScreenPoint origin = editorOrigin(main->geometry);
 
-    // A stroke at curve value +0.5 from column 20 to column 100, one pixel
-    // per motion event.
-    const int row = kAreaTop + 32;
-    // The toolkit merges motion events that queue up while the program is
-    // busy, and a merged jump leaves the columns behind it as they were; on
-    // a loaded machine the stroke is drawn again over the same columns.
-    const auto stroke = [&] {
-        moveTo(origin, kAreaLeft + 20, row);
-        std::this_thread::sleep_for(200ms);
-        ASSERT_TRUE(xdotool({ "mousedown", "1" }));
-        std::vector<std::string> moves;
-        for (int c = 21; c <= 100; ++c) {
-            moves.push_back("mousemove");
-            moves.push_back(std::to_string(origin.x + kAreaLeft + c));
-            moves.push_back(std::to_string(origin.y + row));
-            // Slow enough that the toolkit delivers every move on its own.
-            moves.push_back("sleep");
-            moves.push_back("0.04");
-        }
-        ASSERT_TRUE(xdotool(moves));
-        ASSERT_TRUE(xdotool({ "mouseup", "1" }));
-        movePointer(1399, 899);
-    };
-    std::vector<int> drawn;
-    for (int attempt = 0; attempt < 3 && (attempt == 0 || !drawn.empty()); ++attempt) {
-        stroke();
-        ASSERT_FALSE(HasFatalFailure());
-        drawn = waitForCurve("1_drawn.png", origin, 20, 100, [&](int) { return row; });
-    }
+    // A stroke at curve value +0.75 from column 20 to column 100, one pixel
+    // per motion event. The toolkit merges motion events that queue up while
+    // the program is busy, and a merged jump leaves the columns behind it as
+    // they were: each move waits until the window shows the one before it
+    // taken. The stroke's row is far from the linear curve it starts from,
+    // so every move changes what the window shows about it.
+    const int row = kAreaTop + 16;
+    moveTo(origin, kAreaLeft + 20, row);
+    ASSERT_TRUE(changesColumns(origin, 19, 22, [] { return xdotool({"mousedown", "1"}); }))
+        << "the press drew nothing";
+    for (int c = 21; c <= 100; ++c)
+        ASSERT_TRUE(changesColumns(origin, c - 1, c + 2, [&] {
+            return xdotool({"mousemove", std::to_string(origin.x + kAreaLeft + c), std::to_string(origin.y + row)});
+        })) << "the move to column "
+            << c << " drew nothing";
+    ASSERT_TRUE(xdotool({"mouseup", "1"}));
+    movePointer(1399, 899);
+    const std::vector<int> drawn = waitForCurve("1_drawn.png", origin, 20, 100, [&](int) { return row; });
     EXPECT_TRUE(drawn.empty()) << drawn.size() << " columns off, the first " << drawn.front();
 
-    // The context menu, "Reset (Restore Linear)" chosen with the keyboard:
-    // the bright curve becomes the diagonal.
+    // The context menu, "Reset (Restore Linear)" chosen with the keyboard,
+    // each key taken before the next: the bright curve becomes the diagonal.
     moveTo(origin, kAreaLeft + 64, kAreaTop + 100);
-    std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(xdotool({ "click", "3" }));
-    std::this_thread::sleep_for(500ms);
-    screenshot(artefact("2_context_menu.png"));
-    ASSERT_TRUE(xdotool({ "key", "--delay", "120", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" }));
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "3"}); })) << "no context menu";
+    xscreen::keepScreen(artefact("2_context_menu.png"));
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(xscreen::waitForNoPopups());
     movePointer(1399, 899);
     const std::vector<int> reset = waitForCurve("3_reset.png", origin, 64, 64, [&](int) { return kAreaTop + 64; });
     EXPECT_TRUE(reset.empty()) << "column 64 is not on the diagonal";
 
     // The type menu's "Producer's" submenu, opened with the keyboard; Escape
     // closes the menus and changes nothing.
-    const auto closed = screenshot(artefact("4_type_menu_closed.png"));
+    const auto closed = xscreen::grab();
     ASSERT_TRUE(closed.has_value());
+    xscreen::keep(*closed, artefact("4_type_menu_closed.png"));
     moveTo(origin, kTypeMenuX, kTypeMenuY);
-    ASSERT_TRUE(xdotool({ "click", "1" }));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); })) << "no type menu";
     // Down to the last plain item, where no submenu is open, then to
     // "Producer's" and into its submenu.
-    std::vector<std::string> keys { "key", "--delay", "100" };
-    for (int i = 0; i < 12; ++i)
-        keys.push_back("Down");
-    ASSERT_TRUE(xdotool(keys));
-    std::this_thread::sleep_for(500ms);
-    const auto menu = screenshot(artefact("5_type_menu_open.png"));
+    ASSERT_TRUE(xscreen::menuKeys(std::vector<std::string>(12, "Down")));
+    const auto menu = xscreen::grab();
     ASSERT_TRUE(menu.has_value());
-    keys.resize(3);
-    for (int i = 0; i < 7; ++i)
-        keys.push_back("Down");
+    xscreen::keep(*menu, artefact("5_type_menu_open.png"));
+    std::vector<std::string> keys(7, "Down");
     keys.push_back("Right");
-    ASSERT_TRUE(xdotool(keys));
-    std::this_thread::sleep_for(500ms);
-    const auto submenu = screenshot(artefact("6_producers_submenu.png"));
-    ASSERT_TRUE(submenu.has_value());
-    const std::string items = checkSubmenuItems(*closed, *menu, *submenu);
+    ASSERT_TRUE(xscreen::menuKeys(keys));
+    std::string items;
+    const xscreen::Sight submenu = xscreen::screenWhen([&](const lice::Surface& screen) {
+        items = checkSubmenuItems(*closed, *menu, screen);
+        return items.empty();
+    });
+    xscreen::keep(submenu.screen, artefact("6_producers_submenu.png"));
     EXPECT_TRUE(items.empty()) << items;
-    ASSERT_TRUE(xdotool({ "key", "--delay", "120", "Escape", "Escape", "Escape" }));
+    ASSERT_TRUE(xscreen::closeMenus());
     movePointer(1399, 899);
-    std::this_thread::sleep_for(800ms);
-    const auto after = screenshot(artefact("7_type_menu_after.png"));
-    ASSERT_TRUE(after.has_value());
-    long changed = 0;
-    for (int y = 0; y < 835; ++y)
-        for (int x = 0; x < 1260; ++x) {
-            const lice::Color a = closed->pixel(origin.x + x, origin.y + y);
-            const lice::Color b = after->pixel(origin.x + x, origin.y + y);
-            changed += a.r != b.r || a.g != b.g || a.b != b.b;
-        }
-    EXPECT_EQ(changed, 0) << "the editor changed after Escape";
+    const lice::Rect editor{origin.x, origin.y, origin.x + 1260, origin.y + 835};
+    const xscreen::Sight after = xscreen::screenWhen(
+        [&](const lice::Surface& screen) { return xscreen::changedPixels(*closed, screen, editor) == 0; }, editor);
+    xscreen::keepScreen(artefact("7_type_menu_after.png"));
+    EXPECT_TRUE(after.seen) << xscreen::changedPixels(*closed, after.screen, editor)
+                            << " pixels of the editor changed after Escape";
 
     expectCleanExit(*app);
 }

@@ -1,6 +1,7 @@
 #include "SpawnFixture.h"
 #include "AppWindow.h"
 #include "EditorFixture.h"
+#include "XScreen.h"
 
 #include <filesystem>
 
@@ -58,25 +59,27 @@ protected:
     }
 
     // Until the window's probes equal the render (the window redraws on its
-    // timer); the last screenshot is kept under the name.
+    // timer); the screen is kept under the name.
     ::testing::AssertionResult windowShows(ScreenPoint origin, const lice::Surface& render,
                                            const std::vector<IRECT>& probes, const std::string& name)
     {
         const std::string path = std::string(ZV_GUI_OUTPUT_DIR) + "/" + name;
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        long differing = -1;
+        lice::Rect area{origin.x + probes[0].L, origin.y + probes[0].T, origin.x + probes[0].R,
+                        origin.y + probes[0].B};
+        for (const IRECT& r : probes)
+            area = {std::min(area.l, origin.x + r.L), std::min(area.t, origin.y + r.T),
+                    std::max(area.r, origin.x + r.R), std::max(area.b, origin.y + r.B)};
         std::string first;
-        do {
-            const auto screen = screenshot(path);
-            if (!screen)
-                return ::testing::AssertionFailure() << "no screenshot";
-            differing = differingProbePixels(*screen, origin, render, probes, &first);
-            if (differing == 0)
-                return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(200ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return ::testing::AssertionFailure() << differing << " probe pixels differ, first " << first << "; see "
-                                             << path;
+        const xscreen::Sight shown = xscreen::screenWhen(
+            [&](const lice::Surface& screen) {
+                return differingProbePixels(screen, origin, render, probes, &first) == 0;
+            },
+            area);
+        xscreen::keepScreen(path);
+        if (shown.seen)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differingProbePixels(shown.screen, origin, render, probes, &first)
+                                             << " probe pixels differ, first " << first << "; see " << path;
     }
 };
 

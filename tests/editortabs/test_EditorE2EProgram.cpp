@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "Png.h"
 #include "SpawnFixture.h"
+#include "XScreen.h"
 
 #include <filesystem>
 
@@ -96,41 +97,27 @@ TEST_F(EditorE2EProgram, NextProgramButtonShowsWhatARenderOfTheNextProgramShows)
     ASSERT_TRUE(main.has_value()) << app->out();
     const ScreenPoint origin = editorOrigin(main->geometry);
 
-    // A screenshot until it shows the expected picture; a loaded machine
-    // may take many ticks to get there.
-    auto waitForPicture = [&](const lice::Surface& expected, const std::string& name,
-                              std::chrono::seconds timeout) {
-        const std::string path = artefact(name + "_screenshot.png");
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        Comparison c;
-        std::optional<lice::Surface> screen;
-        do {
-            screen = screenshot(path);
-            if (!screen)
-                break;
-            c = compare(*screen, origin, expected);
-            if (c.differing == 0)
-                break;
-            std::this_thread::sleep_for(250ms);
-        } while (std::chrono::steady_clock::now() < end);
-        EXPECT_TRUE(screen.has_value()) << "no screenshot of " << name;
-        if (screen) {
-            EXPECT_TRUE(lice::writePng(editorPart(*screen, origin, expected), artefact(name + "_window.png"), false));
-        }
-        return c;
+    // Until the window shows the expected picture: the window is drawn
+    // and its redraw tick has taken what came before.
+    const lice::Rect editor{origin.x, origin.y, origin.x + first.width(), origin.y + kStripTop};
+    auto waitForPicture = [&](const lice::Surface& expected, const std::string& name) {
+        const xscreen::Sight shown = xscreen::screenWhen(
+            [&](const lice::Surface& screen) { return compare(screen, origin, expected).differing == 0; }, editor);
+        xscreen::keepScreen(artefact(name + "_screenshot.png"));
+        EXPECT_TRUE(lice::writePng(editorPart(shown.screen, origin, expected), artefact(name + "_window.png"), false));
+        return compare(shown.screen, origin, expected);
     };
 
     // The first program on screen before the click: the window is drawn
     // and takes input.
-    const Comparison before = waitForPicture(first, "program_0", 30s);
+    const Comparison before = waitForPicture(first, "program_0");
     ASSERT_EQ(before.differing, 0) << "before the click, first " << before.first;
 
     ASSERT_TRUE(movePointer(origin.x + kNextX, origin.y + kNextY));
     ASSERT_TRUE(xdotool({"click", "1"}));
     ASSERT_TRUE(movePointer(origin.x + kRestX, origin.y + kRestY));
-    std::this_thread::sleep_for(500ms);
 
-    const Comparison after = waitForPicture(next, "program_1", 10s);
+    const Comparison after = waitForPicture(next, "program_1");
     EXPECT_EQ(after.differing, 0) << "after the click, first " << after.first << "; see " << ZV_GUI_OUTPUT_DIR;
     EXPECT_TRUE(app->running());
     expectCleanExit(*app);

@@ -1,9 +1,10 @@
 // The scope and about tabs in the running program: a kick played into its
-// virtual MIDI input every 250 ms, watched through screenshots of its
-// window on a private X server, with the JACK dummy server for audio.
+// virtual MIDI input over and over, watched on its window on a private X
+// server, with the JACK dummy server for audio.
 
 #include "AppWindow.h"
 #include "SpawnFixture.h"
+#include "XScreen.h"
 #include "ZorbVexorLinks.h"
 
 #include <atomic>
@@ -29,6 +30,7 @@ constexpr int kPlusX = 1107, kPlusY = 717;
 constexpr int kLeftHoleX = 531, kHoleY = 223;
 constexpr int kSiteIconX = 1000, kSiteIconY = 710;
 constexpr lice::Color kOutputWhite{255, 250, 250, 255};
+constexpr const char* kVirtualInput = "RtMidi Input Client:To ZorbVexor";
 
 std::string artefact(const std::string& name)
 {
@@ -36,10 +38,11 @@ std::string artefact(const std::string& name)
     return std::string(ZV_GUI_OUTPUT_DIR) + "/" + name;
 }
 
-// Children of the process that ended and were not reaped.
-int zombieChildrenOf(pid_t parent)
+// Children of the process: all of them, or those that ended and were not
+// reaped.
+int childrenOf(pid_t parent, bool endedOnly)
 {
-    int zombies = 0;
+    int children = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string text;
@@ -49,21 +52,23 @@ int zombieChildrenOf(pid_t parent)
         std::string state;
         long ppid = 0;
         rest >> state >> ppid;
-        zombies += ppid == parent && state == "Z";
+        children += ppid == parent && (!endedOnly || state == "Z");
     }
-    return zombies;
+    return children;
 }
 
-// Plays the note every 250 ms from a thread of its own until stopped.
+// Plays the note over and over from a thread of its own until stopped,
+// each message held by the source until its connection is in the graph. The
+// pace is the thread's; what the test asserts depends on none of it.
 class KickLoop
 {
 public:
-    explicit KickLoop(JackTest::MidiSender& sender)
-        : mThread([this, &sender] {
+    explicit KickLoop(JackTest::MidiSource& keys)
+        : mThread([this, &keys] {
               while (!mStop) {
-                  sender.send({0x90, kNote, 127});
+                  keys.send({0x90, kNote, 127});
                   std::this_thread::sleep_for(200ms);
-                  sender.send({0x80, kNote, 0});
+                  keys.send({0x80, kNote, 0});
                   std::this_thread::sleep_for(50ms);
               }
           })
@@ -110,79 +115,96 @@ TEST_F(EditorE2EScopeAbout, ScopeFollowsTheKickAboutTabGlowsAndLinkOpens)
     auto click = [&](int x, int y) {
         movePointer(origin.x + x, origin.y + y);
         xdotool({"click", "1"});
-        // Away from the controls, so no highlight shows in the screenshots.
+        // Away from the controls, so no tip shows over what is looked at.
         movePointer(origin.x + 5, origin.y + 5);
-        std::this_thread::sleep_for(300ms);
     };
-    auto shot = [&](const std::string& name) {
-        auto s = screenshot(artefact(name));
-        EXPECT_TRUE(s.has_value()) << name;
-        return s ? std::move(*s) : lice::Surface();
+    auto rect = [&](const Area& a) { return lice::Rect{origin.x + a.L, origin.y + a.T, origin.x + a.R, origin.y + a.B}; };
+    const lice::Rect lanes = rect(kLanes);
+    const lice::Rect zoomText = rect(kZoomText);
+    const lice::Rect freeze = rect({kFreezeX - 30, kFreezeY - 8, kFreezeX + 30, kFreezeY + 8});
+    const lice::Rect hole = rect({kLeftHoleX, kHoleY, kLeftHoleX + 1, kHoleY + 1});
+    auto whiteIn = [&](const lice::Surface& screen) {
+        long white = 0;
+        for (int y = lanes.t; y < lanes.b; ++y)
+            for (int x = lanes.l; x < lanes.r; ++x)
+                white += screen.pixel(x, y) == kOutputWhite;
+        return white;
     };
-    auto differ = [&](const lice::Surface& a, const lice::Surface& b, const Area& area) {
-        long n = 0;
-        for (int y = area.T; y < area.B; ++y)
-            for (int x = area.L; x < area.R; ++x)
-                n += a.pixel(origin.x + x, origin.y + y) != b.pixel(origin.x + x, origin.y + y);
-        return n;
+    auto changedFrom = [](const lice::Surface& before, const lice::Rect& area) {
+        return [&before, area](const lice::Surface& screen) { return xscreen::changedPixels(before, screen, area) > 0; };
     };
 
-    JackTest::MidiSender sender;
-    ASSERT_TRUE(JackTest::waitFor([&] { return sender.connectTo("To ZorbVexor"); }, 60s)) << app->out();
-    KickLoop kicks(sender);
+    JackTest::Client probe;
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(kVirtualInput); }, xscreen::kCeiling)) << app->out();
+    JackTest::MidiSource keys("zv-keys");
+    ASSERT_TRUE(keys.ok());
+    ASSERT_TRUE(keys.connectTo(kVirtualInput));
+    KickLoop kicks(keys);
 
-    // Scope: the kick moves across the lanes, and freeze holds it.
+    // Scope: the kick drawn across the lanes, and moving on.
     click(kScopeTabX, kTabY);
-    std::this_thread::sleep_for(1500ms);
-    const lice::Surface running1 = shot("scope_running_1.png");
-    std::this_thread::sleep_for(300ms);
-    const lice::Surface running2 = shot("scope_running_2.png");
-    long white = 0;
-    for (int y = kLanes.T; y < kLanes.B; ++y)
-        for (int x = kLanes.L; x < kLanes.R; ++x)
-            white += running2.pixel(origin.x + x, origin.y + y) == kOutputWhite;
-    EXPECT_GE(white, 200);
-    EXPECT_GT(differ(running1, running2, kLanes), 0);
+    const xscreen::Sight running1 =
+        xscreen::screenWhen([&](const lice::Surface& screen) { return whiteIn(screen) >= 200; }, lanes);
+    xscreen::keepScreen(artefact("scope_running_1.png"));
+    EXPECT_TRUE(running1.seen) << whiteIn(running1.screen) << " pixels of the output's white in the lanes";
+    const xscreen::Sight running2 = xscreen::screenWhen(changedFrom(running1.screen, lanes), lanes);
+    xscreen::keepScreen(artefact("scope_running_2.png"));
+    EXPECT_TRUE(running2.seen) << "the scope does not move";
 
+    // Freeze: once its button shows it on, the lanes hold while the program
+    // plays two more kicks.
+    const auto unfrozen = xscreen::grab(freeze);
+    ASSERT_TRUE(unfrozen.has_value());
     click(kFreezeX, kFreezeY);
-    const lice::Surface frozen1 = shot("scope_frozen_1.png");
-    std::this_thread::sleep_for(300ms);
-    const lice::Surface frozen2 = shot("scope_frozen_2.png");
-    EXPECT_EQ(differ(frozen1, frozen2, kLanes), 0);
-    click(kFreezeX, kFreezeY);
-    std::this_thread::sleep_for(300ms);
-    const lice::Surface released1 = shot("scope_released_1.png");
-    std::this_thread::sleep_for(300ms);
-    const lice::Surface released2 = shot("scope_released_2.png");
-    EXPECT_GT(differ(released1, released2, kLanes), 0);
+    const xscreen::Sight frozen1 = xscreen::screenWhen(changedFrom(*unfrozen, freeze), lice::Rect{0, 0, 1400, 900});
+    xscreen::keepScreen(artefact("scope_frozen_1.png"));
+    ASSERT_TRUE(frozen1.seen) << "the freeze button does not light";
+    const int sentBefore = keys.sent();
+    ASSERT_TRUE(JackTest::waitFor([&] { return keys.sent() >= sentBefore + 4; }, xscreen::kCeiling));
+    const auto frozen2 = xscreen::grab();
+    ASSERT_TRUE(frozen2.has_value());
+    xscreen::keep(*frozen2, artefact("scope_frozen_2.png"));
+    EXPECT_EQ(xscreen::changedPixels(frozen1.screen, *frozen2, lanes), 0);
 
+    // Released: its button off again, the lanes move on.
+    click(kFreezeX, kFreezeY);
+    const xscreen::Sight released1 = xscreen::screenWhen(
+        [&](const lice::Surface& screen) { return xscreen::changedPixels(*unfrozen, screen, freeze) == 0; },
+        lice::Rect{0, 0, 1400, 900});
+    xscreen::keepScreen(artefact("scope_released_1.png"));
+    ASSERT_TRUE(released1.seen) << "the freeze button stays lit";
+    const xscreen::Sight released2 = xscreen::screenWhen(changedFrom(released1.screen, lanes), lanes);
+    xscreen::keepScreen(artefact("scope_released_2.png"));
+    EXPECT_TRUE(released2.seen) << "the scope stays frozen";
+
+    // Zoom: its text changes.
+    const auto unzoomed = xscreen::grab(zoomText);
+    ASSERT_TRUE(unzoomed.has_value());
     click(kPlusX, kPlusY);
-    const lice::Surface zoomed = shot("scope_zoomed.png");
-    EXPECT_GT(differ(released2, zoomed, kZoomText), 0);
+    const xscreen::Sight zoomed = xscreen::screenWhen(changedFrom(*unzoomed, zoomText), zoomText);
+    xscreen::keepScreen(artefact("scope_zoomed.png"));
+    EXPECT_TRUE(zoomed.seen) << "the zoom text does not change";
 
     // About: the eyes glow with the kick, and go dark after it.
     click(kAboutTabX, kTabY);
-    // A screenshot catches the glow at any point of its decay, so look until one
-    // finds it near its peak; a loaded machine may need many.
-    int brightest = 0;
-    const auto lookUntil = std::chrono::steady_clock::now() + 15s;
-    for (int i = 0; brightest <= 100 && std::chrono::steady_clock::now() < lookUntil; ++i) {
-        const lice::Surface s = shot("about_playing_" + std::to_string(i % 5) + ".png");
-        brightest = std::max<int>(brightest, s.pixel(origin.x + kLeftHoleX, origin.y + kHoleY).r);
-        std::this_thread::sleep_for(70ms);
-    }
-    EXPECT_GT(brightest, 100);
+    const xscreen::Sight playing =
+        xscreen::screenWhen([&](const lice::Surface& screen) { return screen.pixel(hole.l, hole.t).r > 100; }, hole);
+    xscreen::keepScreen(artefact("about_playing.png"));
+    EXPECT_TRUE(playing.seen) << "the eyes do not glow";
     kicks.stop();
-    std::this_thread::sleep_for(3s);
-    const lice::Surface quiet = shot("about_quiet.png");
-    EXPECT_LT(quiet.pixel(origin.x + kLeftHoleX, origin.y + kHoleY).r, 10);
+    const xscreen::Sight quiet =
+        xscreen::screenWhen([&](const lice::Surface& screen) { return screen.pixel(hole.l, hole.t).r < 10; }, hole);
+    xscreen::keepScreen(artefact("about_quiet.png"));
+    EXPECT_TRUE(quiet.seen) << "the eyes stay lit: red " << int(quiet.screen.pixel(hole.l, hole.t).r);
 
-    // The site link starts the browser with its address, which ends and is reaped.
+    // The site link starts the browser with its address, which ends and is
+    // reaped.
+    const int childrenBefore = childrenOf(app->pid(), false);
     click(kSiteIconX, kSiteIconY);
-    ASSERT_TRUE(JackTest::waitFor([&] { return std::filesystem::exists(opened); }, 10s));
+    ASSERT_TRUE(JackTest::waitFor([&] { return std::filesystem::exists(opened); }, xscreen::kCeiling));
     EXPECT_EQ(readText(opened), ZorbVexorLinks::kSiteAddress);
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(JackTest::waitFor([&] { return childrenOf(app->pid(), false) <= childrenBefore; }, xscreen::kCeiling))
+        << childrenOf(app->pid(), true) << " children ended unreaped";
     EXPECT_TRUE(app->running());
-    EXPECT_EQ(zombieChildrenOf(app->pid()), 0);
     expectCleanExit(*app);
 }

@@ -4,6 +4,7 @@
 #include "AppWindow.h"
 #include "EditorFixture.h"
 #include "SpawnFixture.h"
+#include "XScreen.h"
 
 #include <filesystem>
 
@@ -65,44 +66,39 @@ TEST_F(VoiceUnitsWindow, ChosenNoteModeLooksAsRendered) {
   const ScreenPoint menu{origin.x + kMenu.MW(), origin.y + kMenu.MH()};
 
   // The kicks' submenu open, for a person to look at: its title and the
-  // items with "/" stay whole.
+  // items with "/" stay whole. Each key is taken before the next.
   ASSERT_TRUE(movePointer(menu.x, menu.y));
-  ASSERT_TRUE(xdotool({"click", "1"}));
-  std::this_thread::sleep_for(400ms);
-  ASSERT_TRUE(xdotool(
-      {"key", "--delay", "150", "Down", "Down", "Down", "Down", "Right"}));
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(
-      screenshot(std::string(ZV_GUI_OUTPUT_DIR) + "/kicks_submenu_open.png")
-          .has_value());
-  ASSERT_TRUE(xdotool({"key", "--delay", "150", "Escape", "Escape"}));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); }))
+      << "no menu opened";
+  ASSERT_TRUE(xscreen::menuKeys({"Down", "Down", "Down", "Down", "Right"}));
+  ASSERT_TRUE(xscreen::keepScreen(std::string(ZV_GUI_OUTPUT_DIR) +
+                                  "/kicks_submenu_open.png"));
+  ASSERT_TRUE(xscreen::closeMenus());
 
   // Main menu: three modes, then the kicks, the chords and the
   // arpeggiators; the chords' first item is the major chord.
   ASSERT_TRUE(movePointer(menu.x, menu.y));
-  ASSERT_TRUE(xdotool({"click", "1"}));
-  std::this_thread::sleep_for(400ms);
-  ASSERT_TRUE(xdotool({"key", "--delay", "150", "Down", "Down", "Down", "Down",
-                       "Down", "Right", "Return"}));
+  ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); }))
+      << "no menu opened";
+  ASSERT_TRUE(xscreen::menuKeys(
+      {"Down", "Down", "Down", "Down", "Down", "Right", "Return"}));
+  ASSERT_TRUE(xscreen::waitForNoPopups());
   movePointer(rest.x, rest.y);
-  // One redraw tick.
-  std::this_thread::sleep_for(100ms);
 
+  // Until the next redraw tick has shown the choice.
   const std::string path =
       std::string(ZV_GUI_OUTPUT_DIR) + "/voice_units_window.png";
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  long differing = -1;
   std::string first;
-  do {
-    const auto screen = screenshot(path);
-    ASSERT_TRUE(screen.has_value()) << "no screenshot";
-    differing = differingPixels(*screen, origin, g.GetSurface(), &first);
-    if (differing == 0)
-      break;
-    std::this_thread::sleep_for(200ms);
-  } while (std::chrono::steady_clock::now() < end);
-  EXPECT_EQ(differing, 0) << "first " << first << "; see " << path;
+  const xscreen::Sight shown = xscreen::screenWhen(
+      [&](const lice::Surface &screen) {
+        return differingPixels(screen, origin, g.GetSurface(), &first) == 0;
+      },
+      lice::Rect{origin.x + kMenu.L, origin.y + kMenu.T, origin.x + kMenu.R,
+                 origin.y + kMenu.B});
+  xscreen::keepScreen(path);
+  EXPECT_TRUE(shown.seen)
+      << differingPixels(shown.screen, origin, g.GetSurface(), &first)
+      << " pixels differ, first " << first << "; see " << path;
   expectCleanExit(*app);
 }
 

@@ -5,6 +5,7 @@
 #include "AppWindow.h"
 #include "EditorFixture.h"
 #include "SpawnFixture.h"
+#include "XScreen.h"
 
 #include <filesystem>
 
@@ -30,6 +31,15 @@ long differingPixels(const lice::Surface& screen, ScreenPoint origin, const lice
                         ", rendered " + describe(drawn);
             }
     return count;
+}
+
+// The screen rectangle around the probes.
+lice::Rect probeArea(ScreenPoint origin)
+{
+    lice::Rect r{kProbes[0].L, kProbes[0].T, kProbes[0].R, kProbes[0].B};
+    for (const IRECT& p : kProbes)
+        r = {std::min(r.l, p.L), std::min(r.t, p.T), std::max(r.r, p.R), std::max(r.b, p.B)};
+    return {origin.x + r.l, origin.y + r.t, origin.x + r.r, origin.y + r.b};
 }
 
 class FilterFxUnitWindow : public SpawnTest {
@@ -71,32 +81,26 @@ TEST_F(FilterFxUnitWindow, SwitchesAndFilterMenuLookAsRendered)
     for (const ScreenPoint at : {ScreenPoint{1092, 758}, ScreenPoint{702, 211}}) {
         ASSERT_TRUE(movePointer(origin.x + at.x, origin.y + at.y));
         ASSERT_TRUE(xdotool({"click", "1"}));
-        std::this_thread::sleep_for(300ms);
     }
 
     // The pull-down opens under the menu; down to "Chebyshev", the third
-    // family, into it, and down three from its high-pass 12 dB.
+    // family, into it, and down three from its high-pass 12 dB. Each key is
+    // taken before the next.
     ASSERT_TRUE(movePointer(origin.x + 720, origin.y + 320));
-    ASSERT_TRUE(xdotool({"click", "1"}));
-    std::this_thread::sleep_for(400ms);
-    ASSERT_TRUE(xdotool({"key", "--delay", "150", "Down", "Down", "Down", "Right", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); })) << "no menu opened";
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Down", "Down", "Right", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(xscreen::waitForNoPopups());
     movePointer(rest.x, rest.y);
-    // One redraw tick.
-    std::this_thread::sleep_for(100ms);
 
+    // Until the next redraw tick has shown the switches and the choice.
     const std::string path = std::string(ZV_GUI_OUTPUT_DIR) + "/filter_fx_unit_window.png";
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    long differing = -1;
     std::string first;
-    do {
-        const auto screen = screenshot(path);
-        ASSERT_TRUE(screen.has_value()) << "no screenshot";
-        differing = differingPixels(*screen, origin, g.GetSurface(), &first);
-        if (differing == 0)
-            break;
-        std::this_thread::sleep_for(200ms);
-    } while (std::chrono::steady_clock::now() < end);
-    EXPECT_EQ(differing, 0) << "first " << first << "; see " << path;
+    const xscreen::Sight shown = xscreen::screenWhen(
+        [&](const lice::Surface& screen) { return differingPixels(screen, origin, g.GetSurface(), &first) == 0; },
+        probeArea(origin));
+    xscreen::keepScreen(path);
+    EXPECT_TRUE(shown.seen) << differingPixels(shown.screen, origin, g.GetSurface(), &first) << " pixels differ, first "
+                            << first << "; see " << path;
     expectCleanExit(*app);
 }
 

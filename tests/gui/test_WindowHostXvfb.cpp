@@ -1,5 +1,6 @@
 #include "DemoEditor.h"
 #include "WindowSession.h"
+#include "XScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -192,16 +193,16 @@ TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
     const lice::Surface before = dump("4_menu_before_dump");
     const size_t from = program().lineCount();
     ASSERT_TRUE(moveTo(field.MW(), field.MH()));
-    ASSERT_TRUE(xdotool({"click", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); })) << "no menu opened";
     const lice::Surface open = shot("4_menu_open_screen");
     // The menu covers the editor below the field.
     const lice::Rect below{field.L, field.B + 2, field.R, std::min(field.B + 40, demo::kHeight)};
     EXPECT_GT(differingPixels(open, window.x, window.y, before, below), below.width() * below.height() / 10);
 
-    ASSERT_TRUE(xdotool({"key", "--delay", "120", "Down", "Right", "Down"}));
+    // Each key taken before the next.
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Right", "Down"}));
     shot("4_menu_submenu_screen");
-    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(xscreen::menuKey("Return"));
     const auto chosen = program().waitForLine("MENU ", from);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, "MENU Thrash/core 1");
@@ -215,11 +216,10 @@ TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
     EXPECT_GT(differingPixels(after, 0, 0, before, toRect(field)), 0);
 
     ASSERT_TRUE(moveTo(field.MW(), field.MH()));
-    ASSERT_TRUE(xdotool({"click", "1"}));
-    ASSERT_TRUE(xdotool({"key", "--delay", "120", "Down", "Right"}));
-    ASSERT_TRUE(program().waitTicks(2));
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"click", "1"}); })) << "no menu opened";
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Right"}));
     shot("4_menu_again_screen");
-    ASSERT_TRUE(xdotool({"key", "Escape", "Escape"}));
+    ASSERT_TRUE(xscreen::closeMenus());
     ASSERT_TRUE(program().waitTicks(2));
 }
 
@@ -258,8 +258,7 @@ TEST_F(WindowHostXvfb, TooltipShowsWhileHovering)
     const IRECT field = kMenuField;
     settle();
     const lice::Surface surface = dump("6_tooltip_dump");
-    ASSERT_TRUE(moveTo(field.MW(), field.MH()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(xscreen::openPopup([&] { return moveTo(field.MW(), field.MH()); })) << "no tip appeared";
     const lice::Surface screen = shot("6_tooltip_screen");
     // FLTK puts the tip just below the pointer.
     const lice::Rect near{field.MW() - 20, field.MH() + 10, std::min(field.MW() + 200, demo::kWidth),
@@ -270,13 +269,10 @@ TEST_F(WindowHostXvfb, TooltipShowsWhileHovering)
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// Nothing moves the window meanwhile: the timer alone ticks it on.
 TEST_F(WindowHostXvfb, TimerTicksWhileIdle)
 {
-    const auto start = program().ticks();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const auto end = program().ticks();
-    ASSERT_TRUE(start && end);
-    EXPECT_GE(*end - *start, 20);
+    EXPECT_TRUE(program().waitTicks(20));
 }
 
 TEST_F(WindowHostXvfb, QuitEndsCleanly)

@@ -124,7 +124,8 @@ protected:
     // timer's calls would.
     static void reapAll()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // A ceiling against a hang only.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (OsWeb::reapOpeners() > 0 && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(OsWeb::reapOpeners(), 0);

@@ -1,5 +1,6 @@
 #include "SpawnFixture.h"
 #include "AppWindow.h"
+#include "XScreen.h"
 #include "IGraphics.h"
 #include "UiPresetMenu.h"
 #include "ZorbVexorTestAccess.h"
@@ -64,34 +65,34 @@ protected:
     void rest() { movePointer(origin.x + 1250, origin.y + 400); }
 
     // Until the window shows the area as the reference renders it (the
-    // window redraws on its timer); the last screenshot is kept.
+    // window redraws on its timer); the screen is kept under the name.
     ::testing::AssertionResult windowShows(const IRECT& area, const std::string& name)
     {
         g().tick();
         g().RenderAll();
         const lice::Surface& render = g().GetSurface();
         render.flush();
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        long differing = -1;
         std::string first;
-        do {
-            const auto screen = screenshot(artefact(name));
-            if (!screen)
-                return ::testing::AssertionFailure() << "no screenshot";
-            differing = 0;
+        const auto differing = [&](const lice::Surface& screen) {
+            long count = 0;
             for (int y = area.T; y < area.B; ++y)
                 for (int x = area.L; x < area.R; ++x) {
-                    const lice::Color seen = screen->pixel(origin.x + x, origin.y + y);
-                    if (!near(seen, render.pixel(x, y), 2) && differing++ == 0)
+                    const lice::Color seen = screen.pixel(origin.x + x, origin.y + y);
+                    if (!near(seen, render.pixel(x, y), 2) && count++ == 0)
                         first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
                 }
-            if (differing == 0)
-                return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(200ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return ::testing::AssertionFailure() << differing << " pixels differ, first at " << first << "; see "
-                                             << artefact(name);
+            return count;
+        };
+        const xscreen::Sight shown = xscreen::screenWhen([&](const lice::Surface& screen) { return differing(screen) == 0; },
+                                                         screenArea(area));
+        xscreen::keepScreen(artefact(name));
+        if (shown.seen)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << differing(shown.screen) << " pixels differ, first at " << first
+                                             << "; see " << artefact(name);
     }
+
+    lice::Rect screenArea(const IRECT& r) const { return {origin.x + r.L, origin.y + r.T, origin.x + r.R, origin.y + r.B}; }
 
     std::unique_ptr<ZorbVexor> reference{MakePlug(nullptr, nullptr, false)};
     ScreenPoint origin;
@@ -113,12 +114,26 @@ TEST_F(PresetEditorGui, ProgramBarInTheWindow)
     ASSERT_TRUE(reference->RestorePreset(1));
     EXPECT_TRUE(windowShows(field, "1_next.png"));
 
-    // A rename typed into the field.
+    // A rename typed into the field, once its entry shows. The pointer rests
+    // on the field first until its highlight shows, so that the entry is the
+    // only change the click can bring there.
+    ASSERT_TRUE(movePointer(origin.x + field.MW(), origin.y + field.MH()));
+    g().OnMouseOver(field.MW(), field.MH(), IMouseMod());
+    ASSERT_TRUE(windowShows(field, "2_hovered.png"));
+    const auto fieldHovered = xscreen::grab(screenArea(field));
+    ASSERT_TRUE(fieldHovered.has_value());
     clickAt(menu(), "3");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(xscreen::screenWhen(
+                    [&](const lice::Surface& screen) {
+                        return xscreen::changedPixels(*fieldHovered, screen, screenArea(field)) > 0;
+                    },
+                    screenArea(field))
+                    .seen)
+        << "no entry opened";
     ASSERT_TRUE(xdotool({"type", "--delay", "20", "Gui Name"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
     rest();
+    g().OnMouseOut();
     menu().TextFromTextEntry("Gui Name");
     EXPECT_EQ(menu().currentDisplayString(), "02: Gui Name");
     EXPECT_TRUE(windowShows(field, "2_renamed.png"));
@@ -128,33 +143,37 @@ TEST_F(PresetEditorGui, ProgramBarInTheWindow)
     const IRECT& bypass = bar(-4).GetRECT();
     const lice::Rect below{origin.x + bypass.MW() - 120, origin.y + bypass.MH() + 10,
                            origin.x + std::min(bypass.MW() + 120, 1260), origin.y + bypass.MH() + 60};
-    const auto before = screenshot(artefact("3_before_tooltip.png"));
+    const auto before = xscreen::grab();
     ASSERT_TRUE(before.has_value());
-    ASSERT_TRUE(movePointer(origin.x + bypass.MW(), origin.y + bypass.MH()));
-    std::this_thread::sleep_for(1500ms);
-    const auto hovered = screenshot(artefact("4_tooltip.png"));
+    xscreen::keep(*before, artefact("3_before_tooltip.png"));
+    ASSERT_TRUE(xscreen::openPopup([&] { return movePointer(origin.x + bypass.MW(), origin.y + bypass.MH()); }))
+        << "no tooltip appeared";
+    const auto hovered = xscreen::grab();
     ASSERT_TRUE(hovered.has_value());
+    xscreen::keep(*hovered, artefact("4_tooltip.png"));
     EXPECT_GT(differingPixels(*hovered, 0, 0, *before, below), 300);
     rest();
+    ASSERT_TRUE(xscreen::waitForNoPopups()) << "the tooltip stayed";
 
     // The save button's file dialog, given a full path.
     const std::string path = files.file("gui.kx");
+    const auto beforeDialog = xscreen::grab();
+    ASSERT_TRUE(beforeDialog.has_value());
     clickAt(bar(-1), "1");
-    const auto dialogEnd = std::chrono::steady_clock::now() + 10s;
     std::vector<FoundWindow> dialogs;
-    while ((dialogs = windowsTitled("Save")).empty() && std::chrono::steady_clock::now() < dialogEnd)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_FALSE(dialogs.empty()) << "no file dialog";
+    ASSERT_TRUE(JackTest::waitFor([&] { return !(dialogs = windowsTitled("Save")).empty(); }, xscreen::kCeiling))
+        << "no file dialog";
     const WindowGeometry& dialog = dialogs.front().geometry;
     ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
-    std::this_thread::sleep_for(500ms);
-    screenshot(artefact("5_dialog.png"));
+    const lice::Rect dialogArea{dialog.x, dialog.y, dialog.x + dialog.w, dialog.y + dialog.h};
+    xscreen::screenWhen(
+        [&](const lice::Surface& screen) { return xscreen::changedPixels(*beforeDialog, screen, dialogArea) > 0; },
+        dialogArea);
+    xscreen::keepScreen(artefact("5_dialog.png"));
     ASSERT_TRUE(xdotool({"type", "--delay", "20", path}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
-    const auto savedEnd = std::chrono::steady_clock::now() + 10s;
-    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < savedEnd)
-        std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(std::filesystem::exists(path)) << "nothing saved";
+    ASSERT_TRUE(JackTest::waitFor([&] { return std::filesystem::exists(path); }, xscreen::kCeiling))
+        << "nothing saved";
     EXPECT_NE(readText(path).find("[ZorbVexor_Config]"), std::string::npos);
     rest();
 

@@ -24,7 +24,7 @@
 
 // Until the test's X server takes connections: a fresh private server may
 // not yet, when the program is the first client to try.
-inline bool waitForDisplay(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+inline bool waitForDisplay(std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -43,11 +43,12 @@ struct FoundWindow {
     WindowGeometry geometry;
 };
 
-// Every window whose title is exactly the text, with its geometry.
+// Every mapped window whose title is exactly the text, with its geometry: a
+// window the program has made but not yet mapped takes no clicks or keys.
 inline std::vector<FoundWindow> windowsTitled(const std::string& title)
 {
     std::string ids;
-    xdotool({"search", "--name", "^" + title + "$"}, &ids);
+    xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &ids);
     std::vector<FoundWindow> found;
     std::istringstream lines(ids);
     for (std::string id; std::getline(lines, id);)
@@ -73,7 +74,7 @@ inline std::optional<FoundWindow> waitForWindow(const std::string& title, int wi
 
 // Until no window of the title and size is left.
 inline bool waitForWindowGone(const std::string& title, int width, int height,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                              std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {

@@ -2,6 +2,8 @@
 
 #include <RtMidi.h>
 #include <jack/jack.h>
+#include <jack/midiport.h>
+#include <jack/ringbuffer.h>
 
 #include <atomic>
 #include <chrono>
@@ -65,6 +67,10 @@ inline std::string serverProblem()
            "\" is reachable: run the tests through scripts/with-jackd.sh";
 }
 
+// Bounds a wait for a state that must come: it fails a hang, never a slow
+// machine.
+inline constexpr std::chrono::seconds kGuardTime{30};
+
 // Waits up to timeout for the condition.
 template <class Condition>
 bool waitFor(Condition condition, std::chrono::milliseconds timeout)
@@ -93,6 +99,7 @@ public:
         mSampleRate = jack_get_sample_rate(mClient);
         const auto frames = static_cast<std::size_t>(seconds * mSampleRate);
         mWatchedValues = std::vector<std::atomic<unsigned int>>(frames / kSmallestCycle + 1);
+        mCycleTimes = std::vector<std::atomic<jack_nframes_t>>(frames / kSmallestCycle + 1);
         for (int c = 0; c < 2; ++c) {
             mSamples[c].assign(frames, 0.0f);
             const std::string port = "in_" + std::to_string(c + 1);
@@ -132,6 +139,18 @@ public:
         const auto cycle = static_cast<std::size_t>(frame / std::max<int64_t>(mCycleFrames.load(), 1));
         return cycle < mWatchedValues.size() ? mWatchedValues[cycle].load() : 0u;
     }
+    // The first frame of the recorded cycle that the server ran at its frame
+    // time (jack_last_frame_time of any client in that cycle); -1 when it
+    // recorded no such cycle.
+    int64_t frameOfCycle(jack_nframes_t serverTime) const
+    {
+        const int64_t cycleFrames = std::max<int64_t>(mCycleFrames.load(), 1);
+        const auto cycles = std::min(static_cast<std::size_t>(frame() / cycleFrames), mCycleTimes.size());
+        for (std::size_t cycle = 0; cycle < cycles; ++cycle)
+            if (mCycleTimes[cycle].load() == serverTime)
+                return static_cast<int64_t>(cycle) * cycleFrames;
+        return -1;
+    }
 
     // The recorded frames of a channel, up to the current frame.
     std::vector<float> channel(int c) const
@@ -153,6 +172,8 @@ private:
         const auto cycle = static_cast<std::size_t>(start / nframes);
         if (self.mWatched && cycle < self.mWatchedValues.size())
             self.mWatchedValues[cycle] = self.mWatched->load();
+        if (cycle < self.mCycleTimes.size())
+            self.mCycleTimes[cycle] = jack_last_frame_time(self.mClient);
         const auto capacity = static_cast<int64_t>(self.mSamples[0].size());
         const int64_t n = std::min<int64_t>(nframes, capacity - start);
         for (int c = 0; c < 2 && n > 0; ++c) {
@@ -176,6 +197,98 @@ private:
     std::atomic<int64_t> mCycleFrames{0};
     const std::atomic<unsigned int>* mWatched = nullptr;
     std::vector<std::atomic<unsigned int>> mWatchedValues;
+    std::vector<std::atomic<jack_nframes_t>> mCycleTimes;
+};
+
+// A MIDI output port that holds what it is given until the cycle in which the
+// port is connected, then sends it in that cycle: a message can neither
+// reach a connection the server has not yet taken into its graph nor be lost
+// for it, however the test's thread is scheduled. The server then runs the
+// port's peers after it, so they receive each message in the cycle that
+// carries it.
+class MidiSource {
+public:
+    explicit MidiSource(const std::string& stem = "zv-source")
+    {
+        jack_status_t status{};
+        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        if (!mClient)
+            return;
+        mPort = jack_port_register(mClient, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        mQueue = jack_ringbuffer_create(kQueueBytes);
+        jack_set_process_callback(mClient, &MidiSource::process, this);
+        if (!mPort || !mQueue || jack_activate(mClient) != 0) {
+            jack_client_close(mClient);
+            mClient = nullptr;
+        }
+    }
+    ~MidiSource()
+    {
+        if (mClient) {
+            jack_deactivate(mClient);
+            jack_client_close(mClient);
+        }
+        if (mQueue)
+            jack_ringbuffer_free(mQueue);
+    }
+    MidiSource(const MidiSource&) = delete;
+    MidiSource& operator=(const MidiSource&) = delete;
+
+    bool ok() const { return mClient != nullptr; }
+    // "client:out", as a program lists it among the system's ports.
+    std::string portName() const { return mClient ? jack_port_name(mPort) : ""; }
+    // Connects the port to an input port of another client.
+    bool connectTo(const std::string& input)
+    {
+        return mClient && jack_connect(mClient, jack_port_name(mPort), input.c_str()) == 0;
+    }
+
+    // Queues a message of up to three bytes for the first connected cycle.
+    bool send(const std::vector<unsigned char>& bytes)
+    {
+        unsigned char record[kRecordBytes] = {static_cast<unsigned char>(bytes.size())};
+        if (!mQueue || bytes.empty() || bytes.size() >= kRecordBytes)
+            return false;
+        std::copy(bytes.begin(), bytes.end(), record + 1);
+        if (jack_ringbuffer_write_space(mQueue) < kRecordBytes)
+            return false;
+        jack_ringbuffer_write(mQueue, reinterpret_cast<const char*>(record), kRecordBytes);
+        return true;
+    }
+    // How many messages have gone out through the port.
+    int sent() const { return mSent.load(); }
+    // The server's frame time of the cycle that carried the last message, for
+    // Recorder::frameOfCycle.
+    jack_nframes_t lastSentCycle() const { return mLastSentCycle.load(); }
+
+private:
+    static constexpr std::size_t kRecordBytes = 4;
+    static constexpr std::size_t kQueueBytes = 4096;
+
+    static int process(jack_nframes_t nframes, void* arg)
+    {
+        auto& self = *static_cast<MidiSource*>(arg);
+        void* buffer = jack_port_get_buffer(self.mPort, nframes);
+        jack_midi_clear_buffer(buffer);
+        if (jack_port_connected(self.mPort) <= 0)
+            return 0;
+        unsigned char record[kRecordBytes];
+        while (jack_ringbuffer_read_space(self.mQueue) >= kRecordBytes) {
+            jack_ringbuffer_peek(self.mQueue, reinterpret_cast<char*>(record), kRecordBytes);
+            if (jack_midi_event_write(buffer, 0, record + 1, record[0]) != 0)
+                break;
+            jack_ringbuffer_read_advance(self.mQueue, kRecordBytes);
+            self.mLastSentCycle = jack_last_frame_time(self.mClient);
+            self.mSent.fetch_add(1);
+        }
+        return 0;
+    }
+
+    jack_client_t* mClient = nullptr;
+    jack_port_t* mPort = nullptr;
+    jack_ringbuffer_t* mQueue = nullptr;
+    std::atomic<int> mSent{0};
+    std::atomic<jack_nframes_t> mLastSentCycle{0};
 };
 
 // Sends MIDI through a JACK MIDI output port of its own.

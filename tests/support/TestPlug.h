@@ -34,8 +34,11 @@ public:
     void add(const Call& call) { put(mCalls, mCallCount, call); }
     void addMidi(const IMidiMsg& msg) { put(mMidi, mMidiCount, msg); }
 
-    std::vector<Call> calls() const { return snapshot(mCalls, mCallCount); }
-    std::vector<IMidiMsg> midi() const { return snapshot(mMidi, mMidiCount); }
+    // How many calls were recorded so far: a mark to read the later ones from.
+    std::size_t size() const { return std::min(mCallCount.load(), kCapacity); }
+
+    std::vector<Call> calls(std::size_t from = 0) const { return snapshot(mCalls, mCallCount, from); }
+    std::vector<IMidiMsg> midi() const { return snapshot(mMidi, mMidiCount, 0); }
     std::vector<Call> blocks() const
     {
         std::vector<Call> result;
@@ -45,10 +48,10 @@ public:
         return result;
     }
     // The calls other than blocks, as short words: "Reset(32, 44100)".
-    std::vector<std::string> lifecycle() const
+    std::vector<std::string> lifecycle(std::size_t from = 0) const
     {
         std::vector<std::string> words;
-        for (const auto& call : calls()) {
+        for (const auto& call : calls(from)) {
             switch (call.kind) {
             case Kind::restorePreset: words.push_back("RestorePreset(0)"); break;
             case Kind::reset:
@@ -64,6 +67,9 @@ public:
         }
         return words;
     }
+    // Only while nothing else writes (no stream runs, no MIDI port is open):
+    // an add that takes a slot while this empties them is lost, and with it
+    // every later call. While something may write, read from a mark instead.
     void clear()
     {
         mCallCount = 0;
@@ -92,11 +98,12 @@ private:
     }
 
     template <class T, std::size_t N>
-    static std::vector<T> snapshot(const std::array<Slot<T>, N>& slots, const std::atomic<std::size_t>& count)
+    static std::vector<T> snapshot(const std::array<Slot<T>, N>& slots, const std::atomic<std::size_t>& count,
+                                   std::size_t from)
     {
         std::vector<T> result;
         const std::size_t n = std::min(count.load(), N);
-        for (std::size_t i = 0; i < n && slots[i].ready.load(std::memory_order_acquire); ++i)
+        for (std::size_t i = from; i < n && slots[i].ready.load(std::memory_order_acquire); ++i)
             result.push_back(slots[i].value);
         return result;
     }
