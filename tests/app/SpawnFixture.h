@@ -26,11 +26,13 @@ protected:
         return std::make_unique<AppLauncher>(ZV_APP_PATH, environment, output.path());
     }
 
-    // SIGTERM ends the program with exit code 0 and no sanitizer report.
+    // SIGTERM ends the program with exit code 0 and no sanitizer report. The
+    // wait only fails a hang: the sanitizers' exit checks take seconds on a
+    // busy machine.
     void expectCleanExit(AppLauncher& app)
     {
         app.signal(SIGTERM);
-        EXPECT_EQ(app.waitForExit(std::chrono::seconds(10)), std::optional<int>(0));
+        EXPECT_EQ(app.waitForExit(std::chrono::seconds(30)), std::optional<int>(0));
         const std::string report = sanitizerReport(app.err());
         EXPECT_TRUE(report.empty()) << report;
     }
