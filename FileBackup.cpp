@@ -58,7 +58,10 @@ std::string create(const std::string& path, std::time_t time)
     if (!copied)
         return {};
     for (int copy = 1; copy <= kMaxSameNameCopies; ++copy) {
-        const std::string backup = stem + (copy == 1 ? "" : "_" + std::to_string(copy)) + extension;
+        std::string backup = stem;
+        if (copy > 1)
+            backup += '_' + std::to_string(copy);
+        backup += extension;
         if (out.commitAsNew(backup))
             return backup;
         if (errno != EEXIST)

@@ -43,8 +43,8 @@ void ZorbVexor::LoadProgFromKX(const std::string& path)
     SynthProgram program;
     std::string curveText;
     // A FIFO or device would block the reader while the audio waits on the
-    // mutex; it counts as a file that cannot be opened.
-    if (isReadableRegularFile(path) && program.loadProgram(path, curveText)) {
+    // mutex; the reader counts it as a file that cannot be opened.
+    if (program.loadProgram(path, curveText)) {
         mProgram = program.getSynthProgram();
         for (int tag = 0; tag < kNumParams; ++tag) {
             double v = program.getParameterValue(static_cast<Synth::eParameterTags>(tag), true);

@@ -103,6 +103,8 @@ std::string DescribeSetting(const char* section, const char* key);
 // outside its key's range is named and read as the key's default.
 int LoadSettings();
 // Writes every field of gState; nothing when this run has no settings file.
+// A write that fails says so in one line ("settings file: cannot write PATH:
+// REASON") and leaves gState as it is.
 void UpdateINI();
 
 // ---------------------------------------------------------------------------

@@ -140,6 +140,16 @@ void readSettings(AppState& state, const char* path)
     }
 }
 
+// Why a write to the settings file failed, from the error it left: as at
+// start-up, something else than a file at its name is "not a regular file".
+std::string writeFailure(const char* path, int error)
+{
+    struct stat info {};
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        return "not a regular file";
+    return std::strerror(error);
+}
+
 void replaceRecord(AppState*& record)
 {
     delete record;
@@ -217,7 +227,12 @@ void UpdateINI()
             value = (*gState).*key.text;
         entries[i] = {.section = key.section, .key = key.key, .value = value};
     }
-    WritePrivateProfileStrings(entries, gINIPath);
+    // The record stays as it is, so the choices hold for this run; the file
+    // is tried again at the next write.
+    if (!WritePrivateProfileStrings(entries, gINIPath)) {
+        const int error = errno;
+        std::printf("settings file: cannot write %s: %s\n", gINIPath, writeFailure(gINIPath, error).c_str());
+    }
 }
 
 void AssignAppState(AppState& destination, const AppState& source)

@@ -9,6 +9,7 @@
 // idle's: the guard keeps a decaying tail no dearer than silence.
 #include "BenchReport.h"
 #include "BenchSong.h"
+#include "FileOpen.h"
 #include "MidiFileReader.h"
 #include "RenderDriver.h"
 #include "ZorbVexor.h"
@@ -17,7 +18,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,9 +56,12 @@ double threadCpuSeconds()
 // Resident pages of the process, in MiB.
 double residentMiB()
 {
-    std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
-    statm >> size >> resident;
+    if (std::FILE* statm = OsFile::openRegularFile("/proc/self/statm")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 

@@ -35,8 +35,10 @@ std::string fileFilter(const std::string& extensions)
     std::string name;
     std::string pattern;
     for (const auto& extension : list) {
-        name += (name.empty() ? "" : "/") + upper(extension);
-        pattern += (pattern.empty() ? "" : ",") + extension;
+        name += name.empty() ? "" : "/";
+        name += upper(extension);
+        pattern += pattern.empty() ? "" : ",";
+        pattern += extension;
     }
     if (std::any_of(list.begin(), list.end(), isProgramExtension))
         name = "Program";

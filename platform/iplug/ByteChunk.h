@@ -20,8 +20,9 @@ public:
     int PutBytes(const void* src, int n)
     {
         if (n > 0) {
-            const auto* bytes = static_cast<const uint8_t*>(src);
-            mBytes.insert(mBytes.end(), bytes, bytes + n);
+            const std::size_t at = mBytes.size();
+            mBytes.resize(at + static_cast<std::size_t>(n));
+            std::memcpy(mBytes.data() + at, src, static_cast<std::size_t>(n));
         }
         return Size();
     }

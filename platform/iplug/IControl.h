@@ -80,7 +80,9 @@ public:
     void Hide(bool hide);
     bool IsHidden() const { return mHidden; }
 
-    void SetTooltip(const char* tooltip) { mTooltip = tooltip ? tooltip : ""; }
+    // Built, then moved in: a short literal assigned straight to the string
+    // gives GCC 12 a false -Wrestrict once this is inlined (its bug 105329).
+    void SetTooltip(const char* tooltip) { mTooltip = std::string(tooltip ? tooltip : ""); }
     const std::string& GetTooltip() const { return mTooltip; }
 
     // -1: a double click leaves the value alone.

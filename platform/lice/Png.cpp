@@ -1,5 +1,7 @@
 #include "Png.h"
 
+#include "FileOpen.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -198,7 +200,8 @@ std::optional<Surface> decodePng(const unsigned char* bytes, size_t size, std::s
 
 std::optional<Surface> loadPng(const std::string& path, std::string* reason)
 {
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // Only a regular file: a FIFO, device or folder is refused at once.
+    FILE* file = OsFile::openRegularFile(path);
     if (!file) {
         if (reason)
             *reason = "cannot open " + path + ": " + std::strerror(errno);

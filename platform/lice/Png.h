@@ -13,7 +13,8 @@ constexpr int kPngMaxSide = 16384;
 constexpr long kPngMaxPixels = 64L * 1024 * 1024;
 
 // Any PNG colour type and depth, interlaced or not, decoded to straight RGBA and
-// premultiplied into a surface. A malformed, truncated or oversized file gives
+// premultiplied into a surface. A malformed, truncated or oversized file, or
+// anything but a regular file (refused without being waited on), gives
 // nothing, and `reason` (when given) says why.
 std::optional<Surface> loadPng(const std::string& path, std::string* reason = nullptr);
 std::optional<Surface> decodePng(const unsigned char* bytes, size_t size, std::string* reason = nullptr);

@@ -193,7 +193,7 @@ bool WritePrivateProfileStrings(std::span<const PrivateProfileEntry> entries, co
         else if (place.sectionEnd)
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.sectionEnd) + 1, std::move(line));
         else {
-            lines.push_back("[" + std::string(entry.section) + "]");
+            lines.push_back('[' + std::string(entry.section) + ']');
             lines.push_back(std::move(line));
         }
     }

@@ -179,7 +179,7 @@ INT_PTR SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     if (const char* name = messageName(msg)) {
         std::string entry = name;
         if (msg == WM_COMMAND)
-            entry += "(" + std::to_string(LOWORD(wParam)) + ", " + std::to_string(HIWORD(wParam)) + ")";
+            entry += '(' + std::to_string(LOWORD(wParam)) + ", " + std::to_string(HIWORD(wParam)) + ")";
         SWELL_Backend().note(entry);
     }
     return window->proc(window, msg, wParam, lParam);

@@ -45,6 +45,27 @@ TEST_F(AppSettings, FirstStartMakesTheFoldersAndWritesTheDefaults)
     EXPECT_STREQ(gINIPath, settingsPath(home).c_str());
 }
 
+// A file that can be used but not written (a link to a folder that is gone):
+// the start-up's write says so in one line, and the run keeps the file's path.
+TEST_F(AppSettings, AFailedWriteAtStartUpIsSaid)
+{
+    writeSettings(home, "");
+    const std::string file = settingsPath(home);
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(home.file("gone/settings.ini"), file);
+    std::string out;
+    {
+        StdoutCapture capture;
+        EXPECT_EQ(load(), 0);
+        out = capture.text();
+    }
+    const std::string line = "settings file: cannot write " + file + ": No such file or directory\n";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find("settings file:"), out.rfind("settings file:")) << "once:\n" << out;
+    EXPECT_STREQ(gINIPath, file.c_str());
+    EXPECT_FALSE(std::filesystem::exists(home.file("gone")));
+}
+
 TEST_F(AppSettings, AFileWithOnlyTheDriverIsCompleted)
 {
     writeSettings(home, "[audio]\ndriver=0\n");

@@ -145,6 +145,63 @@ TEST_F(MainWindow, PreferencesWriteTheFileOnlyAfterOk)
     EXPECT_NE(fileText().find("[audio]\nindev=system\n"), std::string::npos) << fileText();
 }
 
+// The settings folder spoilt after start-up (no permissions: tests may run as
+// root). OK says so in the start-up's one line, and the choice holds for this
+// run; once the folder is back, the next OK writes it.
+TEST_F(MainWindow, AnOkThatCannotWriteTheFileSaysSoAndTheChoiceHolds)
+{
+    launch(makeTestPlug);
+    const std::string folder = home.file("Library/Application Support/ZorbVexor");
+    const std::string file = settingsPath(home);
+    const struct {
+        const char* name;
+        bool folderIsAFile;
+        const char* reason;
+    } rows[] = {
+        {"a regular file in place of the folder", true, "Not a directory"},
+        {"a folder in place of the file", false, "not a regular file"},
+    };
+    int channel = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(folder);
+        if (row.folderIsAFile)
+            writeFile(folder, {'x'});
+        else
+            std::filesystem::create_directories(file);
+        ++channel;
+        SwellHeadless::queueScript({pick(kMidiInputChannelCombo, channel), click(IDOK)});
+        std::string out;
+        {
+            StdoutCapture capture;
+            SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
+            out = capture.text();
+        }
+        const std::string line = "settings file: cannot write " + file + ": " + row.reason + "\n";
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(out.find("settings file:"), out.rfind("settings file:")) << "once:\n" << out;
+        EXPECT_EQ(gState->midiInputChannel, channel);
+        SwellHeadless::queueScript(
+            {run([&](HWND dialog) { EXPECT_EQ(selection(dialog, kMidiInputChannelCombo), channel); }),
+             click(IDCANCEL)});
+        {
+            StdoutCapture quiet;
+            SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
+        }
+        EXPECT_EQ(gState->midiInputChannel, channel);
+    }
+
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SwellHeadless::queueScript({click(IDOK)});
+    {
+        StdoutCapture out;
+        SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
+        EXPECT_EQ(out.text().find("settings file:"), std::string::npos) << out.text();
+    }
+    EXPECT_NE(fileText().find("inchan=" + std::to_string(channel) + "\n"), std::string::npos) << fileText();
+}
+
 TEST_F(MainWindow, QuitAndCloseTakeTheWindowFirst)
 {
     for (auto [msg, command] : {std::pair{WM_COMMAND, kCommandQuit}, std::pair{WM_CLOSE, 0}}) {

@@ -34,7 +34,7 @@ long differingProbePixels(const lice::Surface& screen, ScreenPoint origin, const
                 const lice::Color seen = screen.pixel(origin.x + x, origin.y + y);
                 const lice::Color drawn = render.pixel(x, y);
                 if (!near(seen, drawn, 2) && count++ == 0)
-                    *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + describe(seen) +
+                    *first = '(' + std::to_string(x) + ", " + std::to_string(y) + ") shows " + describe(seen) +
                              ", rendered " + describe(drawn);
             }
     return count;

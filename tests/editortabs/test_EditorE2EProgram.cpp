@@ -54,7 +54,7 @@ Comparison compare(const lice::Surface& screen, ScreenPoint origin, const lice::
             const lice::Color seen = screen.pixel(origin.x + x, origin.y + y);
             const lice::Color drawn = reference.pixel(x, y);
             if (!near(seen, drawn, kTolerance) && c.differing++ == 0)
-                c.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " + describe(seen) +
+                c.first = '(' + std::to_string(x) + ", " + std::to_string(y) + ") shows " + describe(seen) +
                     ", rendered " + describe(drawn);
         }
     return c;

@@ -134,7 +134,7 @@ public:
             const auto found = byPointer.find(&c);
             mNames.push_back(found != byPointer.end()
                                  ? found->second
-                                 : "#" + std::to_string(i) + " " + className(c) + " tag " +
+                                 : '#' + std::to_string(i) + " " + className(c) + " tag " +
                                        std::to_string(c.ParamIdx()));
         }
     }

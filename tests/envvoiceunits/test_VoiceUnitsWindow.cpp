@@ -25,7 +25,7 @@ long differingPixels(const lice::Surface &screen, ScreenPoint origin,
       const lice::Color seen = screen.pixel(origin.x + x, origin.y + y);
       const lice::Color drawn = render.pixel(x, y);
       if (!near(seen, drawn, 2) && count++ == 0)
-        *first = "(" + std::to_string(x) + ", " + std::to_string(y) +
+        *first = '(' + std::to_string(x) + ", " + std::to_string(y) +
                  ") shows " + describe(seen) + ", rendered " + describe(drawn);
     }
   return count;

@@ -94,7 +94,7 @@ TEST(IPlugBase, PresetSlotsFillInOrderUntilFull)
     FrameworkTestPlug plug;
     for (int i = 0; i < 128; ++i) {
         ByteChunk chunk = chunkHolding(i);
-        ASSERT_TRUE(plug.MakePresetFromChunk(("P" + std::to_string(i)).c_str(), &chunk));
+        ASSERT_TRUE(plug.MakePresetFromChunk(('P' + std::to_string(i)).c_str(), &chunk));
     }
     ByteChunk extra = chunkHolding(999);
     EXPECT_FALSE(plug.MakePresetFromChunk("extra", &extra));

@@ -126,7 +126,7 @@ TEST_F(FileBackupTest, NoBackup)
     // Every name of the second taken: no backup, nothing replaced.
     const std::string full = make("Full.kx", "full");
     for (int copy = 1; copy <= FileBackup::kMaxSameNameCopies; ++copy)
-        make("Full_20240131_214507" + (copy == 1 ? std::string() : "_" + std::to_string(copy)) + ".kx", "old");
+        make("Full_20240131_214507" + (copy == 1 ? std::string() : '_' + std::to_string(copy)) + ".kx", "old");
     EXPECT_EQ(FileBackup::create(full, at()), "");
     EXPECT_EQ(readText(dir.file("Full_20240131_214507_99.kx")), "old");
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <cstring>
@@ -71,9 +72,10 @@ TEST_F(StateChunk, PositionsAndTrailingBytes)
     EXPECT_EQ(restore(plug(), state), 10552);
     EXPECT_EQ(stateOf(plug()), state);
 
-    Bytes shifted(8, 0xAB);
-    shifted.insert(shifted.end(), state.begin(), state.end());
-    shifted.insert(shifted.end(), 5, 0xCD);
+    // Eight bytes before the state and five after it.
+    Bytes shifted(8 + state.size() + 5, 0xAB);
+    std::copy(state.begin(), state.end(), shifted.begin() + 8);
+    std::fill(shifted.end() - 5, shifted.end(), 0xCD);
     ASSERT_TRUE(plug().RestorePreset(0));
     EXPECT_EQ(restore(plug(), shifted, 8), 10560);
     EXPECT_EQ(stateOf(plug()), state);

@@ -1,11 +1,18 @@
 // Every file writer of the program against targets that could block it or
 // lose the old file: a FIFO, a write cut short by a file-size limit, and a
-// symbolic link.
+// symbolic link. Every file reader against what is no regular file.
 
+#include "DistortionFixture.h"
+#include "FifoRelease.h"
 #include "FileBackup.h"
+#include "MidiFileReader.h"
+#include "PlugConfig.h"
+#include "Png.h"
 #include "PrivateProfile.h"
+#include "SynthProgram.h"
 #include "TempDir.h"
 #include "WaveFile.h"
+#include "WaveformProvider.h"
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -119,37 +126,6 @@ std::string oldContent()
     return text;
 }
 
-bool finished(const std::future<bool>& f) { return !f.valid() || f.wait_for(0s) == std::future_status::ready; }
-
-// A writer that blocks on the FIFO is let go when this ends, so that it
-// fails the test instead of hanging it.
-class FifoRelease {
-public:
-    FifoRelease(std::string path, std::function<bool()> writersDone)
-        : mPath(std::move(path)), mWritersDone(std::move(writersDone))
-    {
-        // A writer let go finds no reader once this closes: an error, not
-        // a signal.
-        std::signal(SIGPIPE, SIG_IGN);
-    }
-    ~FifoRelease()
-    {
-        // Reader and writer at once, which wakes an open of either kind.
-        while (!mWritersDone()) {
-            const int fd = ::open(mPath.c_str(), O_RDWR | O_NONBLOCK);
-            std::this_thread::sleep_for(10ms);
-            if (fd >= 0)
-                ::close(fd);
-        }
-    }
-    FifoRelease(const FifoRelease&) = delete;
-    FifoRelease& operator=(const FifoRelease&) = delete;
-
-private:
-    std::string mPath;
-    std::function<bool()> mWritersDone;
-};
-
 // The writer's result in a child process whose files may grow to at most
 // kFileSizeLimit bytes; nothing when the child did not end normally.
 std::optional<bool> resultUnderSizeLimit(const FileWriter& writer, const std::string& path)
@@ -178,19 +154,13 @@ TEST(WriteTargets, AFifoIsRefusedAtOnceAndLeftAsItWas)
         ASSERT_TRUE(dir.ok());
         const std::string path = dir.file(writer.fileName);
         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        bool result = true;
-        {
-            std::future<bool> done;
-            FifoRelease release(path, [&] { return finished(done); });
-            done = std::async(std::launch::async, [&] { return writer.write(path); });
-            if (done.wait_for(kAtOnce) != std::future_status::ready) {
-                ADD_FAILURE() << writer.name << " blocks on a FIFO";
-                continue;
-            }
-            result = done.get();
+        const std::optional<bool> result = resultWithin(path, kAtOnce, [&] { return writer.write(path); });
+        if (!result) {
+            ADD_FAILURE() << writer.name << " blocks on a FIFO";
+            continue;
         }
         if (writer.reports) {
-            EXPECT_FALSE(result) << writer.name;
+            EXPECT_FALSE(*result) << writer.name;
         }
         struct stat info {};
         ASSERT_EQ(::lstat(path.c_str(), &info), 0) << writer.name;
@@ -269,5 +239,90 @@ TEST(WriteTargets, ALinkIsWrittenThroughAndKept)
         EXPECT_NE(written, old) << writer.name;
         EXPECT_FALSE(written.empty()) << writer.name;
         EXPECT_EQ(namesIn(dir), (std::set<std::string>{real, writer.fileName})) << writer.name;
+    }
+}
+
+// ------------------------------------------------------------------ readers
+
+namespace {
+
+// A refusal takes no time and a blocked open takes forever: this only keeps
+// a reader that blocks from hanging the test.
+constexpr auto kHangCeiling = 30s;
+
+struct FileReader {
+    const char* name;
+    const char* fileName;
+    // True when the reader took something from the file.
+    std::function<bool(const std::string& path)> read;
+};
+
+bool readUserWaveform(const std::string& path)
+{
+    static WaveformProvider provider; // constructed only: the loaders need no table sets
+    std::vector<double> table(Waveforms::kTableLength, 7.0);
+    return provider.LoadWaveform(path.c_str(), table.data(), static_cast<int>(table.size()));
+}
+
+bool readSetting(const std::string& path)
+{
+    char value[64] = "";
+    GetPrivateProfileString("audio", "indev", "(none)", value, sizeof value, path.c_str());
+    return std::string(value) != "(none)";
+}
+
+const std::vector<FileReader>& readers()
+{
+    static const std::vector<FileReader> rows = {
+        {"program text", "a.kx",
+         [](const std::string& p) {
+             SynthProgram program;
+             std::string curve;
+             return program.loadProgram(p, curve);
+         }},
+        {"preset", "a.fxp", [](const std::string& p) { return startedPlug().LoadProgFromFXP(p); }},
+        {"plug-in section", "a.kx", [](const std::string& p) { return PlugConfig().loadConfig(p); }},
+        {"curve CSV", "a.csv", [](const std::string& p) { return makeDistortion()->importLutData(p); }},
+        {"curve WAVE", "a.wav", [](const std::string& p) { return makeDistortion()->importLutDataFromWAVE(p); }},
+        {"user waveform", "user01.raw", readUserWaveform},
+        {"user waveform WAVE", "user01.wav", readUserWaveform},
+        {"settings", "settings.ini", readSetting},
+        {"file to back up", "b.kx",
+         [](const std::string& p) { return !FileBackup::create(p, std::time_t(1700000000)).empty(); }},
+        {"MIDI file", "a.mid", [](const std::string& p) { return Smf::readMidiFile(p, 44100.0).ok; }},
+        {"editor image", "a.png", [](const std::string& p) { return lice::loadPng(p).has_value(); }},
+    };
+    return rows;
+}
+
+// What stands at the reader's path instead of a regular file.
+struct NoRegularFile {
+    const char* name;
+    std::function<bool(const std::string& path)> make;
+};
+
+const NoRegularFile kNoRegularFiles[] = {
+    {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }},
+    {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+    {"a link to a device", [](const std::string& p) { return ::symlink("/dev/null", p.c_str()) == 0; }},
+};
+
+} // namespace
+
+TEST(ReadTargets, WhatIsNoRegularFileIsRefusedAtOnceAsAMissingFileIs)
+{
+    startedPlug(); // built before anything is timed
+    for (const auto& reader : readers()) {
+        TempDir dir;
+        ASSERT_TRUE(dir.ok());
+        const bool missing = reader.read(dir.file(reader.fileName));
+        for (const auto& kind : kNoRegularFiles) {
+            SCOPED_TRACE(std::string(reader.name) + ", " + kind.name);
+            const std::string path = dir.file(std::string(kind.name) + "_" + reader.fileName);
+            ASSERT_TRUE(kind.make(path));
+            const std::optional<bool> result = resultWithin(path, kHangCeiling, [&] { return reader.read(path); });
+            ASSERT_TRUE(result.has_value()) << "blocks";
+            EXPECT_EQ(*result, missing);
+        }
     }
 }

@@ -79,7 +79,7 @@ protected:
                 for (int x = area.L; x < area.R; ++x) {
                     const lice::Color seen = screen.pixel(origin.x + x, origin.y + y);
                     if (!near(seen, render.pixel(x, y), 2) && count++ == 0)
-                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                        first = '(' + std::to_string(x) + ", " + std::to_string(y) + ")";
                 }
             return count;
         };

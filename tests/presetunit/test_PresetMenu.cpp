@@ -20,7 +20,10 @@ const std::vector<std::string> kGroupTitles{"Basic Kicks",  "Hardcore Kicks",   
 std::string numberOf(int i)
 {
     const int n = i + 1;
-    return (n < 10 ? "0" : "") + std::to_string(n) + ": ";
+    std::string text = n < 10 ? "0" : "";
+    text += std::to_string(n);
+    text += ": ";
+    return text;
 }
 
 // (submenu, item) of every checked item.

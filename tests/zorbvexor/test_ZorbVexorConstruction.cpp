@@ -1,11 +1,19 @@
+#include "FifoRelease.h"
+#include "PlugRun.h" // the binary runs in a folder of its own
 #include "SameBits.h"
+#include "ScopedEnvironment.h"
 #include "SynthProgram.h"
+#include "WaveformProvider.h"
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -182,4 +190,42 @@ TEST_F(ZorbVexorConstruction, TabsSetTheVisibleTab)
     EXPECT_EQ(config.visibleTabIndex(), kAboutTab);
     plug->onPlugTab();
     EXPECT_EQ(config.visibleTabIndex(), kPlugTab);
+}
+
+// A FIFO among the user waveforms of the working folder, with no writer:
+// the plug-in is built as with no file there, and a note plays. A plug-in
+// that waits on the FIFO is let go after the ceiling, which only keeps the
+// test from hanging.
+TEST(UserWaveformFifo, ThePlugInIsBuiltAndANoteRenders)
+{
+    using namespace std::chrono_literals;
+    const ScopedEnvironment relative(WaveformProvider::kEnvWorkingDirectory, nullptr);
+    std::filesystem::create_directories("waveforms");
+    const std::string fifo = std::filesystem::absolute("waveforms/user01.raw").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Removal {
+        ~Removal() { std::filesystem::remove_all("waveforms"); }
+    } removal;
+
+    struct Took {
+        double peak;
+        double cpuSeconds;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<Took> took = resultWithin(fifo, 30s, [] {
+        timespec cpu{};
+        auto plug = Access::make();
+        Access::start(*plug, 44100.0, 64);
+        PlugRun run(*plug, 64);
+        run.noteOn(48);
+        const double peak = run.seconds(0.25);
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return Took{peak, static_cast<double>(cpu.tv_sec) + 1e-9 * static_cast<double>(cpu.tv_nsec)};
+    });
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(took.has_value()) << "the plug-in waits on the FIFO";
+    EXPECT_GT(took->peak, 0.01) << "no note";
+    RecordProperty("cpu_seconds", std::to_string(took->cpuSeconds));
+    RecordProperty("wall_seconds", std::to_string(wall.count()));
+    std::printf("built and played in %.2f s CPU, %.2f s wall\n", took->cpuSeconds, wall.count());
 }

@@ -9,10 +9,12 @@
 // against that floor, so a near-zero crossing does not count as a large
 // relative error) and fails above the tolerance (default 1e-9).
 #include "NumberText.h"
+#include "RegularFile.h"
 #include "VoiceEngineRig.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -97,16 +99,20 @@ bool save(const Render& r, const std::string& path)
 
 bool load(const std::string& path, std::vector<double>& data)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    // A FIFO, device or folder is refused at once, as a missing file is.
+    std::FILE* in = Kraxwerke::openRegularFile(path);
+    if (in == nullptr)
         return false;
-    const std::streamsize bytes = in.tellg();
-    if (bytes < 0 || bytes % static_cast<std::streamsize>(kBuses * sizeof(double)) != 0)
-        return false;
-    data.resize(static_cast<std::size_t>(bytes) / sizeof(double));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(data.data()), bytes);
-    return static_cast<bool>(in);
+    long bytes = -1;
+    if (std::fseek(in, 0, SEEK_END) == 0)
+        bytes = std::ftell(in);
+    bool read = false;
+    if (bytes >= 0 && bytes % static_cast<long>(kBuses * sizeof(double)) == 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+        data.resize(static_cast<std::size_t>(bytes) / sizeof(double));
+        read = std::fread(data.data(), sizeof(double), data.size(), in) == data.size();
+    }
+    std::fclose(in);
+    return read;
 }
 
 std::string text(double v)

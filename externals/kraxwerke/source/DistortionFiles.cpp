@@ -198,9 +198,6 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
 {
     if (mCurrent == nullptr)
         return false;
-    // Refused before the reader opens it, which would block on a FIFO.
-    if (!isReadableRegularFile(path))
-        return false;
     WaveFile file(path);
     if (!file.loadData() || file.getSamples().empty())
         return false;

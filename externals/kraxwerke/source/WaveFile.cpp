@@ -3,6 +3,7 @@
 #include "DspConstants.h"
 #include "NumberText.h"
 #include "FileReplace.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 
 #include <cmath>
@@ -243,11 +244,11 @@ WaveFile::WaveFile(const std::string& path, uint16_t numChannels) : mPath(path),
 
 bool WaveFile::loadData()
 {
-    std::FILE* f = std::fopen(mPath.c_str(), "rb");
+    // Only a regular file: a FIFO, device or folder is refused at once.
+    std::FILE* f = openRegularFile(mPath);
     if (!f)
         return false;
-    // The size is checked before anything is allocated: a directory opened
-    // as a file reports 2^63 - 1.
+    // The size is checked before anything is allocated.
     int64_t size = -1;
     if (fseeko(f, 0, SEEK_END) == 0)
         size = static_cast<int64_t>(ftello(f));

@@ -47,7 +47,8 @@ public:
     WaveFile(const std::string& path, uint16_t numChannels);
     ~WaveFile() = default;
 
-    // On failure nothing changes. The stored rate and channel count are kept.
+    // On failure nothing changes; anything but a regular file is refused
+    // without being waited on. The stored rate and channel count are kept.
     bool loadData();
     bool saveData();
 

@@ -4,6 +4,7 @@
 #include "NumberText.h"
 #include "OscillatorShared.h"
 #include "PolyBLEP.h"
+#include "RegularFile.h"
 #include "ResampleCycle.h"
 #include "TextFile.h"
 #include "WaveFile.h"
@@ -297,7 +298,9 @@ bool WaveformProvider::LoadWaveformRAW(const char* path, double* table, int n)
 {
     if (!path || !table || n <= 0 || n > kN)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
+    // A FIFO, device or folder counts as a missing file: a plain open of a
+    // FIFO would block the plug-in's constructor for good.
+    std::FILE* file = openRegularFile(path);
     if (!file)
         return false;
     long long size = -1;
@@ -307,7 +310,6 @@ bool WaveformProvider::LoadWaveformRAW(const char* path, double* table, int n)
         std::fclose(file);
         return false;
     }
-    // Nothing is sized by the reported size: a directory reports a huge one.
     const long long m = size / 8;
     const std::size_t count = static_cast<std::size_t>(std::min<long long>(m, n));
     double* s = mScratch->data();

@@ -81,7 +81,8 @@ public:
     // Appends the program section to out.
     void writeProgram(std::string& out, const std::string& curveText, const std::string& waveText) const;
     // False, with nothing changed, for a file that cannot be opened or holds
-    // nothing of a program. curveText receives the curve line, if any.
+    // nothing of a program; anything but a regular file is refused without
+    // being waited on. curveText receives the curve line, if any.
     bool loadProgram(const std::string& path, std::string& curveText);
     bool readProgram(std::istream& in, std::string& curveText);
 

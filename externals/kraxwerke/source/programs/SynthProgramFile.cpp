@@ -6,16 +6,18 @@
 #include "FilterUti.h"
 #include "NumberText.h"
 #include "ProgramFile.h"
+#include "RegularFile.h"
 #include "TextFile.h"
 #include "Utf8Text.h"
 #include "WaveformProvider.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <memory>
+#include <streambuf>
 
 namespace Kraxwerke {
 
@@ -129,6 +131,39 @@ private:
     std::size_t mEnd = 0;
     std::size_t mTotal = 0;
     bool mCapped = false;
+};
+
+// An input stream's buffer over a file opened as a regular file only. It
+// holds at most one byte itself: reads of a block go straight to the file.
+class FileReadBuffer final : public std::streambuf {
+public:
+    explicit FileReadBuffer(std::FILE* file) : mFile(file) {}
+
+private:
+    int_type underflow() override
+    {
+        if (std::fread(&mByte, 1, 1, mFile) != 1)
+            return traits_type::eof();
+        setg(&mByte, &mByte, &mByte + 1);
+        return traits_type::to_int_type(mByte);
+    }
+
+    std::streamsize xsgetn(char* out, std::streamsize count) override
+    {
+        std::streamsize taken = 0;
+        if (count > 0 && gptr() < egptr()) {
+            *out = *gptr();
+            gbump(1);
+            taken = 1;
+        }
+        if (count > taken)
+            taken += static_cast<std::streamsize>(
+                std::fread(out + taken, 1, static_cast<std::size_t>(count - taken), mFile));
+        return taken;
+    }
+
+    std::FILE* mFile;
+    char mByte = 0;
 };
 
 // "key = value;": the value runs from two characters after the first "="
@@ -248,10 +283,16 @@ bool SynthProgram::loadProgram(const std::string& path, std::string& curveText)
 {
     if (path.empty())
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    // A FIFO, device or folder is refused at once: the caller may hold the
+    // plug-in's mutex, which the audio thread waits on.
+    std::FILE* file = openRegularFile(path);
+    if (file == nullptr)
         return false;
-    return readProgram(in, curveText);
+    FileReadBuffer buffer(file);
+    std::istream in(&buffer);
+    const bool read = readProgram(in, curveText);
+    std::fclose(file);
+    return read;
 }
 
 bool SynthProgram::readProgram(std::istream& in, std::string& curveText)
