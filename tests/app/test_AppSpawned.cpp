@@ -145,6 +145,10 @@ TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
     EXPECT_EQ(afterReport.rfind("audio: ", 0), 0u) << "after the report:\n" << afterReport;
     EXPECT_EQ(std::count(afterReport.begin(), afterReport.end(), '\n'), 1) << "after the report:\n" << afterReport;
     EXPECT_EQ(repeatedLines(err), std::vector<std::string>{}) << err;
+    // Nor did the library handle the loss itself, which it says on standard
+    // error: it closed the stream from a thread of its own, racing the
+    // program's use of it.
+    EXPECT_EQ(err.find("RtApiJack"), std::string::npos) << err;
     EXPECT_EQ(sanitizerReport(err), "");
 }
 
