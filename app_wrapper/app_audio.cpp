@@ -3,11 +3,14 @@
 #include "ScopedFlushDenormals.h"
 #include "app_shell_print.h"
 
+#include <jack/jack.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -21,6 +24,9 @@ constexpr unsigned int kMaxSignalVectorSize = 8192;
 constexpr std::size_t kMaxSignalVectorDigits = 5;
 // No buffer for this long means the device or the server is gone.
 constexpr std::chrono::seconds kStalledStreamTime{2};
+// Longer than any callback, also on a busy machine; a ceiling against a
+// plug-in that never returns.
+constexpr std::chrono::seconds kCallbackReturnTime{2};
 
 constexpr char kProbeFailedDevice[] = "Generic Low Latency ASIO Driver";
 
@@ -50,6 +56,18 @@ void recordDuration(Clock::time_point start)
     }
 }
 
+// Set by libjack's notification thread when the server shuts the stream's
+// client down; cleared before a stream is opened.
+std::atomic<bool> gServerShutDown{false};
+// True while the audio thread is inside the callback.
+std::atomic<bool> gInCallback{false};
+
+// A shutdown callback runs like a signal handler: it only sets the flag.
+void serverShutDown(jack_status_t /*code*/, const char* /*reason*/, void* /*arg*/)
+{
+    gServerShutDown.store(true);
+}
+
 // The main thread's watch over a running stream.
 struct StreamWatch {
     bool active = false;
@@ -75,6 +93,25 @@ void deactivatePlug()
 {
     if (gPluginInstance)
         gPluginInstance->OnActivate(false);
+}
+
+// Ends a running stream at once. Never with stopStream, which waits for the
+// callback to play out a last buffer: with the server gone it never does.
+// Not while the callback runs either: with the server gone, libjack cancels
+// its process thread (asynchronously) without waiting for a cycle to end,
+// and the callback may hold the plug-in's mutex.
+void abortRunningStream()
+{
+    if (!gDAC->isStreamOpen() || !gDAC->isStreamRunning())
+        return;
+    const auto end = Clock::now() + kCallbackReturnTime;
+    while (gInCallback.load() && Clock::now() < end)
+        std::this_thread::yield();
+    try {
+        gDAC->abortStream();
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
+    }
 }
 
 unsigned int parseUnsigned(const char* text) { return static_cast<unsigned int>(std::strtoul(text, nullptr, 10)); }
@@ -216,6 +253,7 @@ bool TryToChangeAudioDriverType()
 {
     if (gDAC) {
         if (gDAC->isStreamOpen()) {
+            abortRunningStream();
             gDAC->closeStream();
             deactivatePlug();
         }
@@ -341,17 +379,12 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
     if (!gDAC)
         return false;
     if (gDAC->isStreamOpen()) {
-        if (gDAC->isStreamRunning()) {
-            try {
-                gDAC->abortStream();
-            } catch (const RtAudioError& error) {
-                PrintLibraryError(error);
-            }
-        }
+        abortRunningStream();
         deactivatePlug();
         gDAC->closeStream();
         gWatch.active = false;
     }
+    gServerShutDown.store(false);
 
     RtAudio::StreamParameters outputParameters{.deviceId = outId, .nChannels = channels,
                                                .firstChannel = firstOutputChannel};
@@ -417,6 +450,7 @@ int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, d
                   RtAudioStreamStatus status, void* /*userData*/)
 {
     const auto start = Clock::now();
+    gInCallback.store(true);
     // The fade and the scaling below must not turn a tiny output into a
     // subnormal sample on its way to the device.
     ScopedFlushDenormals flushDenormals;
@@ -456,6 +490,7 @@ int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, d
     gVecElapsed.fetch_add(1, std::memory_order_relaxed);
     gStatistics.buffers.fetch_add(1, std::memory_order_relaxed);
     recordDuration(start);
+    gInCallback.store(false);
     return 0;
 }
 
@@ -463,21 +498,7 @@ void StopAudioStream()
 {
     if (!gDAC)
         return;
-    // Only a running stream is stopped: the library reports stopping any
-    // other as an error.
-    try {
-        // Stopping waits for the stream to play out its last buffer, which a
-        // stalled stream never does: abort it instead, or the program could
-        // not quit after its audio server went away.
-        if (gDAC->isStreamOpen() && gDAC->isStreamRunning()) {
-            if (gWatch.reported)
-                gDAC->abortStream();
-            else
-                gDAC->stopStream();
-        }
-    } catch (const RtAudioError& error) {
-        PrintLibraryError(error);
-    }
+    abortRunningStream();
     deactivatePlug();
     gWatch.active = false;
     reportUnderflows();
@@ -493,23 +514,38 @@ void StopAudioStream()
 void AudioWatchdogTick()
 {
     reportUnderflows();
-    if (!gWatch.active || !gDAC)
+    if (!gWatch.active || gWatch.reported)
         return;
     const unsigned int count = gVecElapsed.load();
     const auto now = Clock::now();
-    if (count != gWatch.lastCount) {
+    const bool shutDown = gServerShutDown.load();
+    if (count != gWatch.lastCount && !shutDown) {
         gWatch.lastCount = count;
         gWatch.lastMove = now;
         return;
     }
-    if (now - gWatch.lastMove < kStalledStreamTime)
+    if (!shutDown && now - gWatch.lastMove < kStalledStreamTime)
         return;
-    if (!gWatch.reported) {
-        std::printf("audio stream stopped: no audio buffers for 2 s (audio device or server gone)\n");
-        gWatch.reported = true;
-    }
-    if (!gDAC->isStreamOpen()) {
-        deactivatePlug();
-        gWatch.active = false;
-    }
+    // Said once; the stream stays as it is until the quit or the user's next
+    // start (Apply or OK), so the program never calls a server that is gone.
+    std::printf("audio stream stopped: %s\n", shutDown ? "the audio server shut the stream down"
+                                                      : "no audio buffers for 2 s (audio device or server gone)");
+    gWatch.reported = true;
+}
+
+bool AudioStreamLost() { return gWatch.active && gWatch.reported; }
+
+// RtAudio's JACK back end registers this for its stream's client, with a
+// callback that starts a thread of its own to close the stream, unjoined and
+// unsynchronised with the program's use of the same stream. That thread's
+// jack_deactivate and jack_client_close cancel libjack's threads
+// asynchronously, the notification thread among them while it still writes
+// RtAudio's message to std::cerr ("terminate called without an active
+// exception"). Defined here, the program's definition is the one the
+// library's call reaches: the notice only sets a flag, as libjack asks of a
+// shutdown callback, and the main thread ends the stream when it quits or
+// starts another.
+extern "C" void jack_on_shutdown(jack_client_t* client, JackShutdownCallback /*callback*/, void* /*arg*/)
+{
+    jack_on_info_shutdown(client, serverShutDown, nullptr);
 }

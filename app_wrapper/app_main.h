@@ -162,8 +162,11 @@ void StopAudioStream();
 
 // Called from the run loop's tick: prints the underflows the audio callback
 // counted since the last tick, one line each, and notices a stream that
-// stopped delivering buffers. Main thread.
+// stopped delivering buffers or whose server shut it down, once. Main thread.
 void AudioWatchdogTick();
+// The stream the last start opened has stopped on its own (reported by the
+// tick); the next OK starts one again even with unchanged settings.
+bool AudioStreamLost();
 
 // ---------------------------------------------------------------------------
 // MIDI

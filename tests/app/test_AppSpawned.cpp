@@ -1,6 +1,10 @@
 #include "SpawnFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -29,7 +33,7 @@ TEST_F(AppNoServer, StaysSilentAndAlive)
 class PrivateServer {
 public:
     explicit PrivateServer(const std::string& outputFolder)
-        : mName(JackTest::uniqueName("zv-loss")),
+        : mName(JackTest::uniqueName("zv-loss")), mOutputFolder(outputFolder),
           mServer("/usr/bin/jackd", {}, outputFolder,
                   {"--no-realtime", "-n", mName, "-d", "dummy", "-r", "44100", "-p", "512"})
     {
@@ -47,19 +51,34 @@ public:
         }
     }
 
+    // jack_wait tries the starting server from a process of its own, so its
+    // failed attempts go to its output file, not the test's; then the back
+    // end's ports, which the program's device list needs.
     bool waitUntilUp()
     {
+        AppLauncher wait("/usr/bin/jack_wait", {}, mOutputFolder,
+                         {"-s", mName, "-n", JackTest::uniqueName("zv-wait"), "-w", "-t", "30"});
+        if (wait.waitForExit(40s) != std::optional<int>(0))
+            return false;
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
-        return JackTest::waitFor([] { return JackTest::Client().ok(); }, 10s);
+        const JackTest::Client client;
+        return JackTest::waitFor(
+            [&] { return client.portExists("system:capture_2") && client.portExists("system:playback_2"); }, 30s);
     }
-    // True once a stream feeds the server's playback: the program connects
-    // its ports only when its stream starts.
+    // True once the program's stream has connected all the back end's ports,
+    // the last step of its start.
     bool isPlaying() const
     {
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         const JackTest::Client client;
-        jack_port_t* playback = client.ok() ? jack_port_by_name(client.get(), "system:playback_1") : nullptr;
-        return playback && jack_port_connected(playback) > 0;
+        if (!client.ok())
+            return false;
+        for (const char* name : {"system:capture_1", "system:capture_2", "system:playback_1", "system:playback_2"}) {
+            jack_port_t* port = jack_port_by_name(client.get(), name);
+            if (!port || jack_port_connected(port) == 0)
+                return false;
+        }
+        return true;
     }
     void stop()
     {
@@ -71,13 +90,36 @@ public:
 
 private:
     std::string mName;
+    std::string mOutputFolder;
     AppLauncher mServer;
 };
 
+// Each line that appears more than once, blank lines and rules aside.
+std::vector<std::string> repeatedLines(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find_first_not_of("- ") != std::string::npos)
+            ++counts[line];
+    std::vector<std::string> repeated;
+    for (const auto& [line, count] : counts)
+        if (count > 1)
+            repeated.push_back(line);
+    return repeated;
+}
+
 using AppServerLoss = SpawnTest;
 
-TEST_F(AppServerLoss, IsReportedAndTheProgramQuitsCleanly)
+// After the loss the program says so once and then nothing until the quit:
+// no second report, no retry of the server that could print, no message of
+// the audio library over and over. The window is longer than the 2 s
+// without buffers after which the program reports a stalled stream, the
+// slowest rule that could say it again; no state marks that nothing happens.
+TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
 {
+    constexpr auto kQuietWindow = 3s;
+    constexpr char kStopped[] = "audio stream stopped:";
     PrivateServer server(output.path());
     ASSERT_TRUE(server.waitUntilUp());
     writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
@@ -86,12 +128,28 @@ TEST_F(AppServerLoss, IsReportedAndTheProgramQuitsCleanly)
     // Stopped before the stream has started, the server makes the start fail
     // instead: that is not the loss this test is about.
     ASSERT_TRUE(JackTest::waitFor([&] { return server.isPlaying(); }, 30s)) << app->out();
-    std::this_thread::sleep_for(500ms);
     server.stop();
-    EXPECT_TRUE(app->waitForOutput("audio stream stopped:", 10s)) << app->out();
-    std::this_thread::sleep_for(2s);
-    EXPECT_TRUE(app->running());
-    expectCleanExit(*app);
+    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    std::this_thread::sleep_for(kQuietWindow);
+    ASSERT_TRUE(app->running()) << app->out();
+
+    // A termination signal ends it as with the server alive: the stream's
+    // summary, exit code 0, no sanitizer report.
+    app->signal(SIGTERM);
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();
+    const std::string out = app->out();
+    const std::string err = app->err();
+    const auto stopped = out.find(kStopped);
+    ASSERT_NE(stopped, std::string::npos) << out;
+    const std::string afterReport = out.substr(out.find('\n', stopped) + 1);
+    EXPECT_EQ(afterReport.rfind("audio: ", 0), 0u) << "after the report:\n" << afterReport;
+    EXPECT_EQ(std::count(afterReport.begin(), afterReport.end(), '\n'), 1) << "after the report:\n" << afterReport;
+    EXPECT_EQ(repeatedLines(err), std::vector<std::string>{}) << err;
+    // Nor did the library handle the loss itself, which it says on standard
+    // error: it closed the stream from a thread of its own, racing the
+    // program's use of it.
+    EXPECT_EQ(err.find("RtApiJack"), std::string::npos) << err;
+    EXPECT_EQ(sanitizerReport(err), "");
 }
 
 } // namespace
