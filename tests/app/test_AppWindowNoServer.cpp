@@ -1,4 +1,4 @@
-#include "SpawnFixture.h"
+#include "WindowSpawnFixture.h"
 #include "AppWindow.h"
 #include "XScreen.h"
 
@@ -10,15 +10,8 @@ using namespace std::chrono_literals;
 
 // The program with its window on the test's X server and no audio server at
 // all, driven as a user drives it.
-class AppWindowNoServer : public SpawnTest {
+class AppWindowNoServer : public WindowSpawnTest {
 protected:
-    void SetUp() override
-    {
-        SpawnTest::SetUp();
-        ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
-        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
-        writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
-    }
 
     std::unique_ptr<AppLauncher> start()
     {

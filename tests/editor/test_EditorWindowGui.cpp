@@ -1,4 +1,4 @@
-#include "SpawnFixture.h"
+#include "WindowSpawnFixture.h"
 #include "AppWindow.h"
 #include "EditorFixture.h"
 #include "XScreen.h"
@@ -40,14 +40,11 @@ long differingProbePixels(const lice::Surface& screen, ScreenPoint origin, const
     return count;
 }
 
-class EditorWindowGui : public SpawnTest {
+class EditorWindowGui : public WindowSpawnTest {
 protected:
     void SetUp() override
     {
-        SpawnTest::SetUp();
-        ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
-        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
-        writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
+        WindowSpawnTest::SetUp();
         std::filesystem::create_directories(ZV_GUI_OUTPUT_DIR);
     }
 

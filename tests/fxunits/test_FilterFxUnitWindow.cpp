@@ -4,7 +4,7 @@
 
 #include "AppWindow.h"
 #include "EditorFixture.h"
-#include "SpawnFixture.h"
+#include "WindowSpawnFixture.h"
 #include "XScreen.h"
 
 #include <filesystem>
@@ -42,14 +42,11 @@ lice::Rect probeArea(ScreenPoint origin)
     return {origin.x + r.l, origin.y + r.t, origin.x + r.r, origin.y + r.b};
 }
 
-class FilterFxUnitWindow : public SpawnTest {
+class FilterFxUnitWindow : public WindowSpawnTest {
 protected:
     void SetUp() override
     {
-        SpawnTest::SetUp();
-        ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
-        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
-        writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
+        WindowSpawnTest::SetUp();
         std::filesystem::create_directories(ZV_GUI_OUTPUT_DIR);
     }
 

@@ -5,7 +5,7 @@
 // and for a tooltip, found from outside, and a plug-in of the test's own
 // whose editor, rendered headless, is what the window must show.
 
-#include "SpawnFixture.h"
+#include "WindowSpawnFixture.h"
 #include "AppWindow.h"
 #include "IGraphics.h"
 #include "UiPresetMenu.h"
@@ -109,14 +109,11 @@ inline bool near(lice::Color a, lice::Color b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-class MenuWindowTest : public SpawnTest {
+class MenuWindowTest : public WindowSpawnTest {
 protected:
     void SetUp() override
     {
-        SpawnTest::SetUp();
-        ASSERT_TRUE(missingWindowTools().empty()) << missingWindowTools();
-        ASSERT_TRUE(waitForDisplay()) << "the X server takes no connections";
-        writeSettings(home, "[audio]\nindev=zv-absent-in\noutdev=zv-absent-out\n");
+        WindowSpawnTest::SetUp();
         std::filesystem::create_directories(ZV_GUI_OUTPUT_DIR);
         ASSERT_NE(reference->GetGUI(), nullptr);
     }
