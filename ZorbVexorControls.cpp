@@ -148,20 +148,21 @@ double IKxModeSwitch::nextValue(double u, bool right) const
     const int top = mNumPositions - 1;
     if (top < 1)
         return u;
-    const double step = 1.0 / top;
+    // The value of a position as the menus write it.
+    const auto at = [this](int position) { return Kraxwerke::selectorValue(position, mNumPositions); };
     const int j = Kraxwerke::selectorIndex(u, top);
     if (mDirection == kKxSwitchUp) {
         if (right)
-            return (j >= mLastPosition ? j : std::min(j + kModeBigStep, mLastPosition)) * step;
+            return at(j >= mLastPosition ? j : std::min(j + kModeBigStep, mLastPosition));
         if (j < mLastPosition)
-            return (j + 1) * step;
+            return at(j + 1);
         return mWrap ? 0.0 : u;
     }
     if (right)
-        return std::max(j - kModeBigStep, 0) * step;
+        return at(std::max(j - kModeBigStep, 0));
     if (j != 0)
-        return (j - 1) * step;
-    return mWrap ? mLastPosition * step : u;
+        return at(j - 1);
+    return mWrap ? at(mLastPosition) : u;
 }
 
 void IKxModeSwitch::OnMouseDown(int /*x*/, int /*y*/, const IMouseMod& mod)

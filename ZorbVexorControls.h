@@ -100,6 +100,10 @@ public:
     // The value a click leaves for the current one.
     double nextValue(double u, bool right) const;
 
+    // The parameter it steps, and the selector's number of positions.
+    int tag() const { return mTag; }
+    int numPositions() const { return mNumPositions; }
+
 private:
     int mTag;
     int mNumPositions;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace fx;
 
@@ -141,6 +142,81 @@ std::vector<lice::Color> crop(IGraphics& g, const IRECT& r)
         for (int x = r.L; x < r.R; ++x)
             pixels.push_back(g.GetSurface().pixel(x, y));
     return pixels;
+}
+
+// The equaliser strip's compartments follow its four value texts: each
+// divider (a black column and a light one right of it) stands at the
+// midpoint between the centres of two neighbouring texts, and the texts at
+// both ends of every band's travel, the widest they show, keep a clear
+// column on either side of every divider.
+TEST_F(EqDelayOutputUnits, StripDividersStandBetweenTheValueTexts)
+{
+    const IRECT strip = control(kEq, 0)->GetRECT();
+    constexpr int kTexts[] = {kEqBassText, kEqMidText, kEqHighText, kDumpExpandText};
+    std::vector<ITextControl*> texts;
+    std::vector<int> dividers;
+    for (const int place : kTexts) {
+        auto* text = dynamic_cast<ITextControl*>(control(kEq, place));
+        ASSERT_NE(text, nullptr);
+        const IRECT& r = text->GetRECT();
+        ASSERT_GE(r.T, strip.T);
+        ASSERT_LE(r.B, strip.B);
+        if (!texts.empty()) {
+            const IRECT& left = texts.back()->GetRECT();
+            dividers.push_back(((left.L + left.R) / 2 + (r.L + r.R) / 2) / 2);
+        }
+        texts.push_back(text);
+    }
+    EXPECT_EQ(dividers, (std::vector<int>{1016, 1066, 1120}));
+    EXPECT_EQ(strip.L, 958);
+
+    // Without texts only the picture shows in the strip; in its middle row
+    // the field is one colour but for the dividers.
+    for (ITextControl* text : texts)
+        text->SetTextFromPlug("");
+    g().RenderAll();
+    const std::vector<lice::Color> blank = crop(g(), strip);
+    const auto at = [&](const std::vector<lice::Color>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>((y - strip.T) * strip.W() + (x - strip.L))];
+    };
+    const int middle = strip.MH();
+    std::vector<int> marked;
+    for (int x = strip.L + 1; x < strip.R - 1; ++x)
+        if (at(blank, x, middle) != at(blank, strip.L + 1, middle))
+            marked.push_back(x);
+    std::vector<int> expected;
+    for (const int d : dividers)
+        expected.insert(expected.end(), {d, d + 1});
+    EXPECT_EQ(marked, expected);
+    // The dark columns the picture has, wherever they are.
+    std::vector<int> drawn;
+    for (std::size_t k = 0; k < marked.size(); k += 2)
+        drawn.push_back(marked[k]);
+
+    const int tags[] = {Tags::kBassAmount, Tags::kMidAmount, Tags::kHighAmount, Tags::kDumpExpand};
+    for (const double value : {0.0, 1.0}) {
+        for (const int tag : tags)
+            plug().SetParameterFromGUI(tag, value);
+        g().tick();
+        g().RenderAll();
+        std::string shown;
+        for (const ITextControl* text : texts) {
+            EXPECT_FALSE(text->GetText().empty());
+            shown += " \"" + text->GetText() + "\"";
+        }
+        const std::vector<lice::Color> written = crop(g(), strip);
+        for (const int d : drawn) {
+            std::string inked;
+            for (int x = d - 1; x <= d + 2; ++x)
+                for (int y = strip.T; y < strip.B; ++y)
+                    if (at(written, x, y) != at(blank, x, y)) {
+                        inked += " " + std::to_string(x);
+                        break;
+                    }
+            EXPECT_EQ(inked, "") << "text ink in the columns beside the divider at " << d << ":" << shown;
+        }
+        ASSERT_TRUE(saveRender(g(), ZV_FX_OUTPUT_DIR, value == 0.0 ? "EqStripAtZero" : "EqStripAtOne")) << shown;
+    }
 }
 
 TEST_F(EqDelayOutputUnits, Render)

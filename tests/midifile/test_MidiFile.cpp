@@ -142,15 +142,53 @@ TEST(MidiFile, MalformedFilesAreRefused)
     }
 }
 
-TEST(MidiFile, TrackRunningPastTheFileIsReadToTheEnd)
+TEST(MidiFile, AFileCutShortIsRefused)
 {
-    const Bytes body = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0};
-    Bytes b = header(6, 0, 1, 480);
+    const Bytes body = {0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
+    const Bytes whole = fileWith(body);
+    ASSERT_TRUE(Smf::readMidi(whole, kRate).ok);
+
+    // Cut between two events, inside an event, and inside the end of track.
+    for (const std::size_t missing : {std::size_t{8}, std::size_t{6}, std::size_t{2}}) {
+        const Bytes cut(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(missing));
+        const Smf::ReadResult r = Smf::readMidi(cut, kRate);
+        EXPECT_FALSE(r.ok) << missing;
+        EXPECT_EQ(r.error, "track 1 cut off: " + std::to_string(missing) + " of its 12 bytes missing");
+        EXPECT_TRUE(r.messages.empty()) << missing;
+    }
+
+    // A declared length far beyond the file, on the only track or the second.
+    Bytes far = header(6, 0, 1, 480);
     const Bytes t = track(body, 4000);
-    b.insert(b.end(), t.begin(), t.end());
-    const Smf::ReadResult r = Smf::readMidi(b, kRate);
+    far.insert(far.end(), t.begin(), t.end());
+    EXPECT_EQ(Smf::readMidi(far, kRate).error, "track 1 cut off: 3988 of its 4000 bytes missing");
+    Bytes second = header(6, 1, 2, 480);
+    const Bytes complete = track(body, static_cast<uint32_t>(body.size()));
+    second.insert(second.end(), complete.begin(), complete.end());
+    second.insert(second.end(), t.begin(), t.end());
+    EXPECT_EQ(Smf::readMidi(second, kRate).error, "track 2 cut off: 3988 of its 4000 bytes missing");
+
+    // A chunk of another kind cut off before the track.
+    Bytes alien = header(6, 0, 1, 480);
+    const Bytes a = {'X', 'F', 'I', 'H', 0, 0, 0, 20, 1, 2, 3};
+    alien.insert(alien.end(), a.begin(), a.end());
+    EXPECT_EQ(Smf::readMidi(alien, kRate).error, "chunk before track 1 cut off: 17 of its 20 bytes missing");
+
+    // The file ends between two tracks, or inside the second's chunk header.
+    Bytes oneOfTwo = header(6, 1, 2, 480);
+    oneOfTwo.insert(oneOfTwo.end(), complete.begin(), complete.end());
+    EXPECT_EQ(Smf::readMidi(oneOfTwo, kRate).error, "file ends after 1 of its 2 tracks");
+    oneOfTwo.insert(oneOfTwo.end(), {'M', 'T', 'r', 'k', 0});
+    EXPECT_EQ(Smf::readMidi(oneOfTwo, kRate).error, "file ends after 1 of its 2 tracks");
+}
+
+TEST(MidiFile, ACompleteTrackWithoutItsEndOfTrackPlays)
+{
+    const Smf::ReadResult r = Smf::readMidi(fileWith({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0}), kRate);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.messages.size(), 2u);
+    ASSERT_EQ(r.messages.size(), 2u);
+    EXPECT_EQ(r.messages[1].status, 0x80);
+    EXPECT_EQ(r.messages[1].frame, 4410) << "96 ticks at 480 per 0.5 s";
 }
 
 TEST(MidiFile, WrittenFileReadsBackFromDisk)

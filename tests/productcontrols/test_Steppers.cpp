@@ -3,12 +3,19 @@
 #include "GraphicsTestUtil.h"
 #include "ParameterTags.h"
 #include "ProductControlsFixture.h"
+#include "SelectorIndex.h"
+#include "UiControls.h"
+#include "UiPresetMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace pc;
@@ -113,6 +120,152 @@ TEST(ModeSwitch, ADoubleClickStepsTwice)
     doubleClick(p.g, kSwitchX + 5, kSwitchY + 5);
     EXPECT_DOUBLE_EQ(p.u, 2.0 / 42);
     EXPECT_EQ(p.plug.changes.size(), 2u);
+}
+
+namespace {
+
+std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+// The index paths of every item a menu offers, one level or two.
+std::vector<std::vector<int>> itemPaths(const std::vector<HeadlessPlatform::MenuItemSnapshot>& menu)
+{
+    std::vector<std::vector<int>> paths;
+    for (int i = 0; i < static_cast<int>(menu.size()); ++i) {
+        const auto& item = menu[static_cast<std::size_t>(i)];
+        if (item.separator)
+            continue;
+        if (!item.submenu) {
+            paths.push_back({i});
+            continue;
+        }
+        for (int k = 0; k < static_cast<int>(item.items.size()); ++k)
+            if (!item.items[static_cast<std::size_t>(k)].separator && !item.items[static_cast<std::size_t>(k)].submenu)
+                paths.push_back({i, k});
+    }
+    return paths;
+}
+
+} // namespace
+
+// Every step button of the synthesizer's editor against the menus of the
+// same editor: for every position j, one step or ten either way from any
+// position leaves in the program record the very bits that the menu writes
+// for the position it lands on, and both are j / (N - 1).
+// The buttons, their numbers of positions and the menus come from the
+// editor itself.
+TEST(ModeSwitch, AStepStoresTheMenusBitsForEveryPosition)
+{
+    std::unique_ptr<ZorbVexor> plug(MakePlug(nullptr, nullptr, false));
+    ASSERT_NE(plug->GetGUI(), nullptr);
+    IGraphics& g = *plug->GetGUI();
+    HeadlessPlatform& platform = g.GetHeadlessPlatform();
+    const auto field = [&](int tag) { return *Access::program(*plug).getParamField(tag); };
+
+    std::vector<IKxModeSwitch*> steps;
+    std::vector<Kraxwerke::IKxDropDownMenu*> menus;
+    for (int i = 0; i < g.NControls(); ++i) {
+        IControl* control = g.GetControl(i);
+        if (auto* step = dynamic_cast<IKxModeSwitch*>(control))
+            steps.push_back(step);
+        // The program menu restores whole programs; it holds no selector.
+        else if (auto* menu = dynamic_cast<Kraxwerke::IKxDropDownMenu*>(control);
+                 menu && !dynamic_cast<Kraxwerke::IKxPresetMenu*>(menu))
+            menus.push_back(menu);
+    }
+    std::map<int, int> positionsOf; // tag -> N
+    for (const IKxModeSwitch* step : steps) {
+        const auto [it, added] = positionsOf.emplace(step->tag(), step->numPositions());
+        EXPECT_EQ(it->second, step->numPositions()) << "two step buttons of tag " << step->tag() << " disagree";
+    }
+    std::set<int> counts;
+    for (const auto& [tag, n] : positionsOf)
+        counts.insert(n);
+    // What the walk must find: waveforms and distortion types (43), effect
+    // filters (14), oscillator filters (12), and the distortion unit's
+    // interpolation (3) and shaper mode (4) buttons.
+    EXPECT_EQ(counts, (std::set<int>{3, 4, 12, 14, 43}));
+
+    // An impossible value for every stepped selector, so that whatever a
+    // choice writes shows.
+    constexpr double kUnset = 1.0e-9;
+    const auto unsetAll = [&] {
+        for (const auto& [tag, n] : positionsOf)
+            plug->SetParameterFromGUI(tag, kUnset);
+    };
+    const auto choose = [&](Kraxwerke::IKxDropDownMenu& menu, const std::vector<int>& path) {
+        platform.chooseMenuIndex(path);
+        menu.OnMouseDown(0, 0, IMouseMod());
+        ASSERT_EQ(platform.pendingAnswers(), 0);
+    };
+
+    // tag -> position -> the value a menu writes for it.
+    std::map<int, std::map<int, double>> menuValues;
+    for (Kraxwerke::IKxDropDownMenu* menu : menus) {
+        platform.clearLog();
+        platform.dismissMenu();
+        menu->OnMouseDown(0, 0, IMouseMod());
+        const auto shown = platform.calls(HeadlessPlatform::CallKind::Menu);
+        ASSERT_EQ(shown.size(), 1u);
+        const std::vector<std::vector<int>> paths = itemPaths(shown.front().menu);
+        ASSERT_FALSE(paths.empty());
+        // Which stepped selector the menu writes, if any.
+        unsetAll();
+        choose(*menu, paths.front());
+        std::vector<int> written;
+        for (const auto& [tag, n] : positionsOf)
+            if (bits(field(tag)) != bits(kUnset))
+                written.push_back(tag);
+        ASSERT_LE(written.size(), 1u);
+        if (written.empty())
+            continue; // the LFO and note-mode menus: no step button writes their selectors
+        const int tag = written.front();
+        const int n = positionsOf[tag];
+        for (const std::vector<int>& path : paths) {
+            plug->SetParameterFromGUI(tag, kUnset);
+            choose(*menu, path);
+            const double v = field(tag);
+            ASSERT_NE(bits(v), bits(kUnset)) << "menu of tag " << tag << " wrote nothing";
+            const int j = Kraxwerke::selectorIndex(v, n - 1);
+            const auto [it, added] = menuValues[tag].emplace(j, v);
+            EXPECT_EQ(bits(it->second), bits(v)) << "two menu items of tag " << tag << " write position " << j;
+            EXPECT_EQ(bits(v), bits(static_cast<double>(j) / (n - 1))) << "tag " << tag << " position " << j;
+        }
+    }
+    // Every selector with N above 4 has its menu, which offers every
+    // position (the distortion types all but the last, which names no curve).
+    for (const auto& [tag, n] : positionsOf) {
+        if (n > 4) {
+            EXPECT_GE(menuValues[tag].size(), static_cast<std::size_t>(n - 1)) << "tag " << tag;
+        }
+    }
+
+    int checked = 0;
+    for (IKxModeSwitch* step : steps) {
+        const int tag = step->tag();
+        const int n = step->numPositions();
+        const std::map<int, double>& menu = menuValues[tag];
+        // The menu's value, or j / (N - 1) where the selector has no menu.
+        const auto valueOf = [&](int j) {
+            const auto it = menu.find(j);
+            return it != menu.end() ? it->second : static_cast<double>(j) / (n - 1);
+        };
+        for (int j = 0; j < n; ++j) {
+            for (const IMouseMod& button : {kLeft, kRight}) {
+                plug->SetParameterFromGUI(tag, valueOf(j));
+                step->OnMouseDown(0, 0, button);
+                step->OnMouseUp(0, 0, button);
+                const double after = field(tag);
+                const int k = Kraxwerke::selectorIndex(after, n - 1);
+                ASSERT_TRUE(menu.empty() || menu.count(k) || k == j)
+                    << "tag " << tag << " stepped from " << j << " to " << k << ", which its menu does not offer";
+                EXPECT_EQ(bits(after), bits(valueOf(k)))
+                    << "tag " << tag << " N " << n << " from " << j << (button.R ? " by ten" : " by one") << " to "
+                    << k << ": " << after << " against " << valueOf(k);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // ----------------------------------------------------------------- presets

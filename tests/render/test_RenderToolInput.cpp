@@ -54,12 +54,16 @@ TEST_F(RenderToolInput, EveryRefusalIsOneLineAndWritesNothing)
     writeFile(big, {});
     std::filesystem::resize_file(big, 17u << 20);
     const std::vector<unsigned char> whole = readFile(good);
-    // Cut inside the header, and inside the note-off before the end of the
-    // track.
+    // Cut inside the header, inside the note-off before the end of the
+    // track, and between the note-on and the note-off. The track is 13
+    // bytes: note-on 4, note-off 5, end of track 4.
+    ASSERT_EQ(whole.size(), 14u + 8u + 13u);
     const std::string cutHeader = dir.file("cut-header.mid");
     writeFile(cutHeader, {whole.begin(), whole.begin() + 10});
     const std::string truncated = dir.file("truncated.mid");
     writeFile(truncated, {whole.begin(), whole.end() - 6});
+    const std::string cutBetween = dir.file("cut-between-events.mid");
+    writeFile(cutBetween, {whole.begin(), whole.end() - 9});
     // 3 000 000 ticks at 960 per second: 3125 s, beyond 134217728 frames at
     // 44100 Hz.
     Smf::MidiFileWriter longWriter(480);
@@ -81,7 +85,8 @@ TEST_F(RenderToolInput, EveryRefusalIsOneLineAndWritesNothing)
         {{fifo}, 2, "zv_render: " + fifo + ": not a regular file"},
         {{big}, 2, "zv_render: " + big + ": larger than 16 MiB"},
         {{cutHeader}, 2, "zv_render: " + cutHeader + ": file too short for its header"},
-        {{truncated}, 2, "zv_render: " + truncated + ": event cut off by the end of its track"},
+        {{truncated}, 2, "zv_render: " + truncated + ": track 1 cut off: 6 of its 13 bytes missing"},
+        {{cutBetween}, 2, "zv_render: " + cutBetween + ": track 1 cut off: 9 of its 13 bytes missing"},
         {{dir.file("missing.mid")}, 2, "zv_render: " + dir.file("missing.mid") + ": No such file or directory"},
         {{"-r", "0", good}, 1, "zv_render: sample rate 0 is outside 8000..384000"},
         {{"-r", "500000", good}, 1, "zv_render: sample rate 500000 is outside 8000..384000"},
@@ -128,6 +133,23 @@ TEST_F(RenderToolInput, EveryRefusalIsOneLineAndWritesNothing)
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << shown;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+}
+
+// Only a cut file is refused: a whole track that lacks its end-of-track
+// event plays to its last event and the tail.
+TEST_F(RenderToolInput, ACompleteTrackWithoutItsEndOfTrackPlays)
+{
+    // The track without its last 4 bytes, and its header saying 9.
+    const std::vector<unsigned char> whole = readFile(good);
+    ASSERT_EQ(whole.size(), 14u + 8u + 13u);
+    std::vector<unsigned char> bytes(whole.begin(), whole.end() - 4);
+    bytes[14 + 7] = 9;
+    const std::string noEnd = dir.file("no-end-of-track.mid");
+    writeFile(noEnd, bytes);
+    const Run result = run({noEnd});
+    EXPECT_EQ(result.code, std::optional<int>(0)) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.rfind("rate=44100 block=32 audio_s=2.50 ", 0), 0u) << result.out;
 }
 
 TEST_F(RenderToolInput, HelpAndNoArgumentsShowTheUsage)

@@ -2,6 +2,7 @@
 
 #include "Art.h"
 #include "Catalogue.h"
+#include "PanelLayout.h"
 
 #include <cmath>
 
@@ -64,13 +65,15 @@ void paintPreviewDisplay(const Frame& f)
 
 void paintField(const Frame& f) { recessedField(f.cr, 0, 0, f.width, f.height); }
 
+// Four compartments, one per value text: a black column at each divider and
+// a light one right of it.
 void paintEqStrip(const Frame& f)
 {
     recessedField(f.cr, 0, 0, f.width, f.height);
-    for (int i = 1; i < 4; ++i) {
-        const int x = f.width * i / 4;
-        vline(f.cr, x - 1, 3, f.height - 3, tone::kBlack);
-        vline(f.cr, x, 3, f.height - 3, tone::kBevelLight, 0.7);
+    for (int k = 1; k < 4; ++k) {
+        const int x = eqStripDivider(k);
+        vline(f.cr, x, 3, f.height - 3, tone::kBlack);
+        vline(f.cr, x + 1, 3, f.height - 3, tone::kBevelLight, 0.7);
     }
 }
 

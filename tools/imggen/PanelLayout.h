@@ -57,4 +57,24 @@ inline constexpr lice::Rect kInfoStrip{200, 751, 1060, 786};
 // Where the panel picture sits in the window.
 inline constexpr int kPanelX = 30, kPanelY = 18;
 
+// The equaliser strip (picture 2007) and the four value texts drawn on it,
+// as ZorbVexor::initEqUnit places them: boxes 60 pixels wide from these left
+// edges (Bass, Mid, High, and LP/HP centred on its 35-pixel knob at 1131, so
+// 1131 + (35 - 60) / 2), the texts centred in them.
+inline constexpr int kEqStripX = 958;
+inline constexpr int kEqValueBoxLefts[] = {961, 1011, 1061, 1119};
+inline constexpr int kEqValueBoxWidth = 60;
+
+// The strip's column of divider k (1 to 3, between texts k - 1 and k): the
+// midpoint between the two texts' centres, so that each compartment holds
+// its text whole.
+constexpr int eqStripDivider(int k)
+{
+    const int leftCentre = kEqValueBoxLefts[k - 1] + kEqValueBoxWidth / 2;
+    const int rightCentre = kEqValueBoxLefts[k] + kEqValueBoxWidth / 2;
+    return (leftCentre + rightCentre) / 2 - kEqStripX;
+}
+static_assert(eqStripDivider(1) == 58 && eqStripDivider(2) == 108 && eqStripDivider(3) == 162,
+              "window x 1016, 1066 and 1120");
+
 } // namespace imggen

@@ -24,7 +24,7 @@ constexpr uint8_t kSysExEscape = 0xF7;
 constexpr long double kLatestFrame = 1.0e18L;
 
 struct ParseError {
-    const char* message;
+    std::string message;
 };
 
 // A tempo change or a channel message, in ticks, before the tempo map is
@@ -196,13 +196,23 @@ ReadResult readMidi(const std::vector<uint8_t>& bytes, double sampleRate)
             const uint8_t* id = file.here();
             file.skip(4, kCutHeader);
             const uint32_t length = file.bigEndian(4, kCutHeader);
-            const uint32_t available = static_cast<uint32_t>(std::min<std::size_t>(length, file.remaining()));
-            if (std::memcmp(id, "MTrk", 4) == 0) {
-                readTrack(Cursor(file.here(), available), events);
+            const bool isTrack = std::memcmp(id, "MTrk", 4) == 0;
+            if (length > file.remaining()) {
+                // A file cut short: what is left of the chunk would play as
+                // if the rest had never been written.
+                const std::string chunk = (isTrack ? "track " : "chunk before track ") + std::to_string(tracksRead + 1);
+                throw ParseError{chunk + " cut off: " + std::to_string(length - file.remaining()) + " of its " +
+                                 std::to_string(length) + " bytes missing"};
+            }
+            if (isTrack) {
+                readTrack(Cursor(file.here(), length), events);
                 ++tracksRead;
             }
-            file.skip(available, kCutHeader);
+            file.skip(length, kCutHeader);
         }
+        if (tracksRead < nTracks)
+            throw ParseError{"file ends after " + std::to_string(tracksRead) + " of its " + std::to_string(nTracks) +
+                             " tracks"};
         result.messages = applyTempoMap(events, division, sampleRate);
         result.ok = true;
     } catch (const ParseError& e) {

@@ -26,8 +26,10 @@ struct ReadResult {
 
 // Reads a format 0 or 1 file with a ticks-per-quarter division. Tempo events
 // set the time base (500000 microseconds per quarter note until the first);
-// system exclusive and other meta events are skipped. A track whose declared
-// length runs past the end of the file is read up to the file's end.
+// system exclusive and other meta events are skipped. A file cut short is
+// refused: a track (or any chunk) whose declared length runs past the end of
+// the file, and a file that ends before the header's number of tracks. A
+// complete track without an end-of-track event is read to its end.
 ReadResult readMidi(const std::vector<uint8_t>& bytes, double sampleRate);
 
 // A generous bound for a Standard MIDI File: a larger file is refused unread.

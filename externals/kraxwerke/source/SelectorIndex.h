@@ -19,6 +19,16 @@ inline int selectorIndex(double x, double scale)
     return static_cast<int>(std::floor(scale * x + 0.5));
 }
 
+// The normalised value of position j of a selector with n positions:
+// j / (n - 1), divided, never multiplied by a step, so that every control
+// that stores a position (the menus, the step buttons) stores the same bits,
+// and selectorIndex(value, n - 1) gives j back. Fewer than two positions
+// have only the value 0.
+inline double selectorValue(int j, int n)
+{
+    return n < 2 ? 0.0 : j / static_cast<double>(n - 1);
+}
+
 // The setters' form: a finite x stores its index in field, a non-finite one
 // keeps what is there. Returns the field.
 inline int storeSelector(double x, double scale, int& field)

@@ -3,6 +3,7 @@
 #include "IGraphics.h"
 #include "IPlugBase.h"
 #include "ParameterTags.h"
+#include "SelectorIndex.h"
 
 namespace Kraxwerke {
 
@@ -99,7 +100,7 @@ void IKxDistoPresetMenu::displayMenuAndWaitForUserAction()
     const int type = chosenType();
     if (type < 0 || !mPlug)
         return;
-    mPlug->SetParameterFromGUI(Synth::kDistortionType, type / kTypeDivisor);
+    mPlug->SetParameterFromGUI(Synth::kDistortionType, selectorValue(type, kTypePositions));
 }
 
 } // namespace Kraxwerke

@@ -16,8 +16,9 @@ class IKxDistoPresetMenu : public IKxDropDownMenu {
 public:
     // The longest closed text.
     static constexpr int kDisplayTextLimit = 40;
-    // The selector's largest value: type 42 names no curve.
-    static constexpr double kTypeDivisor = 42.0;
+    // The selector's positions: one per type and a last one, 42, that names
+    // no curve, so a choice writes type / 42.
+    static constexpr int kTypePositions = Types::kNumDistortionTypes + 1;
 
     IKxDistoPresetMenu(IPlugBase* plug, IDistoDataProvider* distoDataProvider, int x, int y, const IText* text,
         const IBitmap* bitmap, const IColor& textBgColor);

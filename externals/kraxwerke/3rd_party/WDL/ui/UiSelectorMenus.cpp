@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "ParamLaws.h"
 #include "ParameterTags.h"
+#include "SelectorIndex.h"
 #include "WaveformProvider.h"
 
 #include <array>
@@ -17,11 +18,7 @@ namespace {
 constexpr int kOscTagStep = Synth::kOsc2OnOff - Synth::kOsc1OnOff;
 constexpr int kNumOscLists = 3;
 
-// The stored selector values are index / largest index.
-constexpr double kLastFxFilterType = Types::kNumFilterTypes - 1;
-constexpr double kLastOscFilterType = Types::kNumOscFilterTypes - 1;
-constexpr double kLastWaveform = Types::kNumWaveforms - 1;
-constexpr double kLfoModeStep = 1.0 / (Types::kNumLfoSignalModes - 1);
+// The stored selector values are index / largest index (selectorValue).
 constexpr int kLastNoteMode = kNumNoteModes - 1;
 
 // The tag of oscillator osc (0..2) for oscillator 1's tag.
@@ -210,8 +207,8 @@ void IKxFilterUnitMenu::applyChoice(const Choice& choice)
         type = Types::kOscFilterOff;
     if (type < 0 || targetParam(mListType) < 0)
         return;
-    const double divisor = isOscList() ? kLastOscFilterType : kLastFxFilterType;
-    GetPlug()->SetParameterFromGUI(targetParam(mListType), type / divisor);
+    const int positions = isOscList() ? static_cast<int>(Types::kNumOscFilterTypes) : Types::kNumFilterTypes;
+    GetPlug()->SetParameterFromGUI(targetParam(mListType), selectorValue(type, positions));
 }
 
 // --- Waveform menu.
@@ -287,7 +284,7 @@ void IKxWaveformPresetMenu::applyChoice(const Choice& choice)
     const int param = targetParam(mListType);
     if (choice.kind != Choice::kValue || param < 0)
         return;
-    GetPlug()->SetParameterFromGUI(param, choice.value / kLastWaveform);
+    GetPlug()->SetParameterFromGUI(param, selectorValue(choice.value, Types::kNumWaveforms));
 }
 
 // --- LFO signal menu.
@@ -345,7 +342,7 @@ void IKxLfoSignalTypePresetMenu::applyChoice(const Choice& choice)
     const int param = targetParam(mListType);
     if (choice.kind != Choice::kTopLevel || choice.index < 0 || param < 0)
         return;
-    GetPlug()->SetParameterFromGUI(param, choice.index * kLfoModeStep);
+    GetPlug()->SetParameterFromGUI(param, selectorValue(choice.index, Types::kNumLfoSignalModes));
 }
 
 // --- Note-mode menu.
@@ -444,7 +441,7 @@ void IKxNoteModePresetMenu::applyChoice(const Choice& choice)
         mode = choice.value;
     if (mode < 0 || mode > kLastNoteMode)
         return;
-    GetPlug()->SetParameterFromGUI(Synth::kNoteTransposeMode, mode / static_cast<double>(kLastNoteMode));
+    GetPlug()->SetParameterFromGUI(Synth::kNoteTransposeMode, selectorValue(mode, kNumNoteModes));
 }
 
 } // namespace Kraxwerke
