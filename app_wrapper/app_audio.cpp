@@ -527,13 +527,11 @@ void AudioWatchdogTick()
     if (!shutDown && now - gWatch.lastMove < kStalledStreamTime)
         return;
     // Said once; the stream stays as it is until the quit or the user's next
-    // start (Apply or OK), so the program never calls a server that is gone.
+    // start, so the program never calls a server that is gone.
     std::printf("audio stream stopped: %s\n", shutDown ? "the audio server shut the stream down"
                                                       : "no audio buffers for 2 s (audio device or server gone)");
     gWatch.reported = true;
 }
-
-bool AudioStreamLost() { return gWatch.active && gWatch.reported; }
 
 // RtAudio's JACK back end registers this for its stream's client, with a
 // callback that starts a thread of its own to close the stream, unjoined and

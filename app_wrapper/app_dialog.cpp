@@ -191,9 +191,8 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
 void okPressed(HWND dialog)
 {
     // The whole record against the running stream's: also a MIDI change
-    // restarts it, and a start that failed or a stream that was lost is
-    // tried again.
-    if (!sameState(*gState, *gActiveState) || AudioStreamLost())
+    // restarts it, and a start that failed is tried again.
+    if (!sameState(*gState, *gActiveState))
         TryToChangeAudio();
     EndDialog(dialog, IDOK);
 }

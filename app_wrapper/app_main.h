@@ -164,9 +164,6 @@ void StopAudioStream();
 // counted since the last tick, one line each, and notices a stream that
 // stopped delivering buffers or whose server shut it down, once. Main thread.
 void AudioWatchdogTick();
-// The stream the last start opened has stopped on its own (reported by the
-// tick); the next OK starts one again even with unchanged settings.
-bool AudioStreamLost();
 
 // ---------------------------------------------------------------------------
 // MIDI

@@ -65,20 +65,24 @@ public:
         return JackTest::waitFor(
             [&] { return client.portExists("system:capture_2") && client.portExists("system:playback_2"); }, 30s);
     }
-    // True once the program's stream has connected all the back end's ports,
-    // the last step of its start.
-    bool isPlaying() const
+    // Waits until the program's stream has connected all the back end's
+    // ports, the last step of its start. One client watches the whole wait:
+    // a client opened and closed every few milliseconds once deadlocked
+    // inside libjack on a busy machine.
+    bool waitUntilPlaying() const
     {
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         const JackTest::Client client;
-        if (!client.ok())
-            return false;
-        for (const char* name : {"system:capture_1", "system:capture_2", "system:playback_1", "system:playback_2"}) {
-            jack_port_t* port = jack_port_by_name(client.get(), name);
-            if (!port || jack_port_connected(port) == 0)
-                return false;
-        }
-        return true;
+        const auto allConnected = [&] {
+            for (const char* name :
+                 {"system:capture_1", "system:capture_2", "system:playback_1", "system:playback_2"}) {
+                jack_port_t* port = jack_port_by_name(client.get(), name);
+                if (!port || jack_port_connected(port) == 0)
+                    return false;
+            }
+            return true;
+        };
+        return client.ok() && JackTest::waitFor(allConnected, 30s);
     }
     void stop()
     {
@@ -127,7 +131,7 @@ TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
     ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
     // Stopped before the stream has started, the server makes the start fail
     // instead: that is not the loss this test is about.
-    ASSERT_TRUE(JackTest::waitFor([&] { return server.isPlaying(); }, 30s)) << app->out();
+    ASSERT_TRUE(server.waitUntilPlaying()) << app->out();
     server.stop();
     ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
     std::this_thread::sleep_for(kQuietWindow);
