@@ -202,6 +202,9 @@ TEST_F(WindowHostXvfb, DropDownMenuChoosesBySubmenuIndex)
     // Each key taken before the next.
     ASSERT_TRUE(xscreen::menuKeys({"Down", "Right", "Down"}));
     shot("4_menu_submenu_screen");
+    // The timer ticks on while the menu is open, and the menu's count of
+    // them follows.
+    ASSERT_TRUE(program().waitTicks(5));
     ASSERT_TRUE(xscreen::menuKey("Return"));
     const auto chosen = program().waitForLine("MENU ", from);
     ASSERT_TRUE(chosen);
