@@ -101,7 +101,10 @@ TEST_F(AppMessages, TheMidiInputIsNamedOrHowToEnableIt)
     JackTest::MidiSender keys("zv-keys");
     ASSERT_TRUE(keys.openOwnPort("keys"));
     const std::string port = keys.clientName() + ":keys";
-    ASSERT_TRUE(JackTest::waitFor([&] { return JackTest::Client().portExists(port); }, JackTest::kGuardTime));
+    // One probe client for the whole wait: opening one per poll once hung in libjack.
+    const JackTest::Client probe;
+    ASSERT_TRUE(probe.ok());
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(port); }, JackTest::kGuardTime));
 
     writeSettings(home, "[midi]\nindev=off\n");
     runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
