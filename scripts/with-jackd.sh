@@ -13,6 +13,17 @@ if (($# == 0)); then
     exit 2
 fi
 
+# libjack names a client's socket in /dev/shm without the server's name, and
+# the audio and MIDI libraries open clients under fixed names: clients of two
+# servers on one machine (another test run, another JACK program) refuse each
+# other. Where the machine allows a mount namespace, the run gets a /dev/shm
+# of its own; else it shares the machine's.
+if [[ -z "${ZV_JACK_PRIVATE_SHM:-}" ]] && unshare --mount --propagation private true 2>/dev/null; then
+    export ZV_JACK_PRIVATE_SHM=1
+    exec unshare --mount --propagation private bash -c \
+        'mount -t tmpfs -o mode=1777 zv-jack-shm /dev/shm 2>/dev/null; exec "$0" "$@"' "$0" "$@"
+fi
+
 name="zv-test-$$-$RANDOM$RANDOM"
 log_dir="${JACKD_LOG_DIR:-${TMPDIR:-/tmp}}"
 mkdir -p "$log_dir"
