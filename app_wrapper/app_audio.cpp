@@ -22,7 +22,8 @@ constexpr int kChannels = 2;
 // A signal vector is at most this many frames, written with at most 5 digits.
 constexpr unsigned int kMaxSignalVectorSize = 8192;
 constexpr std::size_t kMaxSignalVectorDigits = 5;
-// No buffer for this long means the device or the server is gone.
+// No buffer for this long is a stall: a paused server or a suspended
+// machine, which may deliver buffers again.
 constexpr std::chrono::seconds kStalledStreamTime{2};
 // Longer than any callback, also on a busy machine; a ceiling against a
 // plug-in that never returns.
@@ -57,8 +58,11 @@ void recordDuration(Clock::time_point start)
 }
 
 // Set by libjack's notification thread when the server shuts the stream's
-// client down; cleared before a stream is opened.
+// client down; taken by the main thread, which then releases the clients.
 std::atomic<bool> gServerShutDown{false};
+// From a loss until a stream runs again: the next start makes the audio and
+// MIDI objects anew, for the server that runs then. Main thread.
+bool gAudioSystemLost = false;
 // True while the audio thread is inside the callback.
 std::atomic<bool> gInCallback{false};
 
@@ -71,7 +75,8 @@ void serverShutDown(jack_status_t /*code*/, const char* /*reason*/, void* /*arg*
 // The main thread's watch over a running stream.
 struct StreamWatch {
     bool active = false;
-    bool reported = false;
+    // Said once when buffers stop coming, once more when they come again.
+    bool stalled = false;
     unsigned int lastCount = 0;
     Clock::time_point lastMove;
 };
@@ -112,6 +117,31 @@ void abortRunningStream()
     } catch (const RtAudioError& error) {
         PrintLibraryError(error);
     }
+}
+
+// After the server shut the stream down: ends the stream and deletes the
+// MIDI objects of the same server, and says so once. libjack allows these
+// calls on a client whose server is gone only until the process opens
+// another client (a probe, a new stream): after that, a call into the lost
+// client (jack_deactivate, jack_port_unregister) crashes inside libjack. So
+// every step that could open a client or call one comes here first.
+void releaseLostStream()
+{
+    if (!gServerShutDown.exchange(false))
+        return;
+    if (gDAC && gDAC->isStreamOpen()) {
+        abortRunningStream();
+        try {
+            gDAC->closeStream();
+        } catch (const RtAudioError& error) {
+            PrintLibraryError(error);
+        }
+    }
+    deactivatePlug();
+    ReleaseJackMidi();
+    gWatch.active = false;
+    gAudioSystemLost = true;
+    std::printf("audio stream stopped: the audio server shut the stream down\n");
 }
 
 unsigned int parseUnsigned(const char* text) { return static_cast<unsigned int>(std::strtoul(text, nullptr, 10)); }
@@ -251,6 +281,7 @@ std::optional<unsigned int> ParseSignalVectorSize(const char* text)
 
 bool TryToChangeAudioDriverType()
 {
+    releaseLostStream();
     if (gDAC) {
         if (gDAC->isStreamOpen()) {
             abortRunningStream();
@@ -278,6 +309,7 @@ bool TryToChangeAudioDriverType()
 
 void ProbeAudioIO()
 {
+    releaseLostStream();
     gAudioInputDevs.clear();
     gAudioOutputDevs.clear();
     gAudioIDDevNames.clear();
@@ -322,10 +354,11 @@ int GetAudioDeviceID(const char* name)
     return found == gAudioIDDevNames.end() ? -1 : static_cast<int>(found - gAudioIDDevNames.begin());
 }
 
-bool TryToChangeAudio()
+namespace {
+
+// The stream of the stored settings, on the devices of the last probe.
+bool startStoredStream()
 {
-    if (!gState)
-        return false;
     if (gState->driver != 0) {
         std::printf("no audio stream: %s: %u is not an audio driver here; the only one is 0, the system's "
                     "audio service (JACK, PulseAudio or ALSA)\n",
@@ -373,9 +406,37 @@ bool TryToChangeAudio()
                            parseUnsigned(gState->ioVectorSize), kChannels, gState->in1 - 1u, gState->out1 - 1u);
 }
 
+} // namespace
+
+bool TryToChangeAudio()
+{
+    if (!gState)
+        return false;
+    releaseLostStream();
+    // After a loss the audio object, its devices and the MIDI objects are
+    // made anew, for the server that runs now (a restarted one, or another
+    // audio system); the MIDI ports only once a stream runs, so a start
+    // without a server changes nothing else.
+    const bool restart = gAudioSystemLost;
+    if (restart) {
+        TryToChangeAudioDriverType();
+        ProbeAudioIO();
+    }
+    if (!startStoredStream())
+        return false;
+    if (restart) {
+        gAudioSystemLost = false;
+        RestartMidi();
+    }
+    return true;
+}
+
+bool AudioSystemLost() { return gAudioSystemLost; }
+
 bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
                      unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel)
 {
+    releaseLostStream();
     if (!gDAC)
         return false;
     if (gDAC->isStreamOpen()) {
@@ -496,6 +557,7 @@ int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, d
 
 void StopAudioStream()
 {
+    releaseLostStream();
     if (!gDAC)
         return;
     abortRunningStream();
@@ -514,24 +576,27 @@ void StopAudioStream()
 void AudioWatchdogTick()
 {
     reportUnderflows();
-    if (!gWatch.active || gWatch.reported)
+    releaseLostStream();
+    if (!gWatch.active)
         return;
     const unsigned int count = gVecElapsed.load();
     const auto now = Clock::now();
-    const bool shutDown = gServerShutDown.load();
-    if (count != gWatch.lastCount && !shutDown) {
+    if (count != gWatch.lastCount) {
         gWatch.lastCount = count;
         gWatch.lastMove = now;
+        if (gWatch.stalled) {
+            gWatch.stalled = false;
+            std::printf("audio stream running again: audio buffers flow again\n");
+        }
         return;
     }
-    if (!shutDown && now - gWatch.lastMove < kStalledStreamTime)
-        return;
-    // Said once; the stream stays as it is until the quit or the user's next
-    // start, so the program never calls a server that is gone.
-    std::printf("audio stream stopped: %s\n", shutDown ? "the audio server shut the stream down"
-                                                      : "no audio buffers for 2 s (audio device or server gone)");
-    gWatch.reported = true;
+    if (!gWatch.stalled && now - gWatch.lastMove >= kStalledStreamTime) {
+        gWatch.stalled = true;
+        std::printf("audio stream stalled: no audio buffers for 2 s\n");
+    }
 }
+
+void ReleaseLostAudioServer() { releaseLostStream(); }
 
 // RtAudio's JACK back end registers this for its stream's client, with a
 // callback that starts a thread of its own to close the stream, unjoined and

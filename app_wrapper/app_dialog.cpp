@@ -188,11 +188,21 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
     choose(stored);
 }
 
+// After a loss of the server Apply makes the audio and MIDI objects anew:
+// the dialog then lists what they find.
+void applyPressed(HWND dialog)
+{
+    const bool restart = AudioSystemLost();
+    if (TryToChangeAudio() && restart)
+        PopulatePreferencesDialog(dialog);
+}
+
 void okPressed(HWND dialog)
 {
     // The whole record against the running stream's: also a MIDI change
-    // restarts it, and a start that failed is tried again.
-    if (!sameState(*gState, *gActiveState))
+    // restarts it, and a start that failed is tried again. After a loss of
+    // the server no stream runs.
+    if (AudioSystemLost() || !sameState(*gState, *gActiveState))
         TryToChangeAudio();
     EndDialog(dialog, IDOK);
 }
@@ -275,7 +285,7 @@ void command(HWND dialog, int id, int notification)
         if (selectionChanged && ComboSelection(control(dialog, id)) >= 0)
             gState->midiOutputChannel = static_cast<uint16_t>(ComboSelection(control(dialog, id)));
         break;
-    case kApplyButton: TryToChangeAudio(); break;
+    case kApplyButton: applyPressed(dialog); break;
     case IDOK: okPressed(dialog); break;
     case IDCANCEL: cancelPressed(dialog); break;
     default: break;
@@ -293,6 +303,8 @@ RtAudio::DeviceInfo FetchAudioDeviceInfo(unsigned int device)
 {
     RtAudio::DeviceInfo notProbed{};
     notProbed.probed = false;
+    // The probe opens a client: a lost one is released first.
+    ReleaseLostAudioServer();
     try {
         if (gAudioDeviceInfoSource)
             return gAudioDeviceInfoSource(device);

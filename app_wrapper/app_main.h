@@ -161,9 +161,17 @@ inline constexpr unsigned int kDefaultSignalVectorSize = 32;
 void StopAudioStream();
 
 // Called from the run loop's tick: prints the underflows the audio callback
-// counted since the last tick, one line each, and notices a stream that
-// stopped delivering buffers or whose server shut it down, once. Main thread.
+// counted since the last tick, one line each; says once that buffers stopped
+// coming (a stall) and once that they came again; releases a stream whose
+// server shut it down and says so once. Main thread.
 void AudioWatchdogTick();
+// Releases the stream and the MIDI objects of a server that shut the stream
+// down, if it did. Every call that could open or use a JACK client comes
+// after it. Main thread.
+void ReleaseLostAudioServer();
+// From a loss until a stream runs again. The next TryToChangeAudio makes the
+// audio object, and once a stream runs the MIDI objects, anew.
+bool AudioSystemLost();
 
 // ---------------------------------------------------------------------------
 // MIDI
@@ -175,6 +183,11 @@ int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);
 bool ChooseMidiOutput(const char* name);
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
+// Deletes the MIDI objects that are clients of JACK, as after a loss of the
+// server; the ports choose nothing until RestartMidi.
+void ReleaseJackMidi();
+// The MIDI objects anew, their ports listed and the stored ports opened.
+void RestartMidi();
 
 // The choice number of a port name over the live port names: 0 "off", 1 the
 // virtual port, the first exact match + 2, else -1.

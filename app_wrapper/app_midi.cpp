@@ -135,6 +135,46 @@ int MidiPortNumber(const char* name, const char* virtualName, const std::vector<
     return found == livePorts.end() ? -1 : static_cast<int>(found - livePorts.begin()) + kFirstSystemPortChoice;
 }
 
+namespace {
+
+template <class Midi>
+void deleteJackMidi(Midi*& midi)
+{
+    if (midi && midi->getCurrentApi() == RtMidi::UNIX_JACK) {
+        delete midi;
+        midi = nullptr;
+    }
+}
+
+} // namespace
+
+void ReleaseJackMidi()
+{
+    // No callback may run in an input object being deleted.
+    CloseMidiGateAndWait();
+    deleteJackMidi(gMidiIn);
+    deleteJackMidi(gMidiOut);
+    gMIDIInputDevNames.clear();
+    gMIDIOutputDevNames.clear();
+    OpenMidiGate();
+}
+
+void RestartMidi()
+{
+    CloseMidiGateAndWait();
+    delete gMidiIn;
+    gMidiIn = nullptr;
+    delete gMidiOut;
+    gMidiOut = nullptr;
+    OpenMidiGate();
+    InitialiseMidi();
+    ProbeMidiIO();
+    if (!gState)
+        return;
+    ChooseMidiInput(gState->midiInputDevice);
+    ChooseMidiOutput(gState->midiOutputDevice);
+}
+
 bool InitialiseMidi()
 {
     // The ALSA sequencer is missing on many machines without sound cards;
@@ -169,6 +209,7 @@ bool InitialiseMidi()
 
 void ProbeMidiIO()
 {
+    ReleaseLostAudioServer();
     gMIDIInputDevNames.clear();
     gMIDIOutputDevNames.clear();
     if (!gMidiIn || !gMidiOut)
@@ -177,12 +218,22 @@ void ProbeMidiIO()
     fillChoices(gMIDIOutputDevNames, gMidiOut, kVirtualOutput);
 }
 
-int GetMIDIInPortNumber(const char* name) { return MidiPortNumber(name, kVirtualInput, livePortNames(gMidiIn)); }
+int GetMIDIInPortNumber(const char* name)
+{
+    ReleaseLostAudioServer();
+    return MidiPortNumber(name, kVirtualInput, livePortNames(gMidiIn));
+}
 
-int GetMIDIOutPortNumber(const char* name) { return MidiPortNumber(name, kVirtualOutput, livePortNames(gMidiOut)); }
+int GetMIDIOutPortNumber(const char* name)
+{
+    ReleaseLostAudioServer();
+    return MidiPortNumber(name, kVirtualOutput, livePortNames(gMidiOut));
+}
 
 bool ChooseMidiInput(const char* name)
 {
+    // Before gMidiIn is read: the release may delete it.
+    ReleaseLostAudioServer();
     // The name is copied: the not-found rule may overwrite the stored one.
     const std::string wanted = name;
     const std::string virtualPort = std::string("To ") + kProductName;
@@ -205,6 +256,7 @@ bool ChooseMidiInput(const char* name)
 
 bool ChooseMidiOutput(const char* name)
 {
+    ReleaseLostAudioServer();
     return choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr, kVirtualOutput,
                       std::string("From ") + kProductName, kOutputSystemPortName) >= 0;
 }

@@ -1,7 +1,7 @@
+#include "PrivateJackServer.h"
 #include "SpawnFixture.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -26,77 +26,6 @@ TEST_F(AppNoServer, StaysSilentAndAlive)
     expectCleanExit(*app);
     EXPECT_NE(readText(settingsPath(home)).find("[midi]\nindev=virtual input\n"), std::string::npos);
 }
-
-// A second server of the test's own, stopped while the program plays on it.
-// SIGTERM, not SIGKILL: a killed server keeps its slot in JACK's registry of
-// servers, which holds eight, for good.
-class PrivateServer {
-public:
-    explicit PrivateServer(const std::string& outputFolder)
-        : mName(JackTest::uniqueName("zv-loss")), mOutputFolder(outputFolder),
-          mServer("/usr/bin/jackd", {}, outputFolder,
-                  {"--no-realtime", "-n", mName, "-d", "dummy", "-r", "44100", "-p", "512"})
-    {
-    }
-    ~PrivateServer()
-    {
-        stop();
-        // A server that did not end cleanly leaves its semaphores and its
-        // socket behind.
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
-            const std::string file = entry.path().filename().string();
-            if (file.rfind("jack_sem.0_" + mName + "_", 0) == 0 || file.rfind("jack_" + mName + "_", 0) == 0)
-                std::filesystem::remove(entry.path(), ec);
-        }
-    }
-
-    // jack_wait tries the starting server from a process of its own, so its
-    // failed attempts go to its output file, not the test's; then the back
-    // end's ports, which the program's device list needs.
-    bool waitUntilUp()
-    {
-        AppLauncher wait("/usr/bin/jack_wait", {}, mOutputFolder,
-                         {"-s", mName, "-n", JackTest::uniqueName("zv-wait"), "-w", "-t", "30"});
-        if (wait.waitForExit(40s) != std::optional<int>(0))
-            return false;
-        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
-        const JackTest::Client client;
-        return JackTest::waitFor(
-            [&] { return client.portExists("system:capture_2") && client.portExists("system:playback_2"); }, 30s);
-    }
-    // Waits until the program's stream has connected all the back end's
-    // ports, the last step of its start. One client watches the whole wait:
-    // a client opened and closed every few milliseconds once deadlocked
-    // inside libjack on a busy machine.
-    bool waitUntilPlaying() const
-    {
-        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
-        const JackTest::Client client;
-        const auto allConnected = [&] {
-            for (const char* name :
-                 {"system:capture_1", "system:capture_2", "system:playback_1", "system:playback_2"}) {
-                jack_port_t* port = jack_port_by_name(client.get(), name);
-                if (!port || jack_port_connected(port) == 0)
-                    return false;
-            }
-            return true;
-        };
-        return client.ok() && JackTest::waitFor(allConnected, 30s);
-    }
-    void stop()
-    {
-        mServer.signal(SIGTERM);
-        if (!mServer.waitForExit(30s))
-            mServer.signal(SIGKILL);
-    }
-    const std::string& name() const { return mName; }
-
-private:
-    std::string mName;
-    std::string mOutputFolder;
-    AppLauncher mServer;
-};
 
 // Each line that appears more than once, blank lines and rules aside.
 std::vector<std::string> repeatedLines(const std::string& text)
@@ -154,6 +83,40 @@ TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
     // program's use of it.
     EXPECT_EQ(err.find("RtApiJack"), std::string::npos) << err;
     EXPECT_EQ(sanitizerReport(err), "");
+}
+
+using StreamStall = SpawnTest;
+
+// A paused server is a stall, said once, and said again to be over when
+// buffers come again; a loss after it is said as a loss.
+TEST_F(StreamStall, IsSaidAsAStallThenALossAfterIt)
+{
+    constexpr char kStalled[] = "audio stream stalled: no audio buffers for 2 s\n";
+    constexpr char kAgain[] = "audio stream running again: audio buffers flow again\n";
+    constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
+    PrivateServer server(output.path());
+    ASSERT_TRUE(server.waitUntilUp());
+    writeSettings(home, "[audio]\nindev=system\noutdev=system\n");
+    auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
+    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
+    ASSERT_TRUE(server.waitUntilPlaying()) << app->out();
+
+    server.signal(SIGSTOP);
+    const bool stalled = app->waitForOutput(kStalled, 30s);
+    server.signal(SIGCONT);
+    ASSERT_TRUE(stalled) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kAgain, 30s)) << app->out();
+    server.stop();
+    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    expectCleanExit(*app);
+
+    const std::string out = app->out();
+    const auto stalledAt = out.find(kStalled);
+    const auto againAt = out.find(kAgain);
+    EXPECT_LT(stalledAt, againAt);
+    EXPECT_LT(againAt, out.find(kStopped));
+    for (const char* line : {kStalled, kAgain, kStopped})
+        EXPECT_EQ(out.find(line), out.rfind(line)) << line << " more than once in:\n" << out;
 }
 
 } // namespace
