@@ -182,6 +182,8 @@ std::string streamSettingProblem(unsigned int inId, unsigned int outId)
     } firstChannels[] = {{"in1", gState->in1, inId, gDeviceInputChannels, "input"},
                          {"out1", gState->out1, outId, gDeviceOutputChannels, "output"}};
     for (const auto& first : firstChannels) {
+        if (first.device == kNoInputDevice)
+            continue;
         const unsigned int available = first.device < first.channels.size() ? first.channels[first.device] : 0;
         if (first.first == 0) {
             std::snprintf(line, sizeof line, "%s: 0 is not a channel; channels count from 1",
@@ -377,21 +379,33 @@ bool startStoredStream()
     };
     Wanted wanted[] = {{gState->audioInputDevice, AudioDirection::input, gDefaultAudioInputDev, {}},
                        {gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev, {}}};
-    bool missing = false;
-    for (auto& device : wanted) {
+    for (auto& device : wanted)
         device.choice = ChooseAudioDevice(device.stored, device.direction, gAudioIDDevNames, device.defaultDevice);
-        if (device.choice.device < 0) {
-            std::printf("no audio stream: audio device \"%s\" not found\n", device.stored);
-            missing = true;
-        }
-    }
-    if (missing) {
+    Wanted& input = wanted[0];
+    const Wanted& output = wanted[1];
+    if (output.choice.device < 0) {
+        std::printf("no audio stream: audio device \"%s\" not found\n", output.stored);
         printDeviceList();
         std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
         return false;
     }
-    const std::string problem = streamSettingProblem(static_cast<unsigned int>(wanted[0].choice.device),
-                                                     static_cast<unsigned int>(wanted[1].choice.device));
+    // Many devices only play (HDMI, USB converters, a server without
+    // capture ports): without a usable input the stream plays all the same,
+    // and the plug-in gets no input, as from a host without one.
+    std::string noInput;
+    if (input.choice.device < 0 && std::strcmp(input.stored, kBuiltInInput) == 0)
+        noInput = "\"" + std::string(kBuiltInInput) + "\": the system has no input device";
+    else if (input.choice.device < 0)
+        noInput = "audio device \"" + std::string(input.stored) + "\" not found";
+    else if (const auto device = static_cast<std::size_t>(input.choice.device);
+             device >= gDeviceInputChannels.size() || gDeviceInputChannels[device] == 0)
+        noInput = "audio device \"" + GetAudioDeviceName(input.choice.device) + "\" has no input channels";
+    if (!noInput.empty()) {
+        std::printf("no audio input: %s; playing without input\n", noInput.c_str());
+        input.choice = {static_cast<int>(kNoInputDevice), false};
+    }
+    const std::string problem = streamSettingProblem(static_cast<unsigned int>(input.choice.device),
+                                                     static_cast<unsigned int>(output.choice.device));
     if (!problem.empty()) {
         std::printf("no audio stream: %s\n", problem.c_str());
         return false;
@@ -451,6 +465,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
                                                .firstChannel = firstOutputChannel};
     RtAudio::StreamParameters inputParameters{.deviceId = inId, .nChannels = channels,
                                               .firstChannel = firstInputChannel};
+    const bool withInput = inId != kNoInputDevice;
 
     gIOVS = ioVectorSize;
     const char* signalVectorText = gState ? gState->signalVectorSize : "";
@@ -463,7 +478,8 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
 
     std::printf("\ntrying to start audio stream @ %i sr, %i iovs, %i sigvs\nindev = %i:%s\noutdev = %i:%s\n",
                 static_cast<int>(sampleRate), static_cast<int>(gIOVS), static_cast<int>(gSigVS),
-                static_cast<int>(inId), GetAudioDeviceName(static_cast<int>(inId)).c_str(),
+                withInput ? static_cast<int>(inId) : -1,
+                withInput ? GetAudioDeviceName(static_cast<int>(inId)).c_str() : "none",
                 static_cast<int>(outId), GetAudioDeviceName(static_cast<int>(outId)).c_str());
 
     RtAudio::StreamOptions options;
@@ -484,7 +500,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
 
     bool activated = false;
     try {
-        gDAC->openStream(&outputParameters, &inputParameters, RTAUDIO_FLOAT64, sampleRate, &gIOVS, AudioCallback,
+        gDAC->openStream(&outputParameters, withInput ? &inputParameters : nullptr, RTAUDIO_FLOAT64, sampleRate, &gIOVS, AudioCallback,
                          nullptr, &options);
         if (gPluginInstance)
             gPluginInstance->OnActivate(true);

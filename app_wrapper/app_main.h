@@ -115,6 +115,8 @@ void ProbeAudioIO();
 std::string GetAudioDeviceName(int idx);
 int GetAudioDeviceID(const char* name);
 bool TryToChangeAudio();
+// The input device of a stream that plays without input.
+inline constexpr unsigned int kNoInputDevice = ~0u;
 bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
                      unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel);
 int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, double streamTime,

@@ -4,6 +4,8 @@
 #include "JackFixtures.h"
 #include "ScopedEnvironment.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -14,8 +16,10 @@
 // servers, which holds eight, for good.
 class PrivateServer {
 public:
-    explicit PrivateServer(const std::string& outputFolder)
-        : mName(JackTest::uniqueName("zv-loss")), mOutputFolder(outputFolder)
+    // Back-end options may follow the dummy back end's defaults, e.g.
+    // {"-C", "0"} for a server without capture ports.
+    explicit PrivateServer(const std::string& outputFolder, std::vector<std::string> backEndOptions = {})
+        : mName(JackTest::uniqueName("zv-loss")), mOutputFolder(outputFolder), mBackEndOptions(std::move(backEndOptions))
     {
         start();
     }
@@ -35,9 +39,10 @@ public:
     // Starts it (again); waitUntilUp tells when it takes clients.
     void start()
     {
-        mServer = std::make_unique<AppLauncher>(
-            "/usr/bin/jackd", std::map<std::string, std::string>{}, mOutputFolder,
-            std::vector<std::string>{"--no-realtime", "-n", mName, "-d", "dummy", "-r", "44100", "-p", "512"});
+        std::vector<std::string> args{"--no-realtime", "-n", mName, "-d", "dummy", "-r", "44100", "-p", "512"};
+        args.insert(args.end(), mBackEndOptions.begin(), mBackEndOptions.end());
+        mServer = std::make_unique<AppLauncher>("/usr/bin/jackd", std::map<std::string, std::string>{},
+                                                mOutputFolder, args);
     }
 
     // jack_wait tries the starting server from a process of its own, so its
@@ -51,22 +56,22 @@ public:
             return false;
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         const JackTest::Client client;
-        return JackTest::waitFor(
-            [&] { return client.portExists("system:capture_2") && client.portExists("system:playback_2"); },
-            JackTest::kGuardTime);
+        return JackTest::waitFor([&] { return client.portExists("system:playback_2"); }, JackTest::kGuardTime);
     }
     // Waits until the program's stream has connected all the back end's
-    // ports, the last step of its start. One client watches the whole wait:
+    // ports there are, the last step of its start. One client watches the whole wait:
     // a client opened and closed every few milliseconds once deadlocked
     // inside libjack on a busy machine.
     bool waitUntilPlaying() const
     {
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         const JackTest::Client client;
+        std::vector<std::string> ports{"system:playback_1", "system:playback_2"};
+        if (mBackEndOptions != kNoCapture)
+            ports.insert(ports.end(), {"system:capture_1", "system:capture_2"});
         const auto allConnected = [&] {
-            for (const char* name :
-                 {"system:capture_1", "system:capture_2", "system:playback_1", "system:playback_2"}) {
-                jack_port_t* port = jack_port_by_name(client.get(), name);
+            for (const auto& name : ports) {
+                jack_port_t* port = jack_port_by_name(client.get(), name.c_str());
                 if (!port || jack_port_connected(port) == 0)
                     return false;
             }
@@ -91,8 +96,51 @@ public:
     }
     const std::string& name() const { return mName; }
 
+    static inline const std::vector<std::string> kNoCapture{"-C", "0"};
+
 private:
     std::string mName;
     std::string mOutputFolder;
+    std::vector<std::string> mBackEndOptions;
     std::unique_ptr<AppLauncher> mServer;
 };
+
+namespace JackTest {
+
+inline constexpr char kProgramVirtualInput[] = "RtMidi Input Client:To ZorbVexor";
+inline constexpr double kProgramSilence = 2.5e-5;
+
+// Notes into the program's virtual input until its output, recorded from
+// its first output port, is no longer silent.
+inline bool notesSoundAtOutput(const std::string& serverName)
+{
+    ScopedEnvironment environment("JACK_DEFAULT_SERVER", serverName.c_str());
+    JackTest::Recorder recorder(60.0);
+    JackTest::Client client;
+    JackTest::MidiSender sender;
+    if (!recorder.ok() || !client.ok() || !sender.ok())
+        return false;
+    if (!JackTest::waitFor([&] { return client.portExists(kProgramVirtualInput); }, JackTest::kGuardTime) ||
+        !sender.connectTo("To ZorbVexor"))
+        return false;
+    if (jack_connect(client.get(), "RtApiJack:outport 0", (recorder.name() + ":in_1").c_str()) != 0)
+        return false;
+    const auto sounds = [&] {
+        const auto left = recorder.channel(0);
+        return std::any_of(left.begin(), left.end(), [](float x) { return std::fabs(x) > kProgramSilence; });
+    };
+    // The first buffers of a new stream are silent, and a short note may
+    // fall into them: one note after another until one sounds.
+    const auto end = std::chrono::steady_clock::now() + JackTest::kGuardTime;
+    while (!sounds()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        sender.send({0x90, 36, 127});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sender.send({0x80, 36, 0});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+} // namespace JackTest

@@ -119,4 +119,22 @@ TEST_F(StreamStall, IsSaidAsAStallThenALossAfterIt)
         EXPECT_EQ(out.find(line), out.rfind(line)) << line << " more than once in:\n" << out;
 }
 
+using OutputOnly = SpawnTest;
+
+// A server without capture ports, as an output-only device: the program says
+// which input it could not open and plays without it.
+TEST_F(OutputOnly, PlaysWithoutAnInput)
+{
+    PrivateServer server(output.path(), PrivateServer::kNoCapture);
+    ASSERT_TRUE(server.waitUntilUp());
+    writeSettings(home, "[midi]\nindev=virtual input\n");
+    auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
+    ASSERT_TRUE(server.waitUntilPlaying()) << app->out();
+    EXPECT_TRUE(JackTest::notesSoundAtOutput(server.name())) << app->out();
+    expectCleanExit(*app);
+    EXPECT_NE(app->out().find("no audio input: \"Built-in Input\": the system has no input device; playing without input\n"),
+              std::string::npos)
+        << app->out();
+}
+
 } // namespace

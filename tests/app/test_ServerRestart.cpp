@@ -4,17 +4,12 @@
 #include "XScreen.h"
 #include "app_resource.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
 constexpr char kTrying[] = "trying to start audio stream";
-constexpr char kVirtualInputPort[] = "RtMidi Input Client:To ZorbVexor";
-constexpr double kSilence = 2.5e-5;
 
 // The program on a server of the test's own, in its window, with the
 // virtual MIDI input; the server is then stopped under it.
@@ -96,39 +91,6 @@ protected:
     WindowGeometry main{};
 };
 
-// Notes into the program's virtual input until its output, recorded from
-// its first output port, is no longer silent.
-bool noteSounds(const std::string& serverName)
-{
-    ScopedEnvironment environment("JACK_DEFAULT_SERVER", serverName.c_str());
-    JackTest::Recorder recorder(60.0);
-    JackTest::Client client;
-    JackTest::MidiSender sender;
-    if (!recorder.ok() || !client.ok() || !sender.ok())
-        return false;
-    if (!JackTest::waitFor([&] { return client.portExists(kVirtualInputPort); }, JackTest::kGuardTime) ||
-        !sender.connectTo("To ZorbVexor"))
-        return false;
-    if (jack_connect(client.get(), "RtApiJack:outport 0", (recorder.name() + ":in_1").c_str()) != 0)
-        return false;
-    const auto sounds = [&] {
-        const auto left = recorder.channel(0);
-        return std::any_of(left.begin(), left.end(), [](float x) { return std::fabs(x) > kSilence; });
-    };
-    // The first buffers of a new stream are silent, and a short note may
-    // fall into them: one note after another until one sounds.
-    const auto end = std::chrono::steady_clock::now() + JackTest::kGuardTime;
-    while (!sounds()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        sender.send({0x90, 36, 127});
-        std::this_thread::sleep_for(100ms);
-        sender.send({0x80, 36, 0});
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
 TEST_F(ServerRestart, ApplyOnTheRestartedServerPlaysTheVirtualInput)
 {
     server->start();
@@ -138,7 +100,7 @@ TEST_F(ServerRestart, ApplyOnTheRestartedServerPlaysTheVirtualInput)
     const std::size_t mark = app->out().size();
     ASSERT_TRUE(press(*prefs, kApplyButton));
     ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
-    EXPECT_TRUE(noteSounds(server->name())) << app->out();
+    EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << app->out();
     EXPECT_NE(app->out().find("MIDI input: \"To ZorbVexor\" (virtual port)", mark), std::string::npos) << app->out();
     app->signal(SIGTERM);
     expectCleanEnd();
