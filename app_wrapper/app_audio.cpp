@@ -19,9 +19,6 @@ constexpr unsigned int kSilentBuffers = 51;
 // The shell plays the plug-in's output at a quarter of its level (-12 dB).
 constexpr double kOutputScale = 0.25;
 constexpr int kChannels = 2;
-// A signal vector is at most this many frames, written with at most 5 digits.
-constexpr unsigned int kMaxSignalVectorSize = 8192;
-constexpr std::size_t kMaxSignalVectorDigits = 5;
 // No buffer for this long is a stall: a paused server or a suspended
 // machine, which may deliver buffers again.
 constexpr std::chrono::seconds kStalledStreamTime{2};
@@ -144,60 +141,114 @@ void releaseLostStream()
     std::printf("audio stream stopped: the audio server shut the stream down\n");
 }
 
-unsigned int parseUnsigned(const char* text) { return static_cast<unsigned int>(std::strtoul(text, nullptr, 10)); }
-
-// Channels of each device found by the last probe, by device number.
+// Channels and rates of each device found by the last probe, by device
+// number; no rates for a device that could not be probed.
 std::vector<unsigned int> gDeviceInputChannels;
 std::vector<unsigned int> gDeviceOutputChannels;
+struct DeviceRates {
+    std::vector<unsigned int> rates;
+    unsigned int preferred = 0;
+};
+std::vector<DeviceRates> gDeviceRates;
 
-// A stored count such as the sample rate: digits only, at least 1.
-std::optional<unsigned int> parsePositive(const char* text)
+// A stored size or rate; the record holds one its key can use.
+unsigned int storedNumber(const char* key, const char* text)
 {
-    constexpr std::size_t kMaxDigits = 9;
-    const std::size_t length = std::strlen(text);
-    if (length == 0 || length > kMaxDigits || std::strspn(text, "0123456789") != length)
-        return std::nullopt;
-    const unsigned int value = parseUnsigned(text);
-    return value >= 1 ? std::optional<unsigned int>(value) : std::nullopt;
+    return SettingNumber(kAudioSection, key, text).value_or(SettingDefault(kAudioSection, key));
 }
 
-// The line that says why a stored stream setting cannot work, or empty.
-// Checked before the audio library is asked, which would only report a
-// failed open.
-std::string streamSettingProblem(unsigned int inId, unsigned int outId)
+std::string quotedDevice(unsigned int device)
 {
-    char line[512];
-    for (const auto& [key, text] : {std::pair{"sr", gState->sampleRate}, {"iovs", gState->ioVectorSize}})
-        if (!parsePositive(text)) {
-            std::snprintf(line, sizeof line, "%s: \"%s\" is not a positive whole number",
-                          DescribeSetting(kAudioSection, key).c_str(), text);
-            return line;
-        }
-    const struct {
+    std::string text(1, '"');
+    text += GetAudioDeviceName(static_cast<int>(device));
+    return text += '"';
+}
+
+// The rates both devices run, in the input device's order; empty when a
+// device did not say.
+std::vector<unsigned int> commonRates(unsigned int inId, unsigned int outId)
+{
+    std::vector<unsigned int> rates;
+    if (inId >= gDeviceRates.size() || outId >= gDeviceRates.size())
+        return rates;
+    for (unsigned int rate : gDeviceRates[inId].rates)
+        if (std::ranges::count(gDeviceRates[outId].rates, rate) > 0)
+            rates.push_back(rate);
+    return rates;
+}
+
+// A stored rate the devices do not run becomes the default, or, when they
+// do not run that either, the output device's own rate (a JACK server's).
+void mendSampleRate(unsigned int inId, unsigned int outId)
+{
+    const std::vector<unsigned int> rates = commonRates(inId, outId);
+    const unsigned int stored = storedNumber("sr", gState->sampleRate);
+    if (rates.empty() || std::ranges::count(rates, stored) > 0)
+        return;
+    std::string devices = quotedDevice(inId);
+    if (outId != inId)
+        devices += " and " + quotedDevice(outId);
+    std::string list;
+    for (unsigned int rate : rates)
+        list += (list.empty() ? "" : ", ") + std::to_string(rate);
+    const unsigned int fallback = SettingDefault(kAudioSection, "sr");
+    const unsigned int preferred = gDeviceRates[outId].preferred;
+    unsigned int replacement = rates.front();
+    if (std::ranges::count(rates, fallback) > 0)
+        replacement = fallback;
+    else if (std::ranges::count(rates, preferred) > 0)
+        replacement = preferred;
+    ReplaceSetting(*gState, kAudioSection, "sr",
+                   std::to_string(stored) + " is not a rate that " + devices + (outId != inId ? " run" : " runs") +
+                       " (" + list + ")",
+                   replacement);
+}
+
+// Replaces the stored values that no stream could use, and those the
+// devices refuse (a channel beyond the device, a rate it does not run), by
+// their defaults, each said in one line. The line that says why the stream
+// still cannot work, or empty: checked before the audio library is asked,
+// which would only report a failed open.
+std::string mendStreamSettings(unsigned int inId, unsigned int outId)
+{
+    MendSettings(*gState);
+    struct Channel {
         const char* key;
-        unsigned int first;
+        uint16_t& stored;
+        // The channels the stream takes from it on.
+        unsigned int count;
         unsigned int device;
         const std::vector<unsigned int>& channels;
         const char* direction;
-    } firstChannels[] = {{"in1", gState->in1, inId, gDeviceInputChannels, "input"},
-                         {"out1", gState->out1, outId, gDeviceOutputChannels, "output"}};
-    for (const auto& first : firstChannels) {
-        if (first.device == kNoInputDevice)
-            continue;
-        const unsigned int available = first.device < first.channels.size() ? first.channels[first.device] : 0;
-        if (first.first == 0) {
-            std::snprintf(line, sizeof line, "%s: 0 is not a channel; channels count from 1",
-                          DescribeSetting(kAudioSection, first.key).c_str());
-            return line;
-        }
-        if (first.first - 1 + kChannels > available) {
-            std::snprintf(line, sizeof line, "%s: %u needs %s channels %u and %u of \"%s\", which has %u",
-                          DescribeSetting(kAudioSection, first.key).c_str(), first.first, first.direction,
-                          first.first, first.first + 1, GetAudioDeviceName(static_cast<int>(first.device)).c_str(),
-                          available);
-            return line;
-        }
-    }
+    };
+    const Channel channels[] = {{"in1", gState->in1, kChannels, inId, gDeviceInputChannels, "input"},
+                                {"in2", gState->in2, 1, inId, gDeviceInputChannels, "input"},
+                                {"out1", gState->out1, kChannels, outId, gDeviceOutputChannels, "output"},
+                                {"out2", gState->out2, 1, outId, gDeviceOutputChannels, "output"}};
+    auto available = [](const Channel& channel) {
+        return channel.device < channel.channels.size() ? channel.channels[channel.device] : 0u;
+    };
+    auto beyond = [&](const Channel& channel) { return channel.stored - 1u + channel.count > available(channel); };
+    auto needs = [&](const Channel& channel) {
+        const unsigned int first = channel.stored;
+        char taken[64];
+        if (channel.count == 1)
+            std::snprintf(taken, sizeof taken, "channel %u", first);
+        else
+            std::snprintf(taken, sizeof taken, "channels %u and %u", first, first + channel.count - 1);
+        return std::to_string(first) + " needs " + channel.direction + " " + taken + " of " +
+               quotedDevice(channel.device) + ", which has " + std::to_string(available(channel));
+    };
+    // A stream without input takes no input channels.
+    auto used = [](const Channel& channel) { return channel.device != kNoInputDevice; };
+    for (const Channel& channel : channels)
+        if (used(channel) && beyond(channel) && channel.stored != SettingDefault(kAudioSection, channel.key))
+            ReplaceSetting(*gState, kAudioSection, channel.key, needs(channel));
+    mendSampleRate(inId != kNoInputDevice ? inId : outId, outId);
+    // A device with fewer channels than the defaults take.
+    for (const Channel& channel : channels)
+        if (used(channel) && channel.count == kChannels && beyond(channel))
+            return DescribeSetting(kAudioSection, channel.key) + ": " + needs(channel);
     return {};
 }
 
@@ -269,18 +320,6 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
     return {};
 }
 
-std::optional<unsigned int> ParseSignalVectorSize(const char* text)
-{
-    const std::size_t length = std::strlen(text);
-    if (length == 0 || length > kMaxSignalVectorDigits ||
-        std::strspn(text, "0123456789") != length)
-        return std::nullopt;
-    const unsigned int value = parseUnsigned(text);
-    if (value < 1 || value > kMaxSignalVectorSize)
-        return std::nullopt;
-    return value;
-}
-
 bool TryToChangeAudioDriverType()
 {
     releaseLostStream();
@@ -319,6 +358,7 @@ void ProbeAudioIO()
     gDefaultAudioOutputDev = -1;
     gDeviceInputChannels.clear();
     gDeviceOutputChannels.clear();
+    gDeviceRates.clear();
     if (!gDAC)
         return;
     std::vector<RtAudio::DeviceInfo> devices;
@@ -333,6 +373,8 @@ void ProbeAudioIO()
             devices.push_back(unprobed);
         }
     }
+    for (const auto& info : devices)
+        gDeviceRates.push_back(info.probed ? DeviceRates{info.sampleRates, info.preferredSampleRate} : DeviceRates{});
     AudioDeviceLists lists = BuildAudioDeviceLists(devices);
     gAudioIDDevNames = std::move(lists.names);
     gAudioInputDevs = std::move(lists.inputs);
@@ -404,8 +446,8 @@ bool startStoredStream()
         std::printf("no audio input: %s; playing without input\n", noInput.c_str());
         input.choice = {static_cast<int>(kNoInputDevice), false};
     }
-    const std::string problem = streamSettingProblem(static_cast<unsigned int>(input.choice.device),
-                                                     static_cast<unsigned int>(output.choice.device));
+    const std::string problem = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
+                                                   static_cast<unsigned int>(output.choice.device));
     if (!problem.empty()) {
         std::printf("no audio stream: %s\n", problem.c_str());
         return false;
@@ -416,8 +458,9 @@ bool startStoredStream()
                         directionName(device.direction), device.stored, directionName(device.direction),
                         GetAudioDeviceName(device.choice.device).c_str());
     return InitialiseAudio(static_cast<unsigned int>(wanted[0].choice.device),
-                           static_cast<unsigned int>(wanted[1].choice.device), parseUnsigned(gState->sampleRate),
-                           parseUnsigned(gState->ioVectorSize), kChannels, gState->in1 - 1u, gState->out1 - 1u);
+                           static_cast<unsigned int>(wanted[1].choice.device), storedNumber("sr", gState->sampleRate),
+                           storedNumber("iovs", gState->ioVectorSize), kChannels, gState->in1 - 1u,
+                           gState->out1 - 1u);
 }
 
 } // namespace
@@ -468,12 +511,10 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
     const bool withInput = inId != kNoInputDevice;
 
     gIOVS = ioVectorSize;
-    const char* signalVectorText = gState ? gState->signalVectorSize : "";
-    if (const auto size = ParseSignalVectorSize(signalVectorText)) {
-        gSigVS = *size;
-    } else {
-        gSigVS = kDefaultSignalVectorSize;
-        std::printf("signal vector size \"%s\" is not usable; using %u\n", signalVectorText, gSigVS);
+    gSigVS = kDefaultSignalVectorSize;
+    if (gState) {
+        MendSettings(*gState);
+        gSigVS = storedNumber("sigvs", gState->signalVectorSize);
     }
 
     std::printf("\ntrying to start audio stream @ %i sr, %i iovs, %i sigvs\nindev = %i:%s\noutdev = %i:%s\n",
@@ -500,8 +541,8 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
 
     bool activated = false;
     try {
-        gDAC->openStream(&outputParameters, withInput ? &inputParameters : nullptr, RTAUDIO_FLOAT64, sampleRate, &gIOVS, AudioCallback,
-                         nullptr, &options);
+        gDAC->openStream(&outputParameters, withInput ? &inputParameters : nullptr, RTAUDIO_FLOAT64, sampleRate,
+                         &gIOVS, AudioCallback, nullptr, &options);
         if (gPluginInstance)
             gPluginInstance->OnActivate(true);
         activated = true;
@@ -515,6 +556,15 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
         return false;
     }
 
+    // The library writes back the size the device or server runs: under
+    // JACK, the server's period.
+    if (gIOVS != ioVectorSize) {
+        const auto api = gDAC->getCurrentApi();
+        std::printf("%s: the audio %s runs buffers of %u frames, not %u\n",
+                    DescribeSetting(kAudioSection, "iovs").c_str(),
+                    api == RtAudio::UNIX_JACK || api == RtAudio::LINUX_PULSE ? "server" : "device", gIOVS,
+                    ioVectorSize);
+    }
     gStatistics.ran = true;
     gStatistics.sampleRate = sampleRate;
     watchNewStream();

@@ -73,7 +73,12 @@ void Init(PlugFactory makePlug)
         gPluginInstance->RestorePreset(0);
     ChooseMidiInput(gState->midiInputDevice);
     ChooseMidiOutput(gState->midiOutputDevice);
+    const AppState stored = *gState;
     TryToChangeAudio();
+    // What the devices refused was replaced once they were known: the file
+    // holds what runs.
+    if (!AudioSettingsInStateAreEqual(stored, *gState))
+        UpdateINI();
 }
 
 void Cleanup()

@@ -99,9 +99,26 @@ std::string DescribeSetting(const char* section, const char* key);
 
 // The load step of the application: fresh records, the settings path, the
 // file read and written back. 1 when this run has no settings file, else 0;
-// then it says why, once, and the program runs on the defaults. A number
-// outside its key's range is named and read as the key's default.
+// then it says why, once, and the program runs on the defaults. A value its
+// key cannot hold is named as MendSettings names it and read as the key's
+// default.
 int LoadSettings();
+// Replaces each value of the record that its key cannot hold (a number out
+// of its key's range, a signal vector above the IO vector) by the key's
+// default, each said in one line: "setting KEY in [SECTION] of PATH:
+// "VALUE" is not a number from LOWEST to HIGHEST; using DEFAULT". True when
+// one was replaced.
+bool MendSettings(AppState& state);
+// Replaces a value that the audio device or server refuses by the key's
+// default, or by the value given, said in one line: "setting KEY in
+// [SECTION] of PATH: REASON; using VALUE".
+void ReplaceSetting(AppState& state, const char* section, const char* key, const std::string& reason,
+                    std::optional<unsigned int> value = std::nullopt);
+// The default of a number or size key.
+unsigned int SettingDefault(const char* section, const char* key);
+// The number a text of a number or size key stands for when the key can
+// hold it (digits only, within its range), else none.
+std::optional<unsigned int> SettingNumber(const char* section, const char* key, const char* text);
 // Writes every field of gState; nothing when this run has no settings file.
 // A write that fails says so in one line ("settings file: cannot write PATH:
 // REASON") and leaves gState as it is.
@@ -154,8 +171,6 @@ struct AudioDeviceChoice {
 AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction,
                                     const std::vector<std::string>& names, int defaultDevice);
 
-// The stored signal vector size when it is usable (1 to 8192), else none.
-std::optional<unsigned int> ParseSignalVectorSize(const char* text);
 inline constexpr unsigned int kDefaultSignalVectorSize = 32;
 
 // The first step of the shut-down: stops the stream, deactivates the

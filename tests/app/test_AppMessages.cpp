@@ -29,69 +29,55 @@ protected:
     }
 };
 
-// The last line the start-up printed about audio and MIDI: the window's
-// attach lines, which follow the stream's start, are left out.
-std::string lastLine(std::string text)
-{
-    const std::string attachFailed = "couldn't attach gui";
-    for (;;) {
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        const std::string line = text.substr(text.rfind('\n') + 1);
-        if (line != attachFailed)
-            return line;
-        text.resize(text.size() - line.size());
-    }
-}
-
+// Each value the program cannot use is named, the default plays, and the
+// file the start leaves holds the default.
 TEST_F(AppMessages, EachUnusableSettingIsNamedWithItsKeyAndFile)
 {
     const std::string audio = "[audio]\nindev=system\noutdev=system\n";
     const struct Row {
         std::string settings;
         std::string line;
-        // The program stays silent for this reason, said last.
-        bool silent;
         // A line of the file the program leaves.
-        std::string written = "";
+        std::string written;
     } rows[] = {
         // Read as 0 and written back as 0, not wrapped into 16 bits.
         {audio + "[midi]\ninchan=99999\n",
-         "setting inchan in [midi] of " + path() + ": \"99999\" is not a number from 0 to 16; using 0", false,
+         "setting inchan in [midi] of " + path() + ": \"99999\" is not a number from 0 to 16; using 0",
          "\ninchan=0\n"},
         {audio + "[midi]\ninchan=-1\n",
-         "setting inchan in [midi] of " + path() + ": \"-1\" is not a number from 0 to 16; using 0", false,
-         "\ninchan=0\n"},
+         "setting inchan in [midi] of " + path() + ": \"-1\" is not a number from 0 to 16; using 0", "\ninchan=0\n"},
         {"[audio]\nout1=70000\n",
-         "setting out1 in [audio] of " + path() + ": \"70000\" is not a number from 0 to 65535; using 1", false,
+         "setting out1 in [audio] of " + path() + ": \"70000\" is not a number from 1 to 65535; using 1",
          "\nout1=1\n"},
         {"[audio]\ndriver=1\n",
-         "no audio stream: setting driver in [audio] of " + path() +
-             ": 1 is not an audio driver here; the only one is 0, the system's audio service (JACK, PulseAudio "
-             "or ALSA)",
-         true},
+         "setting driver in [audio] of " + path() +
+             ": \"1\" is not an audio driver here; the only one is 0, the system's audio service (JACK, PulseAudio "
+             "or ALSA); using 0",
+         "\ndriver=0\n"},
         {audio + "sr=fast\n",
-         "no audio stream: setting sr in [audio] of " + path() + ": \"fast\" is not a positive whole number", true},
-        {audio + "sr=0\n",
-         "no audio stream: setting sr in [audio] of " + path() + ": \"0\" is not a positive whole number", true},
+         "setting sr in [audio] of " + path() + ": \"fast\" is not a number from 1 to 384000; using 44100",
+         "\nsr=44100\n"},
         {audio + "iovs=-512\n",
-         "no audio stream: setting iovs in [audio] of " + path() + ": \"-512\" is not a positive whole number",
-         true},
+         "setting iovs in [audio] of " + path() + ": \"-512\" is not a number from 32 to 8192; using 512",
+         "\niovs=512\n"},
+        {audio + "sigvs=banana\n",
+         "setting sigvs in [audio] of " + path() + ": \"banana\" is not a number from 16 to 1024; using 32",
+         "\nsigvs=32\n"},
+        // Known once the devices are: the file is written again.
         {audio + "in1=2\n",
-         "no audio stream: setting in1 in [audio] of " + path() +
-             ": 2 needs input channels 2 and 3 of \"system\", which has 2",
-         true},
-        {audio + "out1=0\n",
-         "no audio stream: setting out1 in [audio] of " + path() + ": 0 is not a channel; channels count from 1",
-         true},
+         "setting in1 in [audio] of " + path() + ": 2 needs input channels 2 and 3 of \"system\", which has 2; using 1",
+         "\nin1=1\n"},
+        {audio + "sr=12345\n",
+         "setting sr in [audio] of " + path() + ": 12345 is not a rate that \"system\" runs (44100); using 44100",
+         "\nsr=44100\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.settings);
         writeSettings(home, row.settings);
         const std::string out = runUntilLine(row.line);
-        if (row.silent) {
-            EXPECT_EQ(lastLine(out), row.line) << out;
-        }
+        EXPECT_EQ(out.find("no audio stream"), std::string::npos) << out;
+        EXPECT_NE(out.find("\ntrying to start audio stream @ 44100 sr, 512 iovs, 32 sigvs\n"), std::string::npos)
+            << out;
         EXPECT_NE(readText(path()).find(row.written), std::string::npos) << readText(path());
     }
 }

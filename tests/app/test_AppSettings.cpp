@@ -1,3 +1,4 @@
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "StdoutCapture.h"
 
@@ -92,12 +93,55 @@ TEST_F(AppSettings, ReadsValuesAsStored)
     // Beyond 16 bits: named and read as the default, never wrapped.
     EXPECT_EQ(gState->in1, 1);
     EXPECT_EQ(out.text(), "setting in1 in [audio] of " + settingsPath(home) +
-                              ": \"70000\" is not a number from 0 to 65535; using 1\n");
+                              ": \"70000\" is not a number from 1 to 65535; using 1\n");
     EXPECT_EQ(gState->monoInput, 1);
     EXPECT_STREQ(gState->sampleRate, "48000");
     EXPECT_STREQ(gState->midiInputDevice, "no input");
     EXPECT_STREQ(gState->midiOutputDevice, "synth");
     EXPECT_EQ(gState->midiInputChannel, 10);
+}
+
+// A size or rate the program cannot use is named with its key and the
+// file, and the default replaces it: in the file, and in the stream.
+TEST_F(AppSettings, UnusableSizesAndRateGiveWayToTheDefaults)
+{
+    const struct Key {
+        const char* key;
+        const char* range;
+        const char* fallback;
+    } keys[] = {{"iovs", "32 to 8192", "512"}, {"sigvs", "16 to 1024", "32"}, {"sr", "1 to 384000", "44100"}};
+    for (const Key& key : keys) {
+        for (const std::string& value : {std::string("banana"), std::string("0"), std::string(40, '9')}) {
+            SCOPED_TRACE(std::string(key.key) + "=" + value);
+            writeSettings(home, "[audio]\n" + std::string(key.key) + "=" + value + "\n");
+            {
+                StdoutCapture out;
+                ASSERT_EQ(load(), 0);
+                EXPECT_EQ(out.text(), "setting " + std::string(key.key) + " in [audio] of " + settingsPath(home) +
+                                          ": \"" + value + "\" is not a number from " + key.range + "; using " +
+                                          key.fallback + "\n");
+            }
+            const std::string line = "\n" + std::string(key.key) + "=" + key.fallback + "\n";
+            EXPECT_NE(readText(settingsPath(home)).find(line), std::string::npos) << readText(settingsPath(home));
+
+            FakeAudioApi& fake = installFakeAudio({{.name = "card"}});
+            gPluginInstance = makeTestPlug();
+            testLog().clear();
+            {
+                StdoutCapture out;
+                ASSERT_TRUE(TryToChangeAudio());
+                EXPECT_EQ(out.text().find("setting "), std::string::npos) << out.text();
+            }
+            EXPECT_EQ(gIOVS, 512u);
+            EXPECT_EQ(gSigVS, 32u);
+            EXPECT_EQ(gDAC->getStreamSampleRate(), 44100u);
+            ASSERT_EQ(fake.opened.size(), 2u);
+            for (const auto& opened : fake.opened)
+                EXPECT_EQ(std::pair(opened.rate, opened.bufferFrames), std::pair(44100u, 512u));
+            EXPECT_EQ(testLog().lifecycle(), (std::vector<std::string>{"Reset(32, 44100)", "OnActivate(true)"}));
+            Cleanup();
+        }
+    }
 }
 
 TEST_F(AppSettings, PathLengthLimit)

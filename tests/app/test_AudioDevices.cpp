@@ -103,10 +103,10 @@ TEST(AudioDevices, GetAudioDeviceIDTakesTheFirstExactMatch)
 
 TEST(AudioDevices, SignalVectorSizes)
 {
-    for (const char* text : {"0", "", "abc", "-5", "99999", "16x", "8193", " 32"})
-        EXPECT_EQ(ParseSignalVectorSize(text), std::nullopt) << '"' << text << '"';
-    for (unsigned int size : {1u, 1024u, 8192u})
-        EXPECT_EQ(ParseSignalVectorSize(std::to_string(size).c_str()), size);
+    for (const char* text : {"0", "", "abc", "-5", "+32", "99999", "16x", "15", "1025", " 32", "99999999999999999999"})
+        EXPECT_EQ(SettingNumber(kAudioSection, "sigvs", text), std::nullopt) << '"' << text << '"';
+    for (unsigned int size : {16u, 48u, 1024u})
+        EXPECT_EQ(SettingNumber(kAudioSection, "sigvs", std::to_string(size).c_str()), size);
 }
 
 class AudioDevicesShell : public ShellTest {};
@@ -145,8 +145,11 @@ TEST_F(AudioDevicesShell, BadSignalVectorSizesFallBackTo32)
     StdoutCapture out;
     EXPECT_FALSE(InitialiseAudio(9999, 9999, 44100, 512, 2, 0, 0));
     EXPECT_EQ(gSigVS, 32u);
-    EXPECT_NE(out.text().find("signal vector size \"0\" is not usable; using 32\n"), std::string::npos);
-    EXPECT_STREQ(gState->signalVectorSize, "0");
+    EXPECT_NE(out.text().find("setting sigvs in [audio] of " + settingsPath(home) +
+                              ": \"0\" is not a number from 16 to 1024; using 32\n"),
+              std::string::npos)
+        << out.text();
+    EXPECT_STREQ(gState->signalVectorSize, "32");
 }
 
 } // namespace

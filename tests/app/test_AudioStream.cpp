@@ -84,15 +84,19 @@ TEST_F(AudioStream, RestartsWithNewSettings)
     ASSERT_TRUE(TryToChangeAudio());
     ASSERT_TRUE(JackTest::waitFor([] { return gVecElapsed.load() > kSilentBuffers; }, JackTest::kGuardTime));
 
-    // The server runs at 44100 Hz: a stream at 48000 Hz cannot open. The
-    // running stream writes blocks into the log: it is read from a mark.
+    // The server runs at 44100 Hz: a stream at 48000 Hz cannot open. Asked
+    // past the shell's own check, which would replace the rate, the library
+    // refuses it. The running stream writes blocks into the log: it is read
+    // from a mark.
     const std::size_t beforeFailedStart = testLog().size();
     std::strcpy(gState->sampleRate, "48000");
     bool started = true;
     std::string printed;
     {
         StdoutCapture out;
-        started = TryToChangeAudio();
+        started = InitialiseAudio(static_cast<unsigned int>(GetAudioDeviceID("system")),
+                                  static_cast<unsigned int>(GetAudioDeviceID(recorder.name().c_str())), 48000, 512,
+                                  2, 0, 0);
         printed = out.text();
     }
     EXPECT_FALSE(started);
@@ -115,14 +119,19 @@ TEST_F(AudioStream, RestartsWithNewSettings)
     EXPECT_STREQ(gActiveState->signalVectorSize, "16");
 }
 
-TEST_F(AudioStream, AFirstChannelOf0IsRefused)
+// A first channel the device does not have, also one set after the load:
+// the stream starts on the default instead.
+TEST_F(AudioStream, AFirstChannelBeyondTheDeviceFallsBackToChannel1)
 {
-    loadWithAudio("[audio]\nindev=system\noutdev=system\nout1=0\n");
+    loadWithAudio("[audio]\nindev=system\noutdev=system\n");
+    gState->out1 = 2;
     StdoutCapture out;
-    EXPECT_FALSE(TryToChangeAudio());
-    EXPECT_EQ(out.text(), "no audio stream: setting out1 in [audio] of " + settingsPath(home) +
-                              ": 0 is not a channel; channels count from 1\n");
-    EXPECT_FALSE(gDAC->isStreamOpen());
+    EXPECT_TRUE(TryToChangeAudio());
+    EXPECT_EQ(out.text().substr(0, out.text().find('\n') + 1),
+              "setting out1 in [audio] of " + settingsPath(home) +
+                  ": 2 needs output channels 2 and 3 of \"system\", which has 2; using 1\n");
+    EXPECT_EQ(gState->out1, 1);
+    EXPECT_TRUE(gDAC->isStreamRunning());
 }
 
 TEST_F(AudioStream, FirstStartPlaysThroughTheDefaultDevices)
