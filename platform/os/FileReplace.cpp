@@ -98,6 +98,11 @@ Writer::Writer(const std::string& target, Target kind) : mTarget(target)
     int mode = -1;
     if (kind == Target::replace && !resolveTarget(mTarget, mode))
         return;
+    // A rename asks only the folder. The file's own permission is asked as
+    // an open for writing asks it (effective IDs, so root still writes), so
+    // a file made read-only stays as it is.
+    if (mode >= 0 && ::faccessat(AT_FDCWD, mTarget.c_str(), W_OK, AT_EACCESS) != 0)
+        return;
     mTemporary = createTemporary(mTarget, mFd);
     if (mTemporary.empty())
         return;
