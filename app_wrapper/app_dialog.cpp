@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 std::function<RtAudio::DeviceInfo(unsigned int)> gAudioDeviceInfoSource;
+bool gPreferencesOpen = false;
 
 namespace {
 
@@ -61,6 +63,32 @@ bool sameState(const AppState& a, const AppState& b)
     return AudioSettingsInStateAreEqual(a, b) && MIDISettingsInStateAreEqual(a, b);
 }
 
+// What runs: the stream with the settings it was started with (none when no
+// stream runs) and the MIDI ports that are open.
+struct Running {
+    std::optional<AppState> stream;
+    std::string midiInput;
+    std::string midiOutput;
+};
+
+Running running()
+{
+    // A stream whose server is gone no longer runs.
+    ReleaseLostAudioServer();
+    Running now{.stream = std::nullopt, .midiInput = gOpenMidiInput, .midiOutput = gOpenMidiOutput};
+    if (gDAC && gDAC->isStreamRunning() && gActiveState)
+        now.stream = *gActiveState;
+    return now;
+}
+
+bool sameStream(const std::optional<AppState>& a, const std::optional<AppState>& b)
+{
+    return a.has_value() == b.has_value() && (!a || AudioSettingsInStateAreEqual(*a, *b));
+}
+
+// What ran when the dialog opened.
+Running gRunningAtOpening;
+
 // Fills a device combo and selects the last item of the stored name; a name
 // that is not listed shows the device the stream would use for it (the
 // default device for "Built-in ..."), else item 0.
@@ -103,11 +131,12 @@ void fillChannels(HWND first, HWND second, const RtAudio::DeviceInfo& info, unsi
     ComboSelect(second, secondChannel - 1);
 }
 
+// A stored name that is not listed becomes "off"; the file learns it with
+// OK, as it learns every other choice of the dialog.
 void fillMidiPorts(HWND combo, const std::vector<std::string>& names, char (&stored)[kStateTextSize])
 {
     if (fillAndSelect(combo, names, stored) < 0) {
         storeText(stored, "off");
-        UpdateINI();
         ComboSelect(combo, 0);
     }
 }
@@ -207,17 +236,27 @@ void okPressed(HWND dialog)
     EndDialog(dialog, IDOK);
 }
 
+// Back to the settings the dialog opened with. Only what runs otherwise than
+// at the opening is started again, and not when it already runs on those
+// settings: a restart or a reopened port drops the connections the user made
+// to the stream's and the virtual ports.
 void cancelPressed(HWND dialog)
 {
     EndDialog(dialog, IDCANCEL);
-    if (AudioSettingsInStateAreEqual(*gState, *gTempState) && MIDISettingsInStateAreEqual(*gState, *gTempState))
-        return;
+    const bool driverReplaced = gState->driver != gTempState->driver;
     AssignAppState(*gState, *gTempState);
-    TryToChangeAudioDriverType();
-    ProbeAudioIO();
-    TryToChangeAudio();
-    ChooseMidiInput(gState->midiInputDevice);
-    ChooseMidiOutput(gState->midiOutputDevice);
+    if (driverReplaced) {
+        TryToChangeAudioDriverType();
+        ProbeAudioIO();
+    }
+    const Running now = running();
+    const bool onTheseSettings = now.stream && AudioSettingsInStateAreEqual(*now.stream, *gState);
+    if (!sameStream(now.stream, gRunningAtOpening.stream) && !onTheseSettings)
+        TryToChangeAudio();
+    if (now.midiInput != gRunningAtOpening.midiInput && now.midiInput != gState->midiInputDevice)
+        ChooseMidiInput(gState->midiInputDevice);
+    if (now.midiOutput != gRunningAtOpening.midiOutput && now.midiOutput != gState->midiOutputDevice)
+        ChooseMidiOutput(gState->midiOutputDevice);
 }
 
 void command(HWND dialog, int id, int notification)
@@ -394,12 +433,19 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
 {
     switch (uMsg) {
     case WM_INITDIALOG:
-        PopulatePreferencesDialog(hwndDlg);
+        // The copy comes first, so that Cancel also takes back a port name
+        // the lists turn into "off".
         AssignAppState(*gTempState, *gState);
+        gRunningAtOpening = running();
+        gPreferencesOpen = true;
+        PopulatePreferencesDialog(hwndDlg);
         return 1;
     case WM_COMMAND:
         command(hwndDlg, LOWORD(wParam), HIWORD(wParam));
         return 1;
+    case WM_DESTROY:
+        gPreferencesOpen = false;
+        return 0;
     default:
         return 0;
     }

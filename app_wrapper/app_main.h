@@ -123,6 +123,9 @@ std::optional<unsigned int> SettingNumber(const char* section, const char* key, 
 // A write that fails says so in one line ("settings file: cannot write PATH:
 // REASON") and leaves gState as it is.
 void UpdateINI();
+// True while the preferences dialog is open: what changes gState meanwhile
+// (also a MIDI port name turned "off") reaches the file only with its OK.
+extern bool gPreferencesOpen;
 
 // ---------------------------------------------------------------------------
 // Audio
@@ -192,6 +195,11 @@ bool AudioSystemLost();
 
 // ---------------------------------------------------------------------------
 // MIDI
+
+// The MIDI ports open now, by choice name: "off" when closed, also after an
+// open that failed. Main thread.
+extern std::string gOpenMidiInput;
+extern std::string gOpenMidiOutput;
 
 bool InitialiseMidi();
 void ProbeMidiIO();

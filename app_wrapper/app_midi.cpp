@@ -66,8 +66,9 @@ void printPortNotFound(const char* label, const char* name, const std::vector<st
 }
 
 // Opening a port by its choice name; a name that matches no port is stored
-// as "off" and written to the file at once. The choice made, or -1 when the
-// port could not be opened or there is no MIDI object.
+// as "off" and written to the file at once, unless the preferences dialog is
+// open. The choice made, or -1 when the port could not be opened or there is
+// no MIDI object.
 template <class Midi>
 int choosePort(Midi* midi, const char* label, const char* name, char* storedName, const char* virtualChoice,
                const std::string& virtualPortName, const char* systemPortName)
@@ -80,7 +81,8 @@ int choosePort(Midi* midi, const char* label, const char* name, char* storedName
             printPortNotFound(label, name, livePorts);
         if (storedName) {
             std::snprintf(storedName, kStateTextSize, "%s", kOff);
-            UpdateINI();
+            if (!gPreferencesOpen)
+                UpdateINI();
         }
         choice = 0;
     }
@@ -115,6 +117,9 @@ Midi* createMidi(RtMidi::Api api, const char* clientName)
 }
 
 } // namespace
+
+std::string gOpenMidiInput = kOff;
+std::string gOpenMidiOutput = kOff;
 
 void OpenMidiGate() { gGateOpen.store(true); }
 
@@ -154,6 +159,10 @@ void ReleaseJackMidi()
     CloseMidiGateAndWait();
     deleteJackMidi(gMidiIn);
     deleteJackMidi(gMidiOut);
+    if (!gMidiIn)
+        gOpenMidiInput = kOff;
+    if (!gMidiOut)
+        gOpenMidiOutput = kOff;
     gMIDIInputDevNames.clear();
     gMIDIOutputDevNames.clear();
     OpenMidiGate();
@@ -239,6 +248,7 @@ bool ChooseMidiInput(const char* name)
     const std::string virtualPort = std::string("To ") + kProductName;
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
+    gOpenMidiInput = choice > 0 ? wanted : kOff;
     if (choice < 0)
         std::printf("MIDI input: none (%s could not be opened)\n",
                     gMidiIn ? ("\"" + wanted + "\"").c_str() : "no MIDI system");
@@ -257,8 +267,11 @@ bool ChooseMidiInput(const char* name)
 bool ChooseMidiOutput(const char* name)
 {
     ReleaseLostAudioServer();
-    return choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr, kVirtualOutput,
-                      std::string("From ") + kProductName, kOutputSystemPortName) >= 0;
+    const std::string wanted = name;
+    const int choice = choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr,
+                                  kVirtualOutput, std::string("From ") + kProductName, kOutputSystemPortName);
+    gOpenMidiOutput = choice > 0 ? wanted : kOff;
+    return choice >= 0;
 }
 
 void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, void* /*userData*/)

@@ -146,6 +146,7 @@ TEST_F(PrefsDialog, MidiLists)
     look([](HWND dialog) {
         EXPECT_EQ(comboTexts(dialog, kMidiInputCombo), (std::vector<std::string>{"off", "virtual input", "P1"}));
         EXPECT_EQ(selection(dialog, kMidiInputCombo), 0);
+        EXPECT_STREQ(gState->midiInputDevice, "off");
         EXPECT_EQ(selection(dialog, kMidiOutputCombo), 1);
         const auto channels = comboTexts(dialog, kMidiInputChannelCombo);
         ASSERT_EQ(channels.size(), 17u);
@@ -153,8 +154,8 @@ TEST_F(PrefsDialog, MidiLists)
         EXPECT_EQ(channels.back(), "16");
         EXPECT_EQ(selection(dialog, kMidiInputChannelCombo), 16);
     });
-    EXPECT_STREQ(gState->midiInputDevice, "off");
-    EXPECT_NE(fileText().find("[midi]\nindev=off\n"), std::string::npos) << fileText();
+    // Cancel takes the name back too.
+    EXPECT_STREQ(gState->midiInputDevice, "Gone Port");
 
     SharedField(gState->midiInputChannel).store(17);
     look([](HWND dialog) { EXPECT_EQ(selection(dialog, kMidiInputChannelCombo), -1); });

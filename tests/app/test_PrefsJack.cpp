@@ -3,6 +3,7 @@
 #include "app_dialog.h"
 #include "app_resource.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -37,9 +38,9 @@ protected:
     // startedAt. Not cleared: the stream's blocks may already be writing the
     // log. The checks come after the capture, which would swallow their
     // messages with the launch's output.
-    void launch()
+    void launch(const std::string& settings = "[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\noutdev=off\n")
     {
-        writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\noutdev=off\n");
+        writeSettings(home, settings);
         ASSERT_EQ(load(), 0);
         gPlugFactory = makeTestPlug;
         std::string printed;
@@ -108,7 +109,8 @@ TEST_F(PrefsJack, AMidiPortOpensAtOnceAndCancelTakesItBack)
     EXPECT_TRUE(visibleBeforeClosing);
     EXPECT_TRUE(JackTest::waitFor([&] { return !probe.portExists(kVirtualInputPort); }, JackTest::kGuardTime));
     EXPECT_STREQ(gState->midiInputDevice, "off");
-    EXPECT_EQ(lifecycle(startedAt), kRestart);
+    // Only the port changed: the stream runs on.
+    EXPECT_EQ(lifecycle(startedAt), std::vector<std::string>{});
     EXPECT_TRUE(gDAC->isStreamRunning());
     EXPECT_EQ(fileText(), file);
 }
@@ -132,6 +134,132 @@ TEST_F(PrefsJack, ADepartedClientIsNoCrash)
     StdoutCapture out;
     EXPECT_EQ(SWELL_DialogBox(IDD_DIALOG_PREF, nullptr, PreferencesDlgProc, 0), IDCANCEL);
     EXPECT_NE(out.text().find("RtApiJack::getDeviceInfo"), std::string::npos) << out.text();
+}
+
+
+// Cancel against what runs: a second device, a recorder the server lists,
+// tells the streams apart by the ports their outputs are connected to.
+class PrefsCancel : public PrefsJack {
+protected:
+    void launchWith(const std::string& midi)
+    {
+        ASSERT_TRUE(deviceB.ok());
+        ASSERT_NO_FATAL_FAILURE(launch("[audio]\nindev=system\noutdev=system\n" + midi));
+        const auto index = [](const std::string& name) {
+            for (std::size_t i = 0; i < gAudioOutputDevs.size(); ++i)
+                if (GetAudioDeviceName(static_cast<int>(gAudioOutputDevs[i])) == name)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        pickA = pick(kOutputDeviceCombo, index("system"));
+        pickB = pick(kOutputDeviceCombo, index(deviceB.name()));
+        ASSERT_GE(index(deviceB.name()), 0);
+    }
+
+    // The stream plays into the system's playback ports and nothing into B.
+    bool streamOnA() const
+    {
+        return JackTest::waitFor(
+            [&] {
+                return probe.connectionCount("system:playback_1") > 0 &&
+                       probe.connectionCount(deviceB.name() + ":in_1") == 0;
+            },
+            JackTest::kGuardTime);
+    }
+
+    std::vector<std::string> restarts(int count) const
+    {
+        std::vector<std::string> calls;
+        for (int i = 0; i < count; ++i)
+            calls.insert(calls.end(), kRestart.begin(), kRestart.end());
+        return calls;
+    }
+
+    JackTest::Recorder deviceB{1.0, "zv-device-b"};
+    SwellHeadless::Step pickA;
+    SwellHeadless::Step pickB;
+};
+
+TEST_F(PrefsCancel, TheStreamReturnsToTheOpenedSettingsAndRestartsOnlyWhenNeeded)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=off\noutdev=off\n"));
+    ASSERT_TRUE(streamOnA());
+    const struct {
+        const char* name;
+        SwellHeadless::Script script;
+        int restarts;
+    } rows[] = {
+        {"B applied, A picked again", {pickB, click(kApplyButton), pickA}, 2},
+        {"B applied, A applied again", {pickB, click(kApplyButton), pickA, click(kApplyButton)}, 2},
+        {"B applied", {pickB, click(kApplyButton)}, 2},
+        {"B picked only", {pickB}, 0},
+    };
+    const std::string file = fileText();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t mark = testLog().size();
+        SwellHeadless::Script script = row.script;
+        script.push_back(close());
+        preferences(std::move(script));
+        EXPECT_STREQ(gState->audioOutputDevice, "system");
+        EXPECT_TRUE(streamOnA());
+        EXPECT_TRUE(gDAC->isStreamRunning());
+        EXPECT_EQ(lifecycle(mark), restarts(row.restarts));
+    }
+    EXPECT_EQ(fileText(), file);
+}
+
+TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=virtual input\noutdev=off\n"));
+    JackTest::MidiSource keyboard("zv-keyboard");
+    ASSERT_TRUE(keyboard.ok());
+    ASSERT_TRUE(keyboard.connectTo(kVirtualInputPort));
+    ASSERT_EQ(probe.connectionCount(kVirtualInputPort), 1);
+
+    preferences({pickB, click(kApplyButton), close()});
+    EXPECT_TRUE(streamOnA());
+    EXPECT_EQ(lifecycle(startedAt), restarts(2));
+    EXPECT_EQ(probe.connectionCount(kVirtualInputPort), 1);
+}
+
+// A port that left after the lists were built, picked in the dialog, and a
+// stored name the lists lack (as when a port leaves between the start's
+// probe and its opening): both become "off" at once, but the file learns it
+// only with OK.
+TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
+{
+    std::optional<JackTest::MidiSource> leaving(std::in_place, "zv-leaving");
+    ASSERT_TRUE(leaving->ok());
+    const std::string port = leaving->portName();
+    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(port); }, JackTest::kGuardTime));
+    ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=virtual input\noutdev=off\n"));
+    const auto listed = std::find(gMIDIInputDevNames.begin(), gMIDIInputDevNames.end(), port);
+    ASSERT_NE(listed, gMIDIInputDevNames.end());
+    const int pickLeft = static_cast<int>(listed - gMIDIInputDevNames.begin());
+    leaving.reset();
+    ASSERT_TRUE(JackTest::waitFor([&] { return !probe.portExists(port); }, JackTest::kGuardTime));
+
+    const std::string file = fileText();
+    const auto pickTheLeftPort = [&](SwellHeadless::Step closing) {
+        std::snprintf(gState->midiOutputDevice, kStateTextSize, "Gone Port");
+        preferences({pick(kMidiInputCombo, pickLeft), run([&](HWND) {
+                         EXPECT_STREQ(gState->midiInputDevice, "off");
+                         EXPECT_STREQ(gState->midiOutputDevice, "off");
+                         EXPECT_EQ(fileText(), file);
+                     }),
+                     std::move(closing)});
+    };
+
+    pickTheLeftPort(close());
+    EXPECT_EQ(fileText(), file);
+    EXPECT_STREQ(gState->midiInputDevice, "virtual input");
+    EXPECT_STREQ(gState->midiOutputDevice, "Gone Port");
+    EXPECT_TRUE(probe.portExists(kVirtualInputPort));
+
+    pickTheLeftPort(click(IDOK));
+    EXPECT_NE(fileText().find("[midi]\nindev=off\noutdev=off\n"), std::string::npos) << fileText();
+    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
 }
 
 } // namespace
