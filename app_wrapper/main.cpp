@@ -15,15 +15,16 @@ namespace {
 
 IPlugStandalone* makeZorbVexor() { return MakePlug(gMidiOut, &gState->midiOutputChannel, false); }
 
-// Every tick, also inside dialogs and menus: a termination signal becomes a
-// request that ends every modal loop (a menu's loop, which does not look at
-// the request, is closed), the stream is watched, ended children are reaped.
+// Every tick, also inside dialogs, menus and file dialogs: a termination
+// signal becomes a request that ends every modal loop (a menu's or a file
+// dialog's, which do not look at the request, are closed as cancelled), the
+// stream is watched, ended children are reaped.
 void tick()
 {
     if (OsRunLoop::pollTerminationSignal() != 0)
         SWELL_RequestTermination();
     if (SWELL_TerminationRequested())
-        SwellFltk::closeMenus();
+        SwellFltk::closeMenusAndFileDialogs();
     AudioWatchdogTick();
     OsSpawn::reapChildren();
 }

@@ -1,5 +1,6 @@
 #include "FltkPlatform.h"
 
+#include "FileDialogLoop.h"
 #include "FltkEditorView.h"
 #include "FltkFileFilter.h"
 #include "FltkMenu.h"
@@ -199,6 +200,7 @@ std::string FltkPlatform::promptForFile(IGraphics& /*graphics*/, EFileAction act
         chooser.filter(filter.c_str());
 
     ModalScope modal(*this);
+    FileDialogLoop::Scope loop;
     switch (chooser.show()) {
     case 0:
         return chooser.filename() ? chooser.filename() : "";

@@ -1,5 +1,6 @@
 #include "SwellFltk.h"
 
+#include "FileDialogLoop.h"
 #include "FltkHost.h"
 #include "FltkMenu.h"
 #include "IGraphics.h"
@@ -462,12 +463,17 @@ void repeat(double seconds, std::function<void()> function)
 {
     auto* data = new Repeat{seconds, std::move(function)};
     Fl::add_timeout(seconds, fire, data);
+    FileDialogLoop::repeat(seconds, [data] { data->function(); });
 }
 
 void waitForEvents(double seconds) { Fl::wait(seconds); }
 
 void flushEvents() { Fl::check(); }
 
-void closeMenus() { closeOpenFltkMenu(); }
+void closeMenusAndFileDialogs()
+{
+    closeOpenFltkMenu();
+    FileDialogLoop::cancel();
+}
 
 } // namespace SwellFltk

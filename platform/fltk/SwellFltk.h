@@ -16,8 +16,8 @@ bool openDisplay();
 // installFltkHost().
 void install();
 
-// Calls the function every interval, also while a dialog, a message box or
-// a menu runs its own loop.
+// Calls the function every interval, also while a dialog, a message box, a
+// menu or a file dialog runs its own loop.
 void repeat(double seconds, std::function<void()> function);
 
 // Waits for and handles events, at most about the given time.
@@ -27,8 +27,9 @@ void waitForEvents(double seconds);
 void flushEvents();
 
 // Ends the menu that is open, if any (a pop-up, a drop-down list, a menu of
-// the menu bar), as Escape does. A menu runs a loop of its own that looks at
-// no request to quit: the program's tick calls this once one was made.
-void closeMenus();
+// the menu bar), as Escape does, and the file dialog that is open as its
+// Cancel button does. They run loops of their own that look at no request to
+// quit: the program's tick calls this once one was made.
+void closeMenusAndFileDialogs();
 
 } // namespace SwellFltk

@@ -13,10 +13,14 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig 2.14 drops a block of its own while it parses the system's
-// configuration files; that loss is the library's, once per process.
+// configuration files, and GLib one when the desktop's file dialog has run
+// (FLTK loads it at run time); both losses are the libraries', once per
+// process. The sanitizer reads one such list per program, so this is the
+// program's whole list.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libglib-2.0.so\n";
 }
 #endif
 

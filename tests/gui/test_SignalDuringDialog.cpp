@@ -1,0 +1,153 @@
+#include "MenuWindowRig.h"
+#include "WorkingFolder.h"
+
+#include <csignal>
+
+namespace {
+
+using namespace menu_window;
+
+// The desktop's file dialog runs GTK's loop, where the program's own timers
+// stand still; FLTK's own chooser, used where the desktop's cannot be,
+// runs FLTK's loop but ends only on its buttons.
+enum class Chooser { desktop, fltk };
+
+// What the user did in the dialog before the signal.
+enum class Step {
+    // The load button's dialog, as it opened.
+    open,
+    // A name typed into the save button's dialog, not confirmed.
+    typed,
+    // The name of a file that exists, confirmed: the dialog asks, with a
+    // loop of its own, whether to replace it.
+    replacing,
+    // The name confirmed, then SIGTERM: the file is written, which shows
+    // that the other save rows would have written it.
+    confirmed,
+};
+
+struct DialogCase {
+    Chooser chooser;
+    Step step;
+    int signal;
+    const char* name;
+};
+
+// The top-level windows on the screen, menus and tooltips aside.
+std::set<unsigned long> shownWindows()
+{
+    std::set<unsigned long> found;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return found;
+    // A window may go between the query and the look at it.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, children[i], &a) && !a.override_redirect && a.map_state == IsViewable)
+                found.insert(children[i]);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+// A termination signal while the load or save button's file dialog is open
+// ends the dialog as cancelled and the program as without one: exit code 0,
+// nothing for the sanitizers, and a name typed into the save dialog is
+// neither written nor replaced.
+class SignalDuringDialog : public MenuWindowTest, public ::testing::WithParamInterface<DialogCase> {
+protected:
+    // FLTK reads in its own settings whether to use the desktop's dialog.
+    void useFltkChooser()
+    {
+        std::filesystem::create_directories(home.file(".fltk/fltk.org"));
+        const std::string text = "; FLTK preferences file format 1.0\n; vendor: fltk.org\n; application: fltk\n\n"
+                                 "[.]\n\n[./options]\n\nFNFCUsesGTK:0\n";
+        writeFile(home.file(".fltk/fltk.org/fltk.prefs"), std::vector<unsigned char>(text.begin(), text.end()));
+    }
+};
+
+TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
+{
+    const DialogCase& c = GetParam();
+    const bool desktop = c.chooser == Chooser::desktop;
+    const bool save = c.step != Step::open;
+    // The desktop's dialog opens on recent files, where only a full path
+    // names a file; FLTK's opens in the working folder, the program's and
+    // the test's own, and completes paths as they are typed.
+    const std::string name = std::string(c.name) + ".kx";
+    const std::string target = desktop ? output.file(name) : gOwnWorkingFolder.path() + "/" + name;
+    const std::vector<unsigned char> before{'k', 'e', 'p', 't'};
+    if (c.step == Step::replacing)
+        writeFile(target, before);
+    if (!desktop)
+        useFltkChooser();
+
+    start();
+    const std::string title = save ? "Save" : "Open";
+    clickAt(bar(save ? -1 : -2).GetRECT());
+    std::vector<FoundWindow> dialogs;
+    ASSERT_TRUE(JackTest::waitFor([&] { return !(dialogs = windowsTitled(title)).empty(); }, kCeiling))
+        << "no file dialog";
+    const WindowGeometry& dialog = dialogs.front().geometry;
+    // Keys go to the window under the pointer; both dialogs start with the
+    // focus on the name field.
+    ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
+    if (save) {
+        ASSERT_TRUE(xdotool({"type", "--delay", "20", desktop ? target : name}));
+    }
+    const std::set<unsigned long> shown = shownWindows();
+    if (c.step == Step::replacing || c.step == Step::confirmed) {
+        ASSERT_TRUE(xdotool({"key", "Return"}));
+    }
+    if (c.step == Step::replacing) {
+        ASSERT_TRUE(JackTest::waitFor(
+            [&] {
+                const auto now = shownWindows();
+                return std::any_of(now.begin(), now.end(), [&](unsigned long id) { return !shown.count(id); });
+            },
+            kCeiling))
+            << "no question whether to replace the file";
+    }
+    if (c.step == Step::confirmed) {
+        ASSERT_TRUE(JackTest::waitFor([&] { return windowsTitled(title).empty(); }, kCeiling))
+            << "the file dialog did not close";
+    }
+
+    app->signal(c.signal);
+    EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
+    const std::string report = sanitizerReport(app->err());
+    EXPECT_TRUE(report.empty()) << report;
+    if (c.step == Step::typed) {
+        EXPECT_FALSE(std::filesystem::exists(target)) << target;
+    }
+    if (c.step == Step::replacing) {
+        EXPECT_EQ(readFile(target), before) << target;
+    }
+    if (c.step == Step::confirmed) {
+        EXPECT_TRUE(std::filesystem::exists(target)) << target;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileDialogs, SignalDuringDialog,
+    ::testing::Values(DialogCase{Chooser::desktop, Step::open, SIGTERM, "LoadSIGTERM"},
+                      DialogCase{Chooser::desktop, Step::open, SIGINT, "LoadSIGINT"},
+                      DialogCase{Chooser::desktop, Step::open, SIGHUP, "LoadSIGHUP"},
+                      DialogCase{Chooser::desktop, Step::typed, SIGTERM, "SaveTypedSIGTERM"},
+                      DialogCase{Chooser::desktop, Step::replacing, SIGTERM, "SaveReplacingSIGTERM"},
+                      DialogCase{Chooser::desktop, Step::confirmed, SIGTERM, "SaveConfirmed"},
+                      DialogCase{Chooser::fltk, Step::open, SIGTERM, "FltkLoadSIGTERM"},
+                      DialogCase{Chooser::fltk, Step::typed, SIGINT, "FltkSaveTypedSIGINT"},
+                      DialogCase{Chooser::fltk, Step::replacing, SIGHUP, "FltkSaveReplacingSIGHUP"},
+                      DialogCase{Chooser::fltk, Step::confirmed, SIGTERM, "FltkSaveConfirmed"}),
+    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+
+} // namespace
