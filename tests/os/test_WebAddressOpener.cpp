@@ -108,9 +108,14 @@ protected:
         const std::string script = dir.file("xdg-open");
         std::ofstream(script) << "#!/bin/sh\n"
                               << "cd '" << dir.path() << "'\n"
+                              // Read by the shell itself before it forks:
+                              // around a fork it blocks every signal for a
+                              // moment, which a child reading its status
+                              // could see.
+                              << "while IFS= read -r line; do case \"$line\" in SigBlk:*|SigIgn:*)"
+                              << " printf '%s\\n' \"$line\";; esac; done < /proc/$$/status > status.tmp\n"
                               << "printf '%s\\n' \"$#\" > count.tmp\n"
                               << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > args.tmp\n"
-                              << "grep -E '^Sig(Blk|Ign):' /proc/$$/status > status.tmp\n"
                               << "if [ -e /proc/$$/fd/50 ]; then echo open; else echo closed; fi > fd50.tmp\n"
                               << "echo 'the browser speaks'\n"
                               << "for f in count args status fd50; do mv $f.tmp $f.txt; done\n";
