@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 #include "ProgramFile.h"
 #include "TextFile.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -116,7 +117,7 @@ void PlugConfig::setScopeZoom(double percent)
 
 void PlugConfig::setText(char (&field)[kTextSize], const char* text)
 {
-    std::snprintf(field, kTextSize, "%s", text ? text : "");
+    copyToTextField(field, kTextSize, text != nullptr ? text : "");
 }
 
 void PlugConfig::appendConfig(std::string& out) const

@@ -62,7 +62,7 @@ public:
     // stand. True when the file could be opened.
     bool loadConfig(const std::string& path);
 
-    // Cut to kTextSize - 1 characters, always terminated.
+    // Cut to kTextSize - 1 bytes on a character, always terminated.
     static void setText(char (&field)[kTextSize], const char* text);
 
     char name[kTextSize];
