@@ -1,6 +1,7 @@
 #include "PresetFile.h"
 
 #include "StateChunkLayout.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <bit>
@@ -57,7 +58,7 @@ std::vector<uint8_t> write(const Identity& identity, const char* name, const Byt
     putBig32(p + kVersionOffset, static_cast<uint32_t>(identity.version));
     putBig32(p + kParamCountOffset, static_cast<uint32_t>(identity.paramCount));
     if (name != nullptr)
-        std::memcpy(p + kNameOffset, name, strnlen(name, kNameBytes - 1));
+        Kraxwerke::copyToTextField(reinterpret_cast<char*>(p + kNameOffset), kNameBytes, name);
     putBig32(p + kChunkSizeOffset, static_cast<uint32_t>(payloadSize));
     if (payloadSize > 0)
         std::memcpy(p + kPayloadOffset, payload.GetBytes(), static_cast<std::size_t>(payloadSize));

@@ -35,7 +35,8 @@ struct Identity {
 };
 
 // The whole file for a payload (the framework's marker and version, then a
-// state chunk). The name keeps at most kNameBytes - 1 characters.
+// state chunk). The name keeps at most kNameBytes - 1 bytes, cut on a
+// character.
 std::vector<uint8_t> write(const Identity& identity, const char* name, const ByteChunk& payload);
 
 struct Contents {

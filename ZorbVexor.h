@@ -47,6 +47,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ class SynthProgram;
 // The synthesizer as one object: the program record, the voice engine, the
 // effect chain, the output stage, the meters and scope, and the editor's data.
 // The audio thread runs blocks under the plug-in's recursive mutex; the main
-// thread changes parameters, state and files under the same mutex.
+// thread changes parameters and state under the same mutex, and reads and
+// writes files without it, so that no block waits on the disk.
 class ZorbVexor : public IPlugStandalone,
                   public Kraxwerke::ITabController,
                   public Kraxwerke::IFilterDataProvider,
@@ -285,9 +287,9 @@ private:
     // The distortion unit's rate caption from the display chain.
     void updateSampleRateText();
     using PathCheck = bool (*)(const std::string&);
-    using CurveImport = bool (Kraxwerke::Distortion::*)(const std::string&);
+    using CurveReader = std::optional<std::vector<double>> (*)(const std::string&);
     using CurveExport = bool (*)(const Kraxwerke::Distortion::CurveCopy&, const std::string&);
-    void importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import);
+    void importDistoCurveFile(const std::string& path, PathCheck check, CurveReader read);
     void exportDistoCurveFile(const std::string& path, PathCheck check, CurveExport exporter);
 
     // The editor (ZorbVexorEditor.cpp): built once, inside the constructor.

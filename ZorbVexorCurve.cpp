@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 using namespace Kraxwerke;
 
@@ -121,12 +123,12 @@ std::string ZorbVexor::GetLastSelectedDistoCurveFile()
 
 void ZorbVexor::ImportDistoCurve(const std::string& path)
 {
-    importDistoCurveFile(path, CheckCsvExtension, &Distortion::importLutData);
+    importDistoCurveFile(path, CheckCsvExtension, &Distortion::readCsvCurve);
 }
 
 void ZorbVexor::ImportDistoCurveFromWAVE(const std::string& path)
 {
-    importDistoCurveFile(path, CheckWavExtension, &Distortion::importLutDataFromWAVE);
+    importDistoCurveFile(path, CheckWavExtension, &Distortion::readWaveCurve);
 }
 
 void ZorbVexor::ExportDistoCurve(const std::string& path)
@@ -146,15 +148,16 @@ void ZorbVexor::ExportDistoCurveToCode(const std::string& path)
 
 // A passed check remembers the path whether or not the file work succeeded;
 // a failed one does nothing at all.
-void ZorbVexor::importDistoCurveFile(const std::string& path, PathCheck check, CurveImport import)
+void ZorbVexor::importDistoCurveFile(const std::string& path, PathCheck check, CurveReader read)
 {
     if (!check(path))
         return;
-    {
-        // Both chains change between two blocks.
+    // Read without the mutex, so no block waits for the file; both chains
+    // then change between two blocks.
+    if (const std::optional<std::vector<double>> curve = read(path)) {
         std::lock_guard<std::recursive_mutex> lock(GetMutex());
         Distortion& display = mDistoFxUnit.getDisplayChain().getDistortion();
-        if ((display.*import)(path)) {
+        if (display.setLutData(curve->data(), static_cast<int>(curve->size()))) {
             mDistoFxUnit.getAudioChain().getDistortion().copyLutData(&display);
             updateDistoCurveDisplay();
         }

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 using namespace Kraxwerke;
 
@@ -19,32 +21,46 @@ std::string ZorbVexor::GetLastSelectedProgramFile()
 
 bool ZorbVexor::SaveProgAsKX(const std::string& path)
 {
-    // The whole save under the mutex, so the file holds one state. Nothing
-    // here can block on the target: a FIFO or device there is refused.
-    std::lock_guard<std::recursive_mutex> lock(GetMutex());
-    const std::string curveText = mDistoFxUnit.getDisplayChain().getDistortion().getLutDataString();
-    const std::string waveText = mWaveformProvider.getWaveDataString(mProgram.osc1params.waveform);
     SynthProgram program;
-    program.setProgramName(GetPresetName(GetCurrentPresetIdx()));
-    program.getSynthProgram() = mProgram;
-    // The program part, then the section with the path chosen before this
-    // save, written as one file: a failed write leaves the old file whole.
+    Distortion::CurveCopy curve;
+    std::vector<double> wave;
+    std::string configText;
+    {
+        // The mutex only while the state is copied: the file is made and
+        // written without it, so no block waits on the disk, and it still
+        // holds the one state copied here.
+        std::lock_guard<std::recursive_mutex> lock(GetMutex());
+        curve = mDistoFxUnit.getDisplayChain().getDistortion().copyCurve();
+        wave = mWaveformProvider.getWaveData(mProgram.osc1params.waveform);
+        program.setProgramName(GetPresetName(GetCurrentPresetIdx()));
+        program.getSynthProgram() = mProgram;
+        // The section records the path chosen before this save.
+        mConfig.appendConfig(configText);
+        PlugConfig::setText(mConfig.lastSelectedProgramFile, path.c_str());
+    }
+    // The program part, then the section, written as one file: a failed
+    // write leaves the old file whole.
     std::string text;
-    program.writeProgram(text, curveText, waveText);
-    mConfig.appendConfig(text);
-    const bool written = !path.empty() && writeTextFile(path, text);
-    PlugConfig::setText(mConfig.lastSelectedProgramFile, path.c_str());
-    return written;
+    program.writeProgram(text, Distortion::getLutDataString(curve), WaveformProvider::waveDataText(wave));
+    text += configText;
+    return !path.empty() && writeTextFile(path, text);
 }
 
 void ZorbVexor::LoadProgFromKX(const std::string& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    // Read and parsed before the mutex is taken, so no block waits on the
+    // disk, then applied between two blocks. The readers refuse a FIFO or
+    // device, and a file over their bound, as a file that cannot be opened.
     SynthProgram program;
     std::string curveText;
-    // A FIFO or device would block the reader while the audio waits on the
-    // mutex; the reader counts it as a file that cannot be opened.
-    if (program.loadProgram(path, curveText)) {
+    const bool loaded = program.loadProgram(path, curveText);
+    std::optional<std::vector<double>> curve;
+    if (loaded && !curveText.empty())
+        curve = Distortion::parseCurveText(curveText);
+    const std::optional<PlugConfig::Entries> config = PlugConfig::readConfig(path);
+
+    std::lock_guard<std::recursive_mutex> lock(GetMutex());
+    if (loaded) {
         mProgram = program.getSynthProgram();
         for (int tag = 0; tag < kNumParams; ++tag) {
             double v = program.getParameterValue(static_cast<Synth::eParameterTags>(tag), true);
@@ -58,15 +74,19 @@ void ZorbVexor::LoadProgFromKX(const std::string& path)
             InternalParamChange(tag);
         }
         if (!curveText.empty()) {
-            mDistoFxUnit.getDisplayChain().getDistortion().setLutDataString(curveText);
-            mDistoFxUnit.getAudioChain().getDistortion().setLutDataString(curveText);
+            if (curve) {
+                const int points = static_cast<int>(curve->size());
+                mDistoFxUnit.getDisplayChain().getDistortion().setLutData(curve->data(), points);
+                mDistoFxUnit.getAudioChain().getDistortion().setLutData(curve->data(), points);
+            }
             updateDistoCurveDisplay();
         }
         ModifyCurrentPreset(program.getProgramName().c_str());
     }
     PlugConfig::setText(mConfig.lastSelectedProgramFile, path.c_str());
-    if (!mConfig.loadConfig(path))
+    if (!config)
         return;
+    mConfig.applyConfig(*config);
     switch (mConfig.visibleTabIndex()) {
     case kAboutTab:
         onAboutTab();

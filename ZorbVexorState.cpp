@@ -2,6 +2,7 @@
 
 #include "StateChunkLayout.h"
 #include "SynthProgram.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 using namespace Kraxwerke;
 namespace Layout = StateChunkLayout;
@@ -110,8 +112,11 @@ int ZorbVexor::UnserializeState(ByteChunk* chunk, int startPos)
     mConfig.scopeZoom = load<double>(settings + 32);
     const uint8_t* text = p + Layout::kTextOffset;
     for (const TextField field : kTexts) {
-        std::memcpy(mConfig.*field, text, PlugConfig::kTextSize);
-        (mConfig.*field)[PlugConfig::kTextSize - 1] = '\0';
+        char* stored = mConfig.*field;
+        std::memcpy(stored, text, PlugConfig::kTextSize);
+        // A text that fills the whole field loses its last byte, or the
+        // character that byte belongs to.
+        copyToTextField(stored, PlugConfig::kTextSize, std::string_view(stored, strnlen(stored, PlugConfig::kTextSize)));
         text += PlugConfig::kTextSize;
     }
 
@@ -200,8 +205,10 @@ void ZorbVexor::RestoreProgram()
 
 std::string ZorbVexor::GetCurrentPresetString()
 {
-    constexpr std::size_t kMaxChars = 127;
-    char text[kMaxChars + 1];
-    std::snprintf(text, sizeof(text), "%02d: %s", GetCurrentPresetIdx() + 1, GetPresetName(GetCurrentPresetIdx()));
+    constexpr std::size_t kMaxBytes = 127;
+    char number[16];
+    std::snprintf(number, sizeof(number), "%02d: ", GetCurrentPresetIdx() + 1);
+    std::string text = number;
+    text += utf8Prefix(GetPresetName(GetCurrentPresetIdx()), kMaxBytes - text.size());
     return text;
 }

@@ -1,6 +1,7 @@
 #include "IParam.h"
 
 #include "NumberText.h"
+#include "Utf8Text.h"
 
 #include <climits>
 #include <cmath>
@@ -8,18 +9,10 @@
 
 namespace {
 
-// strncpy leaves a full-length copy unterminated; this never does.
+// Always terminated, and never ending inside a UTF-8 character.
 void copyText(char* dst, std::size_t dstSize, const char* src)
 {
-    if (dstSize == 0)
-        return;
-    std::size_t n = 0;
-    if (src != nullptr)
-        while (n + 1 < dstSize && src[n] != '\0') {
-            dst[n] = src[n];
-            ++n;
-        }
-    dst[n] = '\0';
+    Kraxwerke::copyToTextField(dst, dstSize, src != nullptr ? src : "");
 }
 
 // The value truncated toward zero, when an int can hold it.

@@ -207,18 +207,23 @@ TEST(PresetMenu, LongNamesAreCutAtACharacter)
 
 TEST(PresetMenu, NameEndingInHalfACharacterStillDraws)
 {
-    // A preset file's header keeps 27 bytes of the name: 13 whole "é" and
-    // half of the 14th.
+    // A preset file written elsewhere may keep 27 bytes of the name in its
+    // header: 13 whole "é" and half of the 14th. (Ours cuts before the 14th.)
     PresetMenuRig rig;
     TempDir dir;
     ASSERT_TRUE(dir.ok());
     std::string name;
     for (int i = 0; i < 14; ++i)
         name += "\xC3\xA9";
-    rig.menu().TextFromTextEntry(name.c_str());
-    ASSERT_TRUE(rig.plug().SaveProgAsFXP(dir.file("e.fxp")));
+    const std::string path = dir.file("e.fxp");
+    ASSERT_TRUE(rig.plug().SaveProgAsFXP(path));
+    std::vector<unsigned char> file = readFile(path);
+    constexpr std::size_t kNameOffset = 28;
+    ASSERT_GT(file.size(), kNameOffset + 28);
+    std::copy_n(name.begin(), 27, file.begin() + kNameOffset);
+    writeFile(path, file);
     rig.menu().TextFromTextEntry("Other");
-    ASSERT_TRUE(rig.plug().LoadProgFromFXP(dir.file("e.fxp")));
+    ASSERT_TRUE(rig.plug().LoadProgFromFXP(path));
     EXPECT_EQ(std::string(rig.plug().GetPresetName(0)), name.substr(0, 27));
 
     rig.menu().followCurrentPreset();

@@ -412,12 +412,13 @@ const double* Distortion::getLutData() const
     return mCurrent ? mCurrent->primary() : nullptr;
 }
 
-void Distortion::setLutData(const double* values, int count)
+bool Distortion::setLutData(const double* values, int count)
 {
     if (mCurrent == nullptr || values == nullptr || count != mCurrent->getPointCount())
-        return;
+        return false;
     for (int k = 0; k < count; ++k)
         mCurrent->primary()[k] = cleanCurveValue(values[k]);
+    return true;
 }
 
 void Distortion::setUserLutValue(int index, double value)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ public:
     void setLutValue(int index, double value);
     void setLutValue(double x, double value);
     const double* getLutData() const;
-    void setLutData(const double* values, int count);
+    // False, with the curve unchanged, for a count other than the curve's.
+    bool setLutData(const double* values, int count);
 
     // A stored curve is staged here point by point, then applied.
     void setUserLutValue(int index, double value);
@@ -121,6 +123,14 @@ public:
     bool importLutDataFromWAVE(const std::string& path);
     bool exportLutDataToCode(const std::string& path) const;
 
+    // The kCurvePoints values that the curve text, a CSV file or a WAVE file
+    // gives, as the three above would take them, read without touching any
+    // curve, so that the reading needs no lock; nothing for a source that
+    // cannot be read or holds too few values. setLutData takes the result.
+    static std::optional<std::vector<double>> parseCurveText(const std::string& text);
+    static std::optional<std::vector<double>> readCsvCurve(const std::string& path);
+    static std::optional<std::vector<double>> readWaveCurve(const std::string& path);
+
     // The current curve, copied, so that a file can be written from it
     // without holding whatever guards this object. Empty before init.
     struct CurveCopy {
@@ -128,6 +138,8 @@ public:
         std::vector<double> values;
     };
     CurveCopy copyCurve() const;
+    // The curve text of a copy, as getLutDataString gives it.
+    static std::string getLutDataString(const CurveCopy& curve);
     // The three exports above, from a copy; false for an empty one.
     static bool writeCsv(const CurveCopy& curve, const std::string& path);
     static bool writeWave(const CurveCopy& curve, const std::string& path);

@@ -42,13 +42,6 @@ int readCurveFields(Next next, int wanted, std::vector<double>& values)
     return count;
 }
 
-// Copies n parsed values into the curve, each made finite and held.
-void storeCleaned(double* curve, const std::vector<double>& values, int n)
-{
-    for (int k = 0; k < n; ++k)
-        curve[k] = cleanCurveValue(values[static_cast<std::size_t>(k)]);
-}
-
 void appendFixed(std::string& out, double value, int decimals)
 {
     char buf[400];
@@ -102,6 +95,11 @@ std::string Distortion::getLutDataString() const
     return curveText(mCurrent->primary(), mCurrent->getPointCount());
 }
 
+std::string Distortion::getLutDataString(const CurveCopy& curve)
+{
+    return curveText(curve.values.data(), curve.values.size());
+}
+
 Distortion::CurveCopy Distortion::copyCurve() const
 {
     if (mCurrent == nullptr)
@@ -110,19 +108,23 @@ Distortion::CurveCopy Distortion::copyCurve() const
     return {.name = mCurrent->name, .values = std::vector<double>(values, values + mCurrent->getPointCount())};
 }
 
+std::optional<std::vector<double>> Distortion::parseCurveText(const std::string& text)
+{
+    std::vector<double> values;
+    values.reserve(kCurvePoints);
+    std::size_t pos = 0;
+    auto next = [&]() -> int { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; };
+    if (readCurveFields(next, kCurvePoints, values) != kCurvePoints)
+        return std::nullopt;
+    return values;
+}
+
 bool Distortion::setLutDataString(const std::string& text)
 {
     if (mCurrent == nullptr)
         return false;
-    const int n = mCurrent->getPointCount();
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(n));
-    std::size_t pos = 0;
-    auto next = [&]() -> int { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; };
-    if (readCurveFields(next, n, values) != n)
-        return false;
-    storeCleaned(mCurrent->primary(), values, n);
-    return true;
+    const std::optional<std::vector<double>> values = parseCurveText(text);
+    return values && setLutData(values->data(), static_cast<int>(values->size()));
 }
 
 bool Distortion::exportToCsv(const std::string& path) const
@@ -141,12 +143,18 @@ bool Distortion::importLutData(const std::string& path)
 {
     if (mCurrent == nullptr)
         return false;
+    const std::optional<std::vector<double>> values = readCsvCurve(path);
+    return values && setLutData(values->data(), static_cast<int>(values->size()));
+}
+
+std::optional<std::vector<double>> Distortion::readCsvCurve(const std::string& path)
+{
     std::FILE* f = openRegularFile(path);
     if (f == nullptr)
-        return false;
+        return std::nullopt;
     // Streamed through a small buffer, and given up after a bounded number
     // of bytes, so a huge or endless file neither fills memory nor hangs.
-    const int n = mCurrent->getPointCount();
+    const int n = kCurvePoints;
     std::vector<double> values;
     values.reserve(static_cast<std::size_t>(n));
     std::vector<unsigned char> buffer(1 << 16);
@@ -175,9 +183,8 @@ bool Distortion::importLutData(const std::string& path)
     std::fclose(f);
     // A field cut off by the byte limit is no value.
     if (got != n || cutOff)
-        return false;
-    storeCleaned(mCurrent->primary(), values, n);
-    return true;
+        return std::nullopt;
+    return values;
 }
 
 bool Distortion::exportToWAVE(const std::string& path) const
@@ -198,9 +205,15 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
 {
     if (mCurrent == nullptr)
         return false;
+    const std::optional<std::vector<double>> values = readWaveCurve(path);
+    return values && setLutData(values->data(), static_cast<int>(values->size()));
+}
+
+std::optional<std::vector<double>> Distortion::readWaveCurve(const std::string& path)
+{
     WaveFile file(path);
     if (!file.loadData() || file.getSamples().empty())
-        return false;
+        return std::nullopt;
     const std::vector<KxWaveFrame>& frames = file.getSamples();
     const std::size_t count = frames.size();
     // Bad frames become 0 before the peak is taken: one infinity would
@@ -211,7 +224,7 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
     file.setData(clean.data(), static_cast<int>(count));
     file.normalize();
 
-    const int n = mCurrent->getPointCount();
+    const int n = kCurvePoints;
     std::vector<double> curve(static_cast<std::size_t>(n), 0.0);
     for (std::size_t k = 0; k < count; ++k)
         clean[k] = file.getSamples()[k].left;
@@ -230,8 +243,7 @@ bool Distortion::importLutDataFromWAVE(const std::string& path)
     for (double& v : curve)
         v = cleanCurveValue(v);
     CurveActions::normalize(curve.data(), n);
-    std::copy(curve.begin(), curve.end(), mCurrent->primary());
-    return true;
+    return curve;
 }
 
 bool Distortion::exportLutDataToCode(const std::string& path) const

@@ -2,16 +2,19 @@
 
 #include "NumberText.h"
 #include "PlugConfigLines.h"
-#include "RegularFile.h"
 #include "ProgramFile.h"
+#include "ProgramTextLines.h"
+#include "RegularFile.h"
 #include "TextFile.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <istream>
+#include <iterator>
 #include <unistd.h>
 
 namespace Kraxwerke {
@@ -45,6 +48,9 @@ const struct NumberKey {
      [](PlugConfig& c, double v) { c.scopeDrawOutput = v; }},
     {kUiConfigScopeZoom, [](const PlugConfig& c) { return c.scopeZoom; }, [](PlugConfig& c, double v) { c.scopeZoom = v; }},
 };
+
+static_assert(std::size(kPathKeys) == PlugConfig::kPathKeyCount);
+static_assert(std::size(kNumberKeys) == PlugConfig::kNumberKeyCount);
 
 // What lies between the first " = " and the line's last character.
 std::string_view lineValue(std::string_view line)
@@ -116,7 +122,7 @@ void PlugConfig::setScopeZoom(double percent)
 
 void PlugConfig::setText(char (&field)[kTextSize], const char* text)
 {
-    std::snprintf(field, kTextSize, "%s", text ? text : "");
+    copyToTextField(field, kTextSize, text != nullptr ? text : "");
 }
 
 void PlugConfig::appendConfig(std::string& out) const
@@ -147,16 +153,17 @@ bool PlugConfig::saveConfig(const std::string& path) const
     // The file is read and written again as a whole, so a failed write
     // leaves it as it was.
     std::string text;
-    std::FILE* file = openRegularFile(path);
+    std::FILE* file = openProgramTextFile(path);
     // Something there that cannot be read is not replaced by the section.
     if (file == nullptr && ::access(path.c_str(), F_OK) == 0)
         return false;
     if (file != nullptr) {
         char buffer[1 << 14];
         std::size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        while (text.size() <= File::kMaxFileBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
             text.append(buffer, got);
-        const bool readFailed = std::ferror(file) != 0;
+        // A file that grew past the bound while it was read counts as well.
+        const bool readFailed = std::ferror(file) != 0 || text.size() > File::kMaxFileBytes;
         std::fclose(file);
         if (readFailed)
             return false;
@@ -165,33 +172,54 @@ bool PlugConfig::saveConfig(const std::string& path) const
     return writeTextFile(path, text);
 }
 
-bool PlugConfig::loadConfig(const std::string& path)
+std::optional<PlugConfig::Entries> PlugConfig::readConfig(const std::string& path)
 {
-    std::FILE* file = openRegularFile(path);
+    std::FILE* file = openProgramTextFile(path);
     if (file == nullptr)
-        return false;
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    // Only a line feed ends a line; a carriage return stays in it.
-    while ((length = ::getline(&buffer, &capacity, file)) >= 0) {
-        std::string_view line(buffer, static_cast<std::size_t>(length));
-        if (!line.empty() && line.back() == '\n')
-            line.remove_suffix(1);
-        for (const PathKey& entry : kPathKeys) {
-            if (line.find(entry.key) == std::string_view::npos)
+        return std::nullopt;
+    FileReadBuffer buffer(file);
+    std::istream in(&buffer);
+    BoundedLineReader reader(in);
+    Entries entries;
+    std::string line;
+    bool tooLong = false;
+    while (reader.next(line, tooLong)) {
+        if (tooLong)
+            continue;
+        for (std::size_t k = 0; k < kPathKeyCount; ++k) {
+            if (line.find(kPathKeys[k].key) == std::string::npos)
                 continue;
-            const std::string value = configLine2String(line);
+            std::string value = configLine2String(line);
             if (!value.empty() && isReadableRegularFile(value))
-                setText(this->*entry.field, value.c_str());
+                entries.paths[k] = std::move(value);
         }
-        for (const NumberKey& entry : kNumberKeys) {
-            if (line.find(entry.key) != std::string_view::npos)
-                entry.set(*this, configLine2Double(line));
+        for (std::size_t k = 0; k < kNumberKeyCount; ++k) {
+            if (line.find(kNumberKeys[k].key) != std::string::npos)
+                entries.numbers[k] = configLine2Double(line);
         }
     }
-    std::free(buffer);
     std::fclose(file);
+    if (reader.overSize())
+        return std::nullopt;
+    return entries;
+}
+
+void PlugConfig::applyConfig(const Entries& entries)
+{
+    for (std::size_t k = 0; k < kPathKeyCount; ++k)
+        if (entries.paths[k])
+            setText(this->*kPathKeys[k].field, entries.paths[k]->c_str());
+    for (std::size_t k = 0; k < kNumberKeyCount; ++k)
+        if (entries.numbers[k])
+            kNumberKeys[k].set(*this, *entries.numbers[k]);
+}
+
+bool PlugConfig::loadConfig(const std::string& path)
+{
+    const std::optional<Entries> entries = readConfig(path);
+    if (!entries)
+        return false;
+    applyConfig(*entries);
     return true;
 }
 

@@ -2,7 +2,10 @@
 
 #include "WholePart.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace Kraxwerke {
@@ -55,14 +58,31 @@ public:
     void appendConfig(std::string& out) const;
     // Appends the configuration section to the file, creating it when
     // missing. True when the whole file was written; a failed write leaves
-    // it as it was.
+    // it as it was, and so does a file that cannot be read or is larger than
+    // a program text file may be.
     bool saveConfig(const std::string& path) const;
-    // Takes every key found anywhere in the file's lines. A path is taken
-    // only when it names a readable regular file; numbers are taken as they
-    // stand. True when the file could be opened.
+
+    // What the keys of a file gave, in key order, each present when the
+    // file had it. Read apart from taking it, so that the reading needs no
+    // lock that guards the record.
+    static constexpr std::size_t kPathKeyCount = 2;
+    static constexpr std::size_t kNumberKeyCount = 5;
+    struct Entries {
+        std::array<std::optional<std::string>, kPathKeyCount> paths;
+        std::array<std::optional<double>, kNumberKeyCount> numbers;
+    };
+    // Every key found anywhere in the file's lines; where a key comes more
+    // than once, the last one counts. A path counts only when it names a
+    // readable regular file; numbers count as they stand. Nothing for a
+    // file that cannot be opened or is larger than File::kMaxFileBytes; a
+    // line longer than File::kMaxLineBytes is skipped, as the program reader
+    // skips it.
+    static std::optional<Entries> readConfig(const std::string& path);
+    void applyConfig(const Entries& entries);
+    // Both in one; true when the file could be read.
     bool loadConfig(const std::string& path);
 
-    // Cut to kTextSize - 1 characters, always terminated.
+    // Cut to kTextSize - 1 bytes on a character, always terminated.
     static void setText(char (&field)[kTextSize], const char* text);
 
     char name[kTextSize];

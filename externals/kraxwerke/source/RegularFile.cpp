@@ -2,10 +2,28 @@
 
 #include "FileOpen.h"
 
+#include <atomic>
+
 namespace Kraxwerke {
+
+namespace {
+std::atomic<FileAccessProbe> gFileAccessProbe{nullptr};
+} // namespace
+
+void setFileAccessProbe(FileAccessProbe probe)
+{
+    gFileAccessProbe.store(probe, std::memory_order_release);
+}
+
+void probeFileAccess(const std::string& path)
+{
+    if (const FileAccessProbe probe = gFileAccessProbe.load(std::memory_order_acquire))
+        probe(path);
+}
 
 std::FILE* openRegularFile(const std::string& path)
 {
+    probeFileAccess(path);
     return OsFile::openRegularFile(path);
 }
 

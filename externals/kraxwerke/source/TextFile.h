@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileReplace.h"
+#include "RegularFile.h"
 
 #include <string>
 
@@ -11,6 +12,7 @@ namespace Kraxwerke {
 // target that is not a regular file is refused without being opened.
 inline bool writeTextFile(const std::string& path, const std::string& text)
 {
+    probeFileAccess(path);
     return OsFile::replaceFile(path, text);
 }
 

@@ -334,6 +334,7 @@ bool WaveFile::saveData()
         return false;
 
     // A refused target leaves the samples unscaled.
+    probeFileAccess(mPath);
     OsFile::Writer out(mPath);
     if (!out.ok())
         return false;

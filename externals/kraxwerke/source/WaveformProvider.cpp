@@ -435,7 +435,7 @@ void WaveformProvider::updateGUIData(double selection, double phase, double* out
     }
 }
 
-std::string WaveformProvider::getWaveDataString(double selection)
+std::vector<double> WaveformProvider::getWaveData(double selection)
 {
     const int j = getWaveformIndex(selection);
     std::vector<double> values(kN);
@@ -451,17 +451,26 @@ std::string WaveformProvider::getWaveDataString(double selection)
         for (int k = 0; k < kN; ++k)
             values[k] = set.getSample(static_cast<double>(k) / kN);
     }
+    return values;
+}
 
+std::string WaveformProvider::waveDataText(const std::vector<double>& values)
+{
     std::string text;
-    text.reserve(static_cast<std::size_t>(kN) * 14);
+    text.reserve(values.size() * 14);
     char buf[64];
-    for (int k = 0; k < kN; ++k) {
+    for (std::size_t k = 0; k < values.size(); ++k) {
         if (k > 0)
             text += ',';
         NumberText::formatFixed(buf, sizeof buf, values[k], 10);
         text += buf;
     }
     return text;
+}
+
+std::string WaveformProvider::getWaveDataString(double selection)
+{
+    return waveDataText(getWaveData(selection));
 }
 
 bool WaveformProvider::setWaveDataString(const char*)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kraxwerke {
 
@@ -81,6 +82,10 @@ public:
     void updateGUIData(double selection, double phase, double* out, int n);
     // 4096 values with ten decimals, separated by "," without blanks.
     std::string getWaveDataString(double selection);
+    // The same in two steps: the values, which read the tables, and their
+    // text, which needs nothing of this object.
+    std::vector<double> getWaveData(double selection);
+    static std::string waveDataText(const std::vector<double>& values);
     // The data line is not read back.
     bool setWaveDataString(const char* text);
 

@@ -80,9 +80,11 @@ public:
     bool saveProgram(const std::string& path, const std::string& curveText, const std::string& waveText) const;
     // Appends the program section to out.
     void writeProgram(std::string& out, const std::string& curveText, const std::string& waveText) const;
-    // False, with nothing changed, for a file that cannot be opened or holds
-    // nothing of a program; anything but a regular file is refused without
-    // being waited on. curveText receives the curve line, if any.
+    // False, with nothing changed, for a file that cannot be opened, is
+    // larger than File::kMaxFileBytes or holds nothing of a program; anything
+    // but a regular file is refused without being waited on. Lines longer
+    // than File::kMaxLineBytes are skipped. curveText receives the curve
+    // line, if any.
     bool loadProgram(const std::string& path, std::string& curveText);
     bool readProgram(std::istream& in, std::string& curveText);
 

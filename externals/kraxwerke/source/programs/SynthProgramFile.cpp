@@ -6,7 +6,7 @@
 #include "FilterUti.h"
 #include "NumberText.h"
 #include "ProgramFile.h"
-#include "RegularFile.h"
+#include "ProgramTextLines.h"
 #include "TextFile.h"
 #include "Utf8Text.h"
 #include "WaveformProvider.h"
@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <memory>
-#include <streambuf>
 
 namespace Kraxwerke {
 
@@ -60,111 +58,6 @@ ValueForm formOf(Synth::eParameterTags tag)
 // Written for a type index that names no type.
 constexpr const char* kUnknownDistortionName = "Distortion";
 constexpr int kNumberPrecision = 6;
-
-// Bounds that keep any input cheap: the longest real line (the waveform
-// data) is about 53 KB.
-constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
-constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
-constexpr std::size_t kReadChunk = std::size_t{64} << 10;
-
-// Lines end at LF; a CR before it stays in the line. A line longer than
-// kMaxLineBytes is consumed but comes back empty and marked, and reading
-// ends after kMaxFileBytes (a line cut there is dropped).
-class BoundedLineReader {
-public:
-    explicit BoundedLineReader(std::istream& in)
-        : mIn(in)
-        , mChunk(std::make_unique_for_overwrite<char[]>(kReadChunk))
-    {
-    }
-
-    // False when no further line exists.
-    bool next(std::string& line, bool& tooLong)
-    {
-        line.clear();
-        tooLong = false;
-        bool any = false;
-        for (;;) {
-            if (mPos == mEnd && !fill())
-                return any && !mCapped;
-            const char* start = mChunk.get() + mPos;
-            const std::size_t avail = mEnd - mPos;
-            const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-            const std::size_t take = lf ? static_cast<std::size_t>(lf - start) : avail;
-            if (!tooLong) {
-                if (line.size() + take > kMaxLineBytes) {
-                    tooLong = true;
-                    line.clear();
-                } else {
-                    line.append(start, take);
-                }
-            }
-            any = true;
-            mPos += lf ? take + 1 : take;
-            if (lf)
-                return true;
-        }
-    }
-
-private:
-    bool fill()
-    {
-        if (mTotal >= kMaxFileBytes) {
-            mCapped = true;
-            return false;
-        }
-        const auto want = static_cast<std::streamsize>(std::min(kReadChunk, kMaxFileBytes - mTotal));
-        // The stream turns a read error (a folder, say) into its end.
-        mIn.read(mChunk.get(), want);
-        const std::streamsize got = mIn.gcount();
-        if (got <= 0)
-            return false;
-        mPos = 0;
-        mEnd = static_cast<std::size_t>(got);
-        mTotal += mEnd;
-        return true;
-    }
-
-    std::istream& mIn;
-    std::unique_ptr<char[]> mChunk;
-    std::size_t mPos = 0;
-    std::size_t mEnd = 0;
-    std::size_t mTotal = 0;
-    bool mCapped = false;
-};
-
-// An input stream's buffer over a file opened as a regular file only. It
-// holds at most one byte itself: reads of a block go straight to the file.
-class FileReadBuffer final : public std::streambuf {
-public:
-    explicit FileReadBuffer(std::FILE* file) : mFile(file) {}
-
-private:
-    int_type underflow() override
-    {
-        if (std::fread(&mByte, 1, 1, mFile) != 1)
-            return traits_type::eof();
-        setg(&mByte, &mByte, &mByte + 1);
-        return traits_type::to_int_type(mByte);
-    }
-
-    std::streamsize xsgetn(char* out, std::streamsize count) override
-    {
-        std::streamsize taken = 0;
-        if (count > 0 && gptr() < egptr()) {
-            *out = *gptr();
-            gbump(1);
-            taken = 1;
-        }
-        if (count > taken)
-            taken += static_cast<std::streamsize>(
-                std::fread(out + taken, 1, static_cast<std::size_t>(count - taken), mFile));
-        return taken;
-    }
-
-    std::FILE* mFile;
-    char mByte = 0;
-};
 
 // "key = value;": the value runs from two characters after the first "="
 // to the first ";", and must not be empty. Nothing is trimmed.
@@ -283,9 +176,9 @@ bool SynthProgram::loadProgram(const std::string& path, std::string& curveText)
 {
     if (path.empty())
         return false;
-    // A FIFO, device or folder is refused at once: the caller may hold the
-    // plug-in's mutex, which the audio thread waits on.
-    std::FILE* file = openRegularFile(path);
+    // A FIFO, device or folder is refused at once, and so is a file over the
+    // bound.
+    std::FILE* file = openProgramTextFile(path);
     if (file == nullptr)
         return false;
     FileReadBuffer buffer(file);
@@ -360,7 +253,7 @@ bool SynthProgram::readProgram(std::istream& in, std::string& curveText)
             break;
         }
     }
-    if (!counted)
+    if (!counted || reader.overSize())
         return false;
     mProgram = record;
     mProgramName = std::move(name);
