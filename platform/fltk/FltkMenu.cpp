@@ -85,6 +85,10 @@ void FltkMenu::terminate()
 // opens a submenu first, a person's click on its title always did that.
 // FLTK keeps its loop going for an inactive item, so the titles are marked
 // inactive only while it handles a release: nothing is drawn meanwhile.
+// Enter and Space end FLTK's loop at once, on a title too. They are handled
+// as such a release instead, which ends the loop on an item or with nothing
+// current and keeps it going on a title; from a title they then move into
+// its submenu, as the Right key does.
 class FltkMenu::LoopScope {
 public:
     explicit LoopScope(FltkMenu& menu)
@@ -107,14 +111,49 @@ private:
         if (!sInnermost)
             return Fl::handle_(event, window);
         LoopScope& scope = *sInnermost;
-        if (event != FL_RELEASE)
-            return scope.forward(event, window);
-        std::vector<Fl_Menu_Item>& items = scope.mMenu.mItems;
-        for (const size_t title : scope.mMenu.mTitles)
+        if (event == FL_RELEASE)
+            return scope.releaseWithTitlesInactive([&] { return scope.forward(event, window); });
+        if (event == FL_KEYBOARD && isChoosingKey(Fl::event_key()))
+            return scope.choose(window);
+        return scope.forward(event, window);
+    }
+
+    static bool isChoosingKey(int key) { return key == FL_Enter || key == FL_KP_Enter || key == ' '; }
+
+    template <class Release>
+    int releaseWithTitlesInactive(Release release)
+    {
+        std::vector<Fl_Menu_Item>& items = mMenu.mItems;
+        for (const size_t title : mMenu.mTitles)
             items[title].flags |= FL_MENU_INACTIVE;
-        const int handled = scope.forward(event, window);
-        for (const size_t title : scope.mMenu.mTitles)
+        const int handled = release();
+        for (const size_t title : mMenu.mTitles)
             items[title].flags &= ~FL_MENU_INACTIVE;
+        return handled;
+    }
+
+    int choose(Fl_Window* window)
+    {
+        // The loop grabs every event for its first menu window.
+        Fl_Window* menu = Fl::grab();
+        if (!menu || !menu->menu_window())
+            return forward(FL_KEYBOARD, window);
+        // A release that is no click ends the loop on any active item.
+        const int event = Fl::e_number;
+        const int click = Fl::e_is_click;
+        Fl::e_number = FL_RELEASE;
+        Fl::e_is_click = 0;
+        releaseWithTitlesInactive([&] { return menu->handle(FL_RELEASE); });
+        Fl::e_number = event;
+        Fl::e_is_click = click;
+        // An ending loop hides its windows at once; the Right key would
+        // still move the item it returns.
+        if (!menu->shown())
+            return 1;
+        const int key = Fl::e_keysym;
+        Fl::e_keysym = FL_Right;
+        const int handled = forward(FL_KEYBOARD, window);
+        Fl::e_keysym = key;
         return handled;
     }
 

@@ -45,8 +45,8 @@ public:
     // FLTK's menu loop at the point (popup) or below the area (pulldown), in
     // window coordinates of the current event's window: the picked item, or
     // null. A click on a submenu's title opens that submenu, or keeps it
-    // open; the menu stays up until an item is picked, Escape is pressed or
-    // a click lands outside.
+    // open, and Enter or Space there moves into it; the menu stays up until
+    // an item is picked, Escape is pressed or a click lands outside.
     const Fl_Menu_Item* popup(int x, int y);
     const Fl_Menu_Item* pulldown(int x, int y, int w, int h);
 
