@@ -85,8 +85,8 @@ private:
     // The desktop's file dialog runs a loop of its own, and the release of
     // the click that opened it never reaches FLTK, which then takes the
     // button as held on the view and turns every move into a drag to it:
-    // hovering and tooltips stopped until the next click. The X server's
-    // word on the buttons wins.
+    // hovering and tooltips stopped until the next click. When the X server
+    // says no button is down, FLTK lets go of the view.
     static void forgetReleasedButtons()
     {
         if (!fl_display || (Fl::event_buttons() == 0 && !Fl::pushed()))
@@ -100,7 +100,6 @@ private:
             return;
         if (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask))
             return;
-        Fl::e_state &= ~FL_BUTTONS;
         Fl::pushed(nullptr);
     }
 
