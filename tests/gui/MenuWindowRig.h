@@ -183,7 +183,7 @@ protected:
         render.flush();
         const auto end = std::chrono::steady_clock::now() + kCeiling;
         long differing = -1;
-        std::string first;
+        int firstX = 0, firstY = 0;
         do {
             auto covering = overWindows();
             const auto screen = screenshot(artefact(name));
@@ -199,14 +199,17 @@ protected:
                     const bool covered = std::any_of(covering.begin(), covering.end(), [&](const OverWindow& w) {
                         return sx >= w.x && sx < w.x + w.w && sy >= w.y && sy < w.y + w.h;
                     });
-                    if (!covered && !near(screen->pixel(sx, sy), render.pixel(x, y), 2) && differing++ == 0)
-                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                    if (!covered && !near(screen->pixel(sx, sy), render.pixel(x, y), 2) && differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
                 }
             if (differing == 0)
                 return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(200ms);
         } while (std::chrono::steady_clock::now() < end);
-        return ::testing::AssertionFailure() << differing << " pixels differ, first at " << first << "; see "
+        return ::testing::AssertionFailure() << differing << " pixels differ, first at (" << firstX << ", " << firstY
+                                             << "); see "
                                              << artefact(name);
     }
 
