@@ -23,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -309,6 +311,9 @@ const NoRegularFile kNoRegularFiles[] = {
 
 } // namespace
 
+// A reader that read the folder or the device instead would come back with
+// nothing as well (a failed or an empty read): what tells the refusal is
+// the reason the file opener gives for it, EINVAL, not EISDIR or none.
 TEST(ReadTargets, WhatIsNoRegularFileIsRefusedAtOnceAsAMissingFileIs)
 {
     startedPlug(); // built before anything is timed
@@ -320,9 +325,14 @@ TEST(ReadTargets, WhatIsNoRegularFileIsRefusedAtOnceAsAMissingFileIs)
             SCOPED_TRACE(std::string(reader.name) + ", " + kind.name);
             const std::string path = dir.file(std::string(kind.name) + "_" + reader.fileName);
             ASSERT_TRUE(kind.make(path));
-            const std::optional<bool> result = resultWithin(path, kHangCeiling, [&] { return reader.read(path); });
+            const auto result = resultWithin(path, kHangCeiling, [&] {
+                errno = 0;
+                const bool read = reader.read(path);
+                return std::pair{read, errno};
+            });
             ASSERT_TRUE(result.has_value()) << "blocks";
-            EXPECT_EQ(*result, missing);
+            EXPECT_EQ(result->first, missing);
+            EXPECT_EQ(result->second, EINVAL) << "not refused: " << std::strerror(result->second);
         }
     }
 }
