@@ -93,7 +93,7 @@ protected:
 
 bool isZombie(pid_t pid)
 {
-    const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = readProcessText("/proc/" + std::to_string(pid) + "/stat");
     const std::size_t close = stat.rfind(')');
     return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] == 'Z';
 }
@@ -129,7 +129,7 @@ TEST_F(SetupUtility, TheChildHoldsNothingOfTheProgramAndIsReaped)
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const std::string stat = readText(entry.path().string() + "/stat");
+        const std::string stat = readProcessText(entry.path().string() + "/stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;

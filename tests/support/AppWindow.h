@@ -169,7 +169,7 @@ public:
     void processEnded(const std::string& name, pid_t pid)
     {
         add(name, [pid] {
-            const std::string stat = readText("/proc/" + std::to_string(pid) + "/stat");
+            const std::string stat = readProcessText("/proc/" + std::to_string(pid) + "/stat");
             const std::size_t close = stat.rfind(')');
             return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] == 'Z';
         });

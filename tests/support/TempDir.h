@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // A fresh directory per test, removed afterwards.
@@ -50,16 +51,24 @@ inline void writeFile(const std::string& path, const std::vector<unsigned char>&
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The file's text; empty for a missing file and for a read that fails (a
-// /proc file of a process reaped meanwhile fails with ESRCH): the stream's
-// buffer throws on such an error, whatever its exception mask says.
+// The file's text; empty for a missing file. A read that fails throws
+// std::ios_base::failure (the stream's buffer throws whatever its exception
+// mask says), which fails the test.
 inline std::string readText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string text;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text of a file under /proc/<pid>; empty also when the process is reaped
+// between the open and the read, which then fails with ESRCH.
+inline std::string readProcessText(const std::string& path)
+{
     try {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
+        return readText(path);
+    } catch (const std::ios_base::failure& error) {
+        if (error.code() != std::errc::no_such_process)
+            throw;
     }
-    return text;
+    return {};
 }
