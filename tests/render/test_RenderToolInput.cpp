@@ -160,7 +160,8 @@ TEST_F(RenderToolInput, HelpAndNoArgumentsShowTheUsage)
         EXPECT_EQ(help.err, "") << flag;
         EXPECT_EQ(firstLine(help.out),
                   "usage: zv_render [-r RATE] [-b BLOCK] [-t TAIL_S] [-p PROGRAM] [-o OUT.wav] FILE.mid");
-        for (const char* text : {"(default 44100)", "(default 32)", "(default 2)", "(default 0)", "16 MiB"})
+        for (const char* text : {"(default 44100)", "(default 32)", "(default 2)", "(default 0)", "16 MiB",
+                                 "-p PROGRAM  factory program played, 0..127,"})
             EXPECT_NE(help.out.find(text), std::string::npos) << text << " in\n" << help.out;
     }
     const Run bare = run({});

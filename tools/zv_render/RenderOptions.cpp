@@ -2,6 +2,7 @@
 
 #include "FileReplace.h"
 #include "MidiFileReader.h"
+#include "ZorbVexor.h"
 
 #include <cerrno>
 #include <cmath>
@@ -122,8 +123,8 @@ std::string usageText()
         "  -r RATE     sample rate in Hz, %.0f..%.0f (default %.0f)\n"
         "  -b BLOCK    block size in frames, 1..%.0f (default %d)\n"
         "  -t TAIL_S   seconds rendered after the last event, 0..%.0f (default %g)\n"
-        "  -p PROGRAM  factory program played, counted from 0: the program menu's 01\n"
-        "              is 0 (default 0)\n"
+        "  -p PROGRAM  factory program played, 0..%d, counted from 0: the program\n"
+        "              menu's 01 is 0 (default 0)\n"
         "  -o OUT.wav  also writes the output as a stereo 32-bit float WAVE file,\n"
         "              unscaled (the application plays it at a quarter of its level),\n"
         "              so its samples may exceed full scale\n"
@@ -131,7 +132,7 @@ std::string usageText()
         "Exit codes: 1 usage or length, 2 unreadable MIDI file, 3 output not writable,\n"
         "or an unexpected error.\n",
         Smf::kMaxFileBytes >> 20, kMinRate, kMaxRate, defaults.sampleRate, kMaxBlock, defaults.blockSize, kMaxTailSeconds,
-        defaults.tailSeconds, static_cast<long long>(kMaxRenderFrames));
+        defaults.tailSeconds, ZorbVexor::kNumPrograms - 1, static_cast<long long>(kMaxRenderFrames));
 }
 
 std::string outputProblem(const std::string& path)
