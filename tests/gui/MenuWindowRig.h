@@ -29,8 +29,9 @@ struct OverWindow {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The mapped override-redirect windows on the screen.
-inline std::vector<OverWindow> overWindows()
+// The mapped top-level windows on the screen: those mapped over the others
+// (menus, tooltips), or the others.
+inline std::vector<OverWindow> mappedTopWindows(bool overrideRedirect)
 {
     std::vector<OverWindow> found;
     Display* display = XOpenDisplay(nullptr);
@@ -45,7 +46,8 @@ inline std::vector<OverWindow> overWindows()
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
             XWindowAttributes a{};
-            if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
+            if (XGetWindowAttributes(display, children[i], &a) && bool(a.override_redirect) == overrideRedirect &&
+                a.map_state == IsViewable)
                 found.push_back({children[i], a.x, a.y, a.width, a.height});
         }
         XFree(children);
@@ -53,6 +55,9 @@ inline std::vector<OverWindow> overWindows()
     XCloseDisplay(display);
     return found;
 }
+
+// The mapped override-redirect windows on the screen.
+inline std::vector<OverWindow> overWindows() { return mappedTopWindows(true); }
 
 // The first mapped override-redirect window the test accepts, once there is one.
 template <class Accept>

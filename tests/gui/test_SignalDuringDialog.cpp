@@ -37,24 +37,8 @@ struct DialogCase {
 std::set<unsigned long> shownWindows()
 {
     std::set<unsigned long> found;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return found;
-    // A window may go between the query and the look at it.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(display, children[i], &a) && !a.override_redirect && a.map_state == IsViewable)
-                found.insert(children[i]);
-        }
-        XFree(children);
-    }
-    XCloseDisplay(display);
+    for (const OverWindow& window : mappedTopWindows(false))
+        found.insert(window.id);
     return found;
 }
 

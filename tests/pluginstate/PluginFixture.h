@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempDir.h"
 #include "ZorbVexorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,15 @@ protected:
 
 private:
     inline static ZorbVexor* sPlug = nullptr;
+};
+
+// The same, with a folder of the test's own for the files it writes.
+class PluginFolderFixture : public PluginFixture {
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        ASSERT_TRUE(dir.ok());
+    }
+    TempDir dir;
 };

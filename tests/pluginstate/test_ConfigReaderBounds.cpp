@@ -90,15 +90,7 @@ private:
     char mByte = 0;
 };
 
-class ConfigReaderBounds : public PluginFixture {
-protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        ASSERT_TRUE(dir.ok());
-    }
-    TempDir dir;
-};
+class ConfigReaderBounds : public PluginFolderFixture {};
 
 } // namespace
 

@@ -69,15 +69,7 @@ void expectCutTo(const std::string& got, const std::string& expected, const char
                                  << expected.size() << " ending in " << tail(expected);
 }
 
-class FixedTextFields : public PluginFixture {
-protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        ASSERT_TRUE(dir.ok());
-    }
-    TempDir dir;
-};
+class FixedTextFields : public PluginFolderFixture {};
 
 } // namespace
 

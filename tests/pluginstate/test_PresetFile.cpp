@@ -15,15 +15,7 @@ using namespace Kraxwerke;
 
 namespace {
 
-class PresetFile : public PluginFixture {
-protected:
-    void SetUp() override
-    {
-        PluginFixture::SetUp();
-        ASSERT_TRUE(dir.ok());
-    }
-    TempDir dir;
-};
+class PresetFile : public PluginFolderFixture {};
 
 uint32_t getBig(const Bytes& b, int at)
 {
