@@ -434,16 +434,17 @@ bool startStoredStream()
     // Many devices only play (HDMI, USB converters, a server without
     // capture ports): without a usable input the stream plays all the same,
     // and the plug-in gets no input, as from a host without one.
-    std::string noInput;
+    char noInput[512] = "";
     if (input.choice.device < 0 && std::strcmp(input.stored, kBuiltInInput) == 0)
-        noInput = "\"" + std::string(kBuiltInInput) + "\": the system has no input device";
+        std::snprintf(noInput, sizeof noInput, "\"%s\": the system has no input device", kBuiltInInput);
     else if (input.choice.device < 0)
-        noInput = "audio device \"" + std::string(input.stored) + "\" not found";
+        std::snprintf(noInput, sizeof noInput, "audio device \"%s\" not found", input.stored);
     else if (const auto device = static_cast<std::size_t>(input.choice.device);
              device >= gDeviceInputChannels.size() || gDeviceInputChannels[device] == 0)
-        noInput = "audio device \"" + GetAudioDeviceName(input.choice.device) + "\" has no input channels";
-    if (!noInput.empty()) {
-        std::printf("no audio input: %s; playing without input\n", noInput.c_str());
+        std::snprintf(noInput, sizeof noInput, "audio device \"%s\" has no input channels",
+                      GetAudioDeviceName(input.choice.device).c_str());
+    if (*noInput) {
+        std::printf("no audio input: %s; playing without input\n", noInput);
         input.choice = {static_cast<int>(kNoInputDevice), false};
     }
     const std::string problem = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
