@@ -1,5 +1,7 @@
 #include "PrivateJackServer.h"
 #include "ShellFixture.h"
+#include "IGraphics.h"
+#include "IKxDistortionCurveEditor.h"
 #include "StdoutCapture.h"
 #include "ZorbVexor.h"
 #include "ZorbVexorTestAccess.h"
@@ -42,7 +44,8 @@ IPlugStandalone* makeZorbVexor() { return MakePlug(nullptr, nullptr, false); }
 class StreamLoss : public ShellTest {};
 
 // While no stream runs the plug-in is not playing, so what it would leave to
-// the next block is done at once: there is no next block.
+// the next block (a curve action, a drawn stroke, the peak reset) is done at
+// once: there is no next block.
 TEST_F(StreamLoss, EditsApplyAtOnceOnceTheServerIsGone)
 {
     TempDir logs;
@@ -82,6 +85,21 @@ TEST_F(StreamLoss, EditsApplyAtOnceOnceTheServerIsGone)
     const auto edited = curveOf(*plug);
     ASSERT_NE(edited, curveBefore);
 
+    // A stroke drawn on the curve editor is taken at the editor's next tick,
+    // which reads the curve the block would otherwise take.
+    IGraphics* graphics = ZorbVexorTestAccess::graphics(*plug);
+    auto* editor = ZorbVexorTestAccess::distoCurveEditor(*plug);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_NE(editor, nullptr);
+    const IRECT area = editor->getCurveArea();
+    const auto beforeStroke = stateOf(*plug);
+    graphics->OnMouseDown(area.L + 60, area.T, IMouseMod(true));
+    graphics->OnMouseUp(area.L + 60, area.T, IMouseMod(true));
+    graphics->tick();
+    EXPECT_FALSE(editor->isChanged());
+    EXPECT_NE(stateOf(*plug), beforeStroke);
+
+    const auto drawn = curveOf(*plug);
     plug->ResetMaxLevels();
     EXPECT_EQ(plug->GetMaxSampleValue(), 0.0);
 
@@ -92,7 +110,7 @@ TEST_F(StreamLoss, EditsApplyAtOnceOnceTheServerIsGone)
     other->LoadProgFromKX(program);
     // The program file holds the curve's points as text, rounded.
     const auto reloaded = curveOf(*other);
-    EXPECT_LT(largestDifference(reloaded, edited), 1e-4);
+    EXPECT_LT(largestDifference(reloaded, drawn), 1e-4);
     EXPECT_GT(largestDifference(reloaded, curveBefore), 1e-2);
 }
 
