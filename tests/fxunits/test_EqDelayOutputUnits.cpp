@@ -210,7 +210,7 @@ TEST_F(EqDelayOutputUnits, StripDividersStandBetweenTheValueTexts)
             for (int x = d - 1; x <= d + 2; ++x)
                 for (int y = strip.T; y < strip.B; ++y)
                     if (at(written, x, y) != at(blank, x, y)) {
-                        inked += " " + std::to_string(x);
+                        inked.append(1, ' ').append(std::to_string(x));
                         break;
                     }
             EXPECT_EQ(inked, "") << "text ink in the columns beside the divider at " << d << ":" << shown;
