@@ -13,7 +13,9 @@
 // A JACK server of the test's own (dummy back end), which the test stops
 // while the program plays on it and may start again under the same name.
 // SIGTERM, not SIGKILL: a killed server keeps its slot in JACK's registry of
-// servers, which holds eight, for good.
+// servers, which holds eight, for good. For the same reason the server gets
+// SIGTERM when the thread that started it ends, however the test process
+// ends: a test that crashes, or is killed, leaves no server behind.
 class PrivateServer {
 public:
     // Back-end options may follow the dummy back end's defaults, e.g.
@@ -26,22 +28,20 @@ public:
     ~PrivateServer()
     {
         stop();
-        // A server that did not end cleanly leaves its semaphores and its
-        // socket behind.
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
-            const std::string file = entry.path().filename().string();
-            if (file.rfind("jack_sem.0_" + mName + "_", 0) == 0 || file.rfind("jack_" + mName + "_", 0) == 0)
-                std::filesystem::remove(entry.path(), ec);
-        }
+        removeLeftovers();
     }
 
-    // Starts it (again); waitUntilUp tells when it takes clients.
+    // Starts it (again); waitUntilUp tells when it takes clients. Through
+    // setpriv, which gives it the death signal before it runs jackd: the
+    // signal comes when the starting thread ends, so a server started from
+    // a thread of the test's own lives only as long as that thread.
     void start()
     {
-        std::vector<std::string> args{"--no-realtime", "-n", mName, "-d", "dummy", "-r", "44100", "-p", "512"};
+        mKilled = false;
+        std::vector<std::string> args{"--pdeathsig", "TERM", "--", "/usr/bin/jackd", "--no-realtime", "-n", mName,
+                                      "-d", "dummy", "-r", "44100", "-p", "512"};
         args.insert(args.end(), mBackEndOptions.begin(), mBackEndOptions.end());
-        mServer = std::make_unique<AppLauncher>("/usr/bin/jackd", std::map<std::string, std::string>{},
+        mServer = std::make_unique<AppLauncher>("/usr/bin/setpriv", std::map<std::string, std::string>{},
                                                 mOutputFolder, args);
     }
 
@@ -62,12 +62,14 @@ public:
     // ports there are, the last step of its start. One client watches the whole wait:
     // a client opened and closed every few milliseconds once deadlocked
     // inside libjack on a busy machine.
-    bool waitUntilPlaying() const
+    bool waitUntilPlaying() const { return waitUntilPlaying(mBackEndOptions != kNoCapture); }
+    // Without the capture ports, for a stream that plays without input.
+    bool waitUntilPlaying(bool withCapture) const
     {
         ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
         const JackTest::Client client;
         std::vector<std::string> ports{"system:playback_1", "system:playback_2"};
-        if (mBackEndOptions != kNoCapture)
+        if (withCapture)
             ports.insert(ports.end(), {"system:capture_1", "system:capture_2"});
         const auto allConnected = [&] {
             for (const auto& name : ports) {
@@ -81,12 +83,26 @@ public:
     }
     void stop()
     {
+        if (mServer) {
+            mServer->signal(SIGTERM);
+            if (!mServer->waitForExit(JackTest::kGuardTime))
+                mServer->signal(SIGKILL);
+            mServer.reset();
+        }
+        if (mKilled)
+            reclaimRegistryEntry();
+    }
+    // Ends it at once, also while it is paused: SIGKILL, which a stopped
+    // process cannot hold back as it holds SIGTERM until it runs again, so
+    // it runs no further cycle. stop() then gives back its registry slot.
+    void kill()
+    {
         if (!mServer)
             return;
-        mServer->signal(SIGTERM);
-        if (!mServer->waitForExit(JackTest::kGuardTime))
-            mServer->signal(SIGKILL);
+        mServer->signal(SIGKILL);
+        mServer->waitForExit(JackTest::kGuardTime);
         mServer.reset();
+        mKilled = true;
     }
     // SIGSTOP pauses it as a suspended machine would, SIGCONT resumes it.
     void signal(int number) const
@@ -99,10 +115,33 @@ public:
     static inline const std::vector<std::string> kNoCapture{"-C", "0"};
 
 private:
+    // A server that did not end cleanly leaves its semaphores and its socket
+    // behind.
+    void removeLeftovers() const
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("jack_sem.0_" + mName + "_", 0) == 0 || file.rfind("jack_" + mName + "_", 0) == 0)
+                std::filesystem::remove(entry.path(), ec);
+        }
+    }
+    // JACK gives a starting server the registry entry of a dead one of the
+    // same name, and a server ended by SIGTERM frees its entry.
+    void reclaimRegistryEntry()
+    {
+        mKilled = false;
+        removeLeftovers();
+        start();
+        waitUntilUp();
+        stop();
+    }
+
     std::string mName;
     std::string mOutputFolder;
     std::vector<std::string> mBackEndOptions;
     std::unique_ptr<AppLauncher> mServer;
+    bool mKilled = false;
 };
 
 namespace JackTest {

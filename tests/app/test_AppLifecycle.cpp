@@ -75,35 +75,37 @@ TEST_F(AppLifecycle, CleanupWithNothingLaunched)
     EXPECT_EQ(gState, nullptr);
 }
 
+// Messages keep coming while the program shuts down: its MIDI thread runs
+// into the closing gate, the closed port and the deleted input.
 TEST_F(AppLifecycle, MidiFloodDuringTheShutDown)
 {
     launch();
-    JackTest::MidiSender sender;
-    ASSERT_TRUE(sender.connectTo("To ZorbVexor"));
-    // The library does not check its connect request: wait until the server
-    // lists the connection. It reaches the graph some cycles later, and the
-    // flood keeps sending until then.
-    ASSERT_TRUE(JackTest::waitFor([&] { return probe.connectionCount(kVirtualInputPort) > 0; }, kGuardTime))
-        << "the server lists no connection to " << kVirtualInputPort;
-    // Joined on every path, also when an assertion below ends the test.
+    JackTest::MidiSource source("zv-flood");
+    ASSERT_TRUE(source.ok());
+    ASSERT_TRUE(source.connectTo(kVirtualInputPort));
+    // Joined on every path, also when an assertion below ends the test. The
+    // queue holds many cycles' worth, so the flood outlasts the thread's
+    // waits for the processor; a full queue only waits for a cycle.
     std::jthread flood([&](std::stop_token stop) {
         while (!stop.stop_requested()) {
-            sender.send({0x90, 36, 127});
-            sender.send({0x80, 36, 0});
+            if (!source.send({0x90, 36, 127}) || !source.send({0x80, 36, 0}))
+                std::this_thread::sleep_for(1ms);
         }
     });
-    const jack_nframes_t floodStart = probe.frameTime();
     ASSERT_TRUE(JackTest::waitFor([] { return testLog().midi().size() > 100; }, kGuardTime))
-        << testLog().midi().size() << " messages arrived; the server ran "
-        << static_cast<jack_nframes_t>(probe.frameTime() - floodStart) << " frames meanwhile, and lists "
-        << probe.connectionCount(kVirtualInputPort) << " connections to " << kVirtualInputPort;
+        << testLog().midi().size() << " messages arrived of " << source.sent() << " sent";
+    const int sentBefore = source.sent();
     {
         StdoutCapture quiet;
         EXPECT_EQ(SWELLAppMain(3, 0, 0), 0);
     }
+    // The source sends only while its port is connected, to the program's
+    // input, which the shut-down closes: more went out meanwhile.
+    EXPECT_GT(source.sent(), sentBefore) << "no message reached the program while it shut down";
     flood.request_stop();
     flood.join();
     EXPECT_EQ(gPluginInstance, nullptr);
+    EXPECT_EQ(probe.connectionCount(source.portName()), 0);
 }
 
 } // namespace

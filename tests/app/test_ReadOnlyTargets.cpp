@@ -1,5 +1,6 @@
 // Files the user made read-only, written by the settings writer and by a
-// program save. Root writes any file, so each write runs in a child that
+// program save, named directly or through a symbolic link to a file in
+// another folder. Root writes any file, so each write runs in a child that
 // takes nobody's rights first; the folders are handed to nobody as well, so
 // only the file's own mode stands in the way.
 
@@ -166,6 +167,27 @@ mode_t modeOf(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+// How the writer is given the file.
+enum class Reach { direct, throughLink };
+
+const Reach kReaches[] = {Reach::direct, Reach::throughLink};
+
+const char* reachName(Reach reach) { return reach == Reach::direct ? "direct" : "through a link"; }
+
+// The file at path is moved into the folder `elsewhere` and path made a link
+// to it: the link's own mode allows everything, so only a writer that asks
+// the target finds the file read-only. The file the writes land in.
+std::string reachedThrough(Reach reach, const std::string& path, const std::string& elsewhere)
+{
+    if (reach == Reach::direct)
+        return path;
+    std::filesystem::create_directories(elsewhere);
+    const std::string target = elsewhere + "/" + std::filesystem::path(path).filename().string();
+    std::filesystem::rename(path, target);
+    std::filesystem::create_symlink(target, path);
+    return target;
+}
+
 ZorbVexor& startedPlug()
 {
     static const std::unique_ptr<ZorbVexor> plug = [] {
@@ -179,41 +201,49 @@ ZorbVexor& startedPlug()
 } // namespace
 
 // The start-up write, which would complete the file and, without the pinned
-// MIDI port, turn it off.
+// MIDI port, turn it off. A link is written through, and stays a link.
 TEST(ReadOnlyTargets, ASettingsFileIsKeptAndTheFailedWriteSaid)
 {
     const std::string old = "[audio]\ndriver=0\n[midi]\nindev=Pinned Port\n";
-    for (const auto& row : kRows) {
-        if (!rowRuns(row))
-            continue;
-        SCOPED_TRACE(row.name);
-        TempDir home;
-        ASSERT_TRUE(home.ok());
-        writeSettings(home, old);
-        const std::string file = settingsPath(home);
-        const std::string folder = std::filesystem::path(file).parent_path().string();
-        ASSERT_EQ(::chmod(file.c_str(), row.mode), 0);
-        handToNobody(home.path());
+    for (const Reach reach : kReaches) {
+        for (const auto& row : kRows) {
+            if (!rowRuns(row))
+                continue;
+            SCOPED_TRACE(std::string(reachName(reach)) + ", " + row.name);
+            TempDir home;
+            ASSERT_TRUE(home.ok());
+            writeSettings(home, old);
+            const std::string file = settingsPath(home);
+            const std::string folder = std::filesystem::path(file).parent_path().string();
+            const std::string elsewhere = home.file("elsewhere");
+            const std::string target = reachedThrough(reach, file, elsewhere);
+            ASSERT_EQ(::chmod(target.c_str(), row.mode), 0);
+            handToNobody(home.path());
 
-        const ChildRun run = runInChild(row.asNobody, folder, [&] {
-            ScopedEnvironment env("HOME", home.path().c_str());
-            return LoadSettings() == 0;
-        });
-        ASSERT_EQ(run.problem, "");
-        EXPECT_TRUE(run.result);
+            const ChildRun run = runInChild(row.asNobody, folder, [&] {
+                ScopedEnvironment env("HOME", home.path().c_str());
+                return LoadSettings() == 0;
+            });
+            ASSERT_EQ(run.problem, "");
+            EXPECT_TRUE(run.result);
 
-        const std::string failure = "settings file: cannot write " + file + ": Permission denied\n";
-        const std::string now = readText(file);
-        if (row.replaced) {
-            EXPECT_NE(now, old);
-            EXPECT_NE(now.find("indev=Pinned Port\n"), std::string::npos) << now;
-            EXPECT_EQ(run.out.find("cannot write"), std::string::npos) << run.out;
-        } else {
-            EXPECT_EQ(now, old);
-            EXPECT_NE(run.out.find(failure), std::string::npos) << run.out;
+            const std::string failure = "settings file: cannot write " + file + ": Permission denied\n";
+            const std::string now = readText(target);
+            if (row.replaced) {
+                EXPECT_NE(now, old);
+                EXPECT_NE(now.find("indev=Pinned Port\n"), std::string::npos) << now;
+                EXPECT_EQ(run.out.find("cannot write"), std::string::npos) << run.out;
+            } else {
+                EXPECT_EQ(now, old);
+                EXPECT_NE(run.out.find(failure), std::string::npos) << run.out;
+            }
+            EXPECT_EQ(modeOf(target), row.mode);
+            EXPECT_EQ(std::filesystem::is_symlink(file), reach == Reach::throughLink);
+            EXPECT_EQ(namesIn(folder), std::set<std::string>{"settings.ini"}) << "a file left behind";
+            if (reach == Reach::throughLink) {
+                EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{"settings.ini"}) << "a file left behind";
+            }
         }
-        EXPECT_EQ(modeOf(file), row.mode);
-        EXPECT_EQ(namesIn(folder), std::set<std::string>{"settings.ini"}) << "a file left behind";
     }
 }
 
@@ -231,29 +261,39 @@ TEST(ReadOnlyTargets, AProgramFileIsKeptAndTheSaveFails)
     const std::string old = "an old program that must survive\n";
     startedPlug(); // made before the fork, as the program has it when the user saves
     for (const auto& writer : writers) {
-        for (const auto& row : kRows) {
-            if (!rowRuns(row))
-                continue;
-            SCOPED_TRACE(std::string(writer.fileName) + ", " + row.name);
-            TempDir dir;
-            ASSERT_TRUE(dir.ok());
-            const std::string path = dir.file(writer.fileName);
-            writeFile(path, std::vector<unsigned char>(old.begin(), old.end()));
-            ASSERT_EQ(::chmod(path.c_str(), row.mode), 0);
-            handToNobody(dir.path());
+        for (const Reach reach : kReaches) {
+            for (const auto& row : kRows) {
+                if (!rowRuns(row))
+                    continue;
+                SCOPED_TRACE(std::string(writer.fileName) + ", " + reachName(reach) + ", " + row.name);
+                TempDir dir;
+                ASSERT_TRUE(dir.ok());
+                const std::string folder = dir.file("programs");
+                std::filesystem::create_directories(folder);
+                const std::string path = folder + "/" + writer.fileName;
+                writeFile(path, std::vector<unsigned char>(old.begin(), old.end()));
+                const std::string elsewhere = dir.file("elsewhere");
+                const std::string target = reachedThrough(reach, path, elsewhere);
+                ASSERT_EQ(::chmod(target.c_str(), row.mode), 0);
+                handToNobody(dir.path());
 
-            const ChildRun run = runInChild(row.asNobody, dir.path(), [&] { return writer.save(path); });
-            ASSERT_EQ(run.problem, "");
-            EXPECT_EQ(run.result, row.replaced);
-            const std::string now = readText(path);
-            if (row.replaced) {
-                EXPECT_NE(now, old);
-                EXPECT_FALSE(now.empty());
-            } else {
-                EXPECT_EQ(now, old);
+                const ChildRun run = runInChild(row.asNobody, folder, [&] { return writer.save(path); });
+                ASSERT_EQ(run.problem, "");
+                EXPECT_EQ(run.result, row.replaced);
+                const std::string now = readText(target);
+                if (row.replaced) {
+                    EXPECT_NE(now, old);
+                    EXPECT_FALSE(now.empty());
+                } else {
+                    EXPECT_EQ(now, old);
+                }
+                EXPECT_EQ(modeOf(target), row.mode);
+                EXPECT_EQ(std::filesystem::is_symlink(path), reach == Reach::throughLink);
+                EXPECT_EQ(namesIn(folder), std::set<std::string>{writer.fileName}) << "a file left behind";
+                if (reach == Reach::throughLink) {
+                    EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{writer.fileName}) << "a file left behind";
+                }
             }
-            EXPECT_EQ(modeOf(path), row.mode);
-            EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{writer.fileName}) << "a file left behind";
         }
     }
 }

@@ -2,6 +2,8 @@
 #include "WorkingFolder.h"
 
 #include <csignal>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,17 @@ struct DialogCase {
     int signal;
     const char* name;
 };
+
+// Whether the process has GTK 2 mapped, which FLTK loads at run time for the
+// desktop's dialog and only for it.
+bool runsGtk2(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("/libgtk-x11-2.0.so") != std::string::npos)
+            return true;
+    return false;
+}
 
 // The top-level windows on the screen, menus and tooltips aside.
 std::set<unsigned long> shownWindows()
@@ -80,6 +93,15 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
     std::vector<FoundWindow> dialogs;
     ASSERT_TRUE(JackTest::waitFor([&] { return !(dialogs = windowsTitled(title)).empty(); }, kCeiling))
         << "no file dialog";
+    // Without GTK 2 FLTK falls back to its own dialog, and the desktop rows
+    // would test that one twice.
+    if (desktop) {
+        ASSERT_TRUE(runsGtk2(app->pid()))
+            << "the desktop's dialog is not GTK's: libgtk-x11-2.0 is not loaded (scripts/setup-debian.sh "
+               "installs libgtk2.0-0)";
+    } else {
+        ASSERT_FALSE(runsGtk2(app->pid())) << "FLTK's own dialog was wanted, and GTK's opened";
+    }
     const WindowGeometry& dialog = dialogs.front().geometry;
     // Keys go to the window under the pointer; both dialogs start with the
     // focus on the name field.

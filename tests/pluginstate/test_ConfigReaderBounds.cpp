@@ -5,6 +5,7 @@
 
 #include "PluginFixture.h"
 #include "ProgramFile.h"
+#include "RegularFile.h"
 #include "SynthProgram.h"
 #include "TempDir.h"
 
@@ -90,6 +91,38 @@ private:
     char mByte = 0;
 };
 
+// Makes a file grow to a given size while the reader is inside it: at the
+// reader's check of the file a line of it names, the one file access a read
+// makes in mid-file.
+class GrowWhenNamedFileIsChecked {
+public:
+    GrowWhenNamedFileIsChecked(std::string growing, std::string named, off_t size)
+    {
+        sGrowing = std::move(growing);
+        sNamed = std::move(named);
+        sSize = size;
+        sGrew = false;
+        setFileAccessProbe(&probe);
+    }
+    ~GrowWhenNamedFileIsChecked() { setFileAccessProbe(nullptr); }
+    GrowWhenNamedFileIsChecked(const GrowWhenNamedFileIsChecked&) = delete;
+    GrowWhenNamedFileIsChecked& operator=(const GrowWhenNamedFileIsChecked&) = delete;
+
+    static bool grew() { return sGrew; }
+
+private:
+    static void probe(const std::string& path)
+    {
+        if (path == sNamed && !sGrew)
+            sGrew = ::truncate(sGrowing.c_str(), sSize) == 0;
+    }
+
+    static inline std::string sGrowing;
+    static inline std::string sNamed;
+    static inline off_t sSize = 0;
+    static inline bool sGrew = false;
+};
+
 class ConfigReaderBounds : public PluginFolderFixture {};
 
 } // namespace
@@ -115,6 +148,38 @@ TEST_F(ConfigReaderBounds, AFileOverTheSizeBoundIsRefused)
     ConfigProbe over;
     EXPECT_FALSE(over.config.loadConfig(path));
     EXPECT_TRUE(over.untouched());
+}
+
+// Checked before reading, the size is only what the file had then: one that
+// grows past the bound while it is read is refused all the same, none of the
+// settings read before taken.
+TEST_F(ConfigReaderBounds, AFileThatGrowsPastTheSizeBoundWhileReadIsRefused)
+{
+    const std::string named = dir.file("named.kx");
+    writeText(named, "Name = named;\n");
+    struct Row {
+        off_t grownTo;
+        bool read;
+    };
+    for (const Row row : {Row{kFileBound, true}, Row{kFileBound + 1, false}}) {
+        SCOPED_TRACE(row.grownTo);
+        const std::string path = dir.file("growing.kx");
+        writeText(path, kSection + "Config.LastSelectedProgramFile = " + named + ";\n");
+        // Longer than the reader's first reads, so the file's end is not
+        // reached before it grows.
+        growTo(path, off_t{1} << 20);
+        const GrowWhenNamedFileIsChecked grow(path, named, row.grownTo);
+        ConfigProbe probe;
+        EXPECT_EQ(probe.config.loadConfig(path), row.read);
+        ASSERT_TRUE(GrowWhenNamedFileIsChecked::grew()) << "the named file was not checked";
+        EXPECT_EQ(sizeOf(path), row.grownTo);
+        if (row.read) {
+            EXPECT_EQ(probe.config.visibleTab.load(), 2.0);
+            EXPECT_EQ(probe.config.scopeZoom, 250.0);
+        } else {
+            EXPECT_TRUE(probe.untouched());
+        }
+    }
 }
 
 TEST_F(ConfigReaderBounds, ALineOverTheLineBoundIsSkipped)

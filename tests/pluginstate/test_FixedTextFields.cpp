@@ -2,6 +2,7 @@
 // not fit is cut after the last whole UTF-8 character that fits, and bytes
 // that form no character are cut where the field ends, as they always were.
 
+#include "IParam.h"
 #include "PluginFixture.h"
 #include "TempDir.h"
 
@@ -134,5 +135,33 @@ TEST_F(FixedTextFields, CurrentPresetText)
         const std::string name = textFor(row, kTextLimit - number.size());
         plug().ModifyCurrentPreset(name.c_str());
         expectCutTo(plug().GetCurrentPresetString(), expectedFor(row, number + name, kTextLimit), row.what);
+    }
+}
+
+// A parameter's name, label, group and display texts go into fields of
+// IParam::kMaxTextLength bytes; a display written for the host into the
+// host's buffer, whatever its size.
+TEST_F(FixedTextFields, ParameterTexts)
+{
+    constexpr std::size_t kTextLimit = IParam::kMaxTextLength;
+    constexpr std::size_t kHostBuffer = 16;
+    for (const Row& row : kRows) {
+        const std::string text = textFor(row, kTextLimit);
+        const std::string expected = expectedFor(row, text, kTextLimit);
+        IParam param;
+        param.InitEnum(text.c_str(), 0, 3, text.c_str(), text.c_str());
+        param.SetDisplayText(0, text.c_str());
+        const std::string shortText = textFor(row, kHostBuffer - 1);
+        param.SetDisplayText(1, shortText.c_str());
+        expectCutTo(param.GetNameForHost(), expected, row.what);
+        expectCutTo(param.GetParamGroupForHost(), expected, row.what);
+        expectCutTo(param.GetDisplayText(0), expected, row.what);
+        // The label shows for a value without a display text.
+        param.Set(2.0);
+        expectCutTo(param.GetLabelForHost(), expected, row.what);
+
+        char display[kHostBuffer];
+        param.GetDisplayForHost(1.0, false, display, sizeof display);
+        expectCutTo(display, expectedFor(row, shortText, kHostBuffer - 1), row.what);
     }
 }

@@ -5,6 +5,7 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -205,7 +206,10 @@ private:
 // reach a connection the server has not yet taken into its graph nor be lost
 // for it, however the test's thread is scheduled. The server then runs the
 // port's peers after it, so they receive each message in the cycle that
-// carries it.
+// carries it. A cycle carries at most kMessagesPerCycle of the messages
+// queued when it began, the rest wait for the next ones: a sender that
+// queues without pause (a flood) costs every cycle the same, however fast
+// its thread runs, and never keeps a synchronous server in one cycle.
 class MidiSource {
 public:
     explicit MidiSource(const std::string& stem = "zv-source")
@@ -243,7 +247,10 @@ public:
         return mClient && jack_connect(mClient, jack_port_name(mPort), input.c_str()) == 0;
     }
 
-    // Queues a message of up to three bytes for the first connected cycle.
+    static constexpr int kMessagesPerCycle = 64;
+
+    // Queues a message of up to three bytes for the first connected cycle;
+    // false when the queue is full.
     bool send(const std::vector<unsigned char>& bytes)
     {
         unsigned char record[kRecordBytes] = {static_cast<unsigned char>(bytes.size())};
@@ -263,7 +270,9 @@ public:
 
 private:
     static constexpr std::size_t kRecordBytes = 4;
-    static constexpr std::size_t kQueueBytes = 4096;
+    // Room for a flood of many cycles: the port keeps sending while the
+    // sender's thread waits for the processor.
+    static constexpr std::size_t kQueueBytes = 1 << 16;
 
     static int process(jack_nframes_t nframes, void* arg)
     {
@@ -273,7 +282,8 @@ private:
         if (jack_port_connected(self.mPort) <= 0)
             return 0;
         unsigned char record[kRecordBytes];
-        while (jack_ringbuffer_read_space(self.mQueue) >= kRecordBytes) {
+        const std::size_t queued = jack_ringbuffer_read_space(self.mQueue) / kRecordBytes;
+        for (std::size_t n = std::min<std::size_t>(queued, kMessagesPerCycle); n > 0; --n) {
             jack_ringbuffer_peek(self.mQueue, reinterpret_cast<char*>(record), kRecordBytes);
             if (jack_midi_event_write(buffer, 0, record + 1, record[0]) != 0)
                 break;
