@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "ScopedFlushDenormals.h"
+#include "app_server_calls.h"
 #include "app_shell_print.h"
 
 #include <jack/jack.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -58,8 +60,10 @@ void recordDuration(Clock::time_point start)
 // client down; taken by the main thread, which then releases the clients.
 std::atomic<bool> gServerShutDown{false};
 // From a loss until a stream runs again: the next start makes the audio and
-// MIDI objects anew, for the server that runs then. Main thread.
+// MIDI objects anew, for the server that runs then. Server thread.
 bool gAudioSystemLost = false;
+// Losses taken so far: a step tells from it that one came while it ran.
+unsigned int gLossesTaken = 0;
 // True while the audio thread is inside the callback.
 std::atomic<bool> gInCallback{false};
 
@@ -121,7 +125,8 @@ void abortRunningStream()
 // calls on a client whose server is gone only until the process opens
 // another client (a probe, a new stream): after that, a call into the lost
 // client (jack_deactivate, jack_port_unregister) crashes inside libjack. So
-// every step that could open a client or call one comes here first.
+// every step that could open a client or call one comes here first, and
+// again after closing a stream, in case the notice came meanwhile.
 void releaseLostStream()
 {
     if (!gServerShutDown.exchange(false))
@@ -138,6 +143,7 @@ void releaseLostStream()
     ReleaseJackMidi();
     gWatch.active = false;
     gAudioSystemLost = true;
+    ++gLossesTaken;
     std::printf("audio stream stopped: the audio server shut the stream down\n");
 }
 
@@ -150,6 +156,9 @@ struct DeviceRates {
     unsigned int preferred = 0;
 };
 std::vector<DeviceRates> gDeviceRates;
+// What the last probe learnt of each device, for a dialog that cannot ask a
+// server that does not answer.
+std::vector<RtAudio::DeviceInfo> gProbedDevices;
 
 // A stored size or rate; the record holds one its key can use.
 unsigned int storedNumber(const char* key, const char* text)
@@ -204,12 +213,18 @@ void mendSampleRate(unsigned int inId, unsigned int outId)
                    replacement);
 }
 
+// Why a side of the stream still cannot work, or empty.
+struct StreamProblems {
+    std::string input;
+    std::string output;
+};
+
 // Replaces the stored values that no stream could use, and those the
 // devices refuse (a channel beyond the device, a rate it does not run), by
-// their defaults, each said in one line. The line that says why the stream
-// still cannot work, or empty: checked before the audio library is asked,
-// which would only report a failed open.
-std::string mendStreamSettings(unsigned int inId, unsigned int outId)
+// their defaults, each said in one line. The lines that say why a side
+// still cannot work: checked before the audio library is asked, which would
+// only report a failed open.
+StreamProblems mendStreamSettings(unsigned int inId, unsigned int outId)
 {
     MendSettings(*gState);
     struct Channel {
@@ -246,10 +261,12 @@ std::string mendStreamSettings(unsigned int inId, unsigned int outId)
             ReplaceSetting(*gState, kAudioSection, channel.key, needs(channel));
     mendSampleRate(inId != kNoInputDevice ? inId : outId, outId);
     // A device with fewer channels than the defaults take.
+    StreamProblems problems;
     for (const Channel& channel : channels)
         if (used(channel) && channel.count == kChannels && beyond(channel))
-            return DescribeSetting(kAudioSection, channel.key) + ": " + needs(channel);
-    return {};
+            (&channel.channels == &gDeviceOutputChannels ? problems.output : problems.input) =
+                DescribeSetting(kAudioSection, channel.key) + ": " + needs(channel);
+    return problems;
 }
 
 void printDeviceList()
@@ -322,6 +339,8 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
 
 bool TryToChangeAudioDriverType()
 {
+    if (!OnServerThread())
+        return ServerStep(kServerAnswerTime, kChangeLines, [] { return TryToChangeAudioDriverType(); });
     releaseLostStream();
     if (gDAC) {
         if (gDAC->isStreamOpen()) {
@@ -332,6 +351,7 @@ bool TryToChangeAudioDriverType()
         delete gDAC;
         gDAC = nullptr;
         gWatch.active = false;
+        releaseLostStream();
     }
     if (!gState || gState->driver != 0)
         return false;
@@ -350,6 +370,10 @@ bool TryToChangeAudioDriverType()
 
 void ProbeAudioIO()
 {
+    if (!OnServerThread()) {
+        WithAudioServer(kServerAnswerTime, kChangeLines, [] { ProbeAudioIO(); });
+        return;
+    }
     releaseLostStream();
     gAudioInputDevs.clear();
     gAudioOutputDevs.clear();
@@ -359,6 +383,7 @@ void ProbeAudioIO()
     gDeviceInputChannels.clear();
     gDeviceOutputChannels.clear();
     gDeviceRates.clear();
+    gProbedDevices.clear();
     if (!gDAC)
         return;
     std::vector<RtAudio::DeviceInfo> devices;
@@ -375,6 +400,7 @@ void ProbeAudioIO()
     }
     for (const auto& info : devices)
         gDeviceRates.push_back(info.probed ? DeviceRates{info.sampleRates, info.preferredSampleRate} : DeviceRates{});
+    gProbedDevices = devices;
     AudioDeviceLists lists = BuildAudioDeviceLists(devices);
     gAudioIDDevNames = std::move(lists.names);
     gAudioInputDevs = std::move(lists.inputs);
@@ -383,6 +409,15 @@ void ProbeAudioIO()
     gDefaultAudioOutputDev = lists.defaultOutput;
     gDeviceInputChannels = std::move(lists.inputChannels);
     gDeviceOutputChannels = std::move(lists.outputChannels);
+}
+
+RtAudio::DeviceInfo ProbedAudioDeviceInfo(unsigned int device)
+{
+    if (device < gProbedDevices.size())
+        return gProbedDevices[device];
+    RtAudio::DeviceInfo unprobed{};
+    unprobed.probed = false;
+    return unprobed;
 }
 
 std::string GetAudioDeviceName(int idx)
@@ -443,31 +478,51 @@ bool startStoredStream()
              device >= gDeviceInputChannels.size() || gDeviceInputChannels[device] == 0)
         std::snprintf(noInput, sizeof noInput, "audio device \"%s\" has no input channels",
                       GetAudioDeviceName(input.choice.device).c_str());
-    if (*noInput) {
-        std::printf("no audio input: %s; playing without input\n", noInput);
+    const auto playWithoutInput = [&](const char* reason) {
+        std::printf("no audio input: %s; playing without input\n", reason);
         input.choice = {static_cast<int>(kNoInputDevice), false};
-    }
-    const std::string problem = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
-                                                   static_cast<unsigned int>(output.choice.device));
-    if (!problem.empty()) {
-        std::printf("no audio stream: %s\n", problem.c_str());
+    };
+    if (*noInput)
+        playWithoutInput(noInput);
+    const StreamProblems problems = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
+                                                       static_cast<unsigned int>(output.choice.device));
+    if (!problems.output.empty()) {
+        std::printf("no audio stream: %s\n", problems.output.c_str());
         return false;
     }
+    // An input that exists but cannot be opened is no reason for silence
+    // either.
+    if (!problems.input.empty())
+        playWithoutInput(problems.input.c_str());
     for (const auto& device : wanted)
         if (device.choice.isDefault)
             std::printf("audio %s device \"%s\": using the default %s device \"%s\"\n",
                         directionName(device.direction), device.stored, directionName(device.direction),
                         GetAudioDeviceName(device.choice.device).c_str());
-    return InitialiseAudio(static_cast<unsigned int>(wanted[0].choice.device),
-                           static_cast<unsigned int>(wanted[1].choice.device), storedNumber("sr", gState->sampleRate),
-                           storedNumber("iovs", gState->ioVectorSize), kChannels, gState->in1 - 1u,
-                           gState->out1 - 1u);
+    const auto open = [&](unsigned int inId) {
+        return InitialiseAudio(inId, static_cast<unsigned int>(output.choice.device),
+                               storedNumber("sr", gState->sampleRate), storedNumber("iovs", gState->ioVectorSize),
+                               kChannels, gState->in1 - 1u, gState->out1 - 1u);
+    };
+    const auto inId = static_cast<unsigned int>(input.choice.device);
+    const unsigned int losses = gLossesTaken;
+    if (open(inId))
+        return true;
+    // A busy input, or one the library refuses: the output alone may open.
+    if (inId == kNoInputDevice || gLossesTaken != losses || !open(kNoInputDevice))
+        return false;
+    std::snprintf(noInput, sizeof noInput, "audio device \"%s\" could not be opened",
+                  GetAudioDeviceName(static_cast<int>(inId)).c_str());
+    std::printf("no audio input: %s; playing without input\n", noInput);
+    return true;
 }
 
 } // namespace
 
 bool TryToChangeAudio()
 {
+    if (!OnServerThread())
+        return ServerStep(kServerAnswerTime, kChangeLines, [] { return TryToChangeAudio(); });
     if (!gState)
         return false;
     releaseLostStream();
@@ -489,7 +544,18 @@ bool TryToChangeAudio()
     return true;
 }
 
-bool AudioSystemLost() { return gAudioSystemLost; }
+bool AudioSystemLost()
+{
+    // While a step the window gave up on still runs, its flag is its own.
+    return (OnServerThread() || !ServerCallPending()) && gAudioSystemLost;
+}
+
+bool AudioServerShutDownNoticed() { return gServerShutDown.load(); }
+
+bool AudioServerKnownSilent()
+{
+    return ServerCallPending() || (gWatch.active && gWatch.stalled && !gServerShutDown.load());
+}
 
 bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
                      unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel)
@@ -502,8 +568,13 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
         deactivatePlug();
         gDAC->closeStream();
         gWatch.active = false;
+        // A notice that came while the old stream closed is taken before a
+        // new client opens; the next start makes everything anew.
+        const unsigned int losses = gLossesTaken;
+        releaseLostStream();
+        if (gLossesTaken != losses)
+            return false;
     }
-    gServerShutDown.store(false);
 
     RtAudio::StreamParameters outputParameters{.deviceId = outId, .nChannels = channels,
                                                .firstChannel = firstOutputChannel};
@@ -625,6 +696,8 @@ int AudioCallback(void* outputBuffer, void* inputBuffer, unsigned int nFrames, d
 void StopAudioStream()
 {
     releaseLostStream();
+    // The shut-down ends every object a loss left: a start after it is new.
+    gAudioSystemLost = false;
     if (!gDAC)
         return;
     abortRunningStream();
@@ -643,7 +716,10 @@ void StopAudioStream()
 void AudioWatchdogTick()
 {
     reportUnderflows();
-    releaseLostStream();
+    // A step still waiting for the server owns the stream and its watch.
+    if (ServerCallPending())
+        return;
+    ReleaseLostAudioServer();
     if (!gWatch.active)
         return;
     const unsigned int count = gVecElapsed.load();
@@ -663,7 +739,38 @@ void AudioWatchdogTick()
     }
 }
 
-void ReleaseLostAudioServer() { releaseLostStream(); }
+void ReleaseLostAudioServer()
+{
+    // The tick asks many times a second: the server thread only for a notice.
+    if (OnServerThread())
+        releaseLostStream();
+    else if (gServerShutDown.load())
+        WithAudioServer(kServerAnswerTime, {}, releaseLostStream);
+}
+
+bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& lines,
+                     const std::function<void()>& step)
+{
+    if (OnServerThread()) {
+        step();
+        return true;
+    }
+    const auto say = [](const char* line) {
+        if (line)
+            std::printf("audio server does not answer: %s\n", line);
+    };
+    // A stalled stream's server is paused or frozen: every call would wait
+    // for it. A shutdown notice says it is gone instead, which libjack
+    // answers at once.
+    if (AudioServerKnownSilent()) {
+        say(lines.refused);
+        return false;
+    }
+    if (RunServerCall(step, deadline))
+        return true;
+    say(lines.late);
+    return false;
+}
 
 // RtAudio's JACK back end registers this for its stream's client, with a
 // callback that starts a thread of its own to close the stream, unjoined and

@@ -2,10 +2,13 @@
 
 #include "app_main.h"
 #include "app_resource.h"
+#include "app_server_calls.h"
 #include "app_shell_print.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,8 +94,10 @@ Running gRunningAtOpening;
 
 // Fills a device combo and selects the last item of the stored name; a name
 // that is not listed shows the device the stream would use for it (the
-// default device for "Built-in ..."), else item 0.
-int fillDevices(HWND combo, const std::vector<unsigned int>& devices, const char* stored,
+// default device for "Built-in ..."). Any other name the lists lack becomes
+// item 0, said once, so that Apply opens what the dialog shows; Cancel takes
+// the old name back.
+int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize],
                 AudioDirection direction, int defaultDevice)
 {
     ComboReset(combo);
@@ -103,15 +108,22 @@ int fillDevices(HWND combo, const std::vector<unsigned int>& devices, const char
         if (name == stored)
             selected = static_cast<int>(i);
     }
-    if (selected < 0) {
+    if (selected < 0 && !devices.empty()) {
         selected = 0;
         const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
         for (std::size_t i = 0; i < devices.size(); ++i)
             if (static_cast<int>(devices[i]) == device)
                 selected = static_cast<int>(i);
+        if (device < 0) {
+            const char* side = direction == AudioDirection::input ? "input" : "output";
+            const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
+            std::printf("audio %s device \"%s\" not found; the preferences choose \"%s\"\n", side, stored,
+                        shown.c_str());
+            storeText(stored, shown);
+        }
     }
     ComboSelect(combo, selected);
-    return selected;
+    return std::max(selected, 0);
 }
 
 // The channel combos of one direction: 1 to N - 1 in both, N in the second.
@@ -176,9 +188,17 @@ void driverPicked(HWND dialog)
     const int selection = ComboSelection(control(dialog, kDriverCombo));
     if (selection < 0 || selection == gState->driver)
         return;
+    const uint16_t previous = gState->driver;
     gState->driver = static_cast<uint16_t>(selection);
-    TryToChangeAudioDriverType();
-    ProbeAudioIO();
+    if (!WithAudioServer(kServerAnswerTime, kChangeLines, [] {
+            TryToChangeAudioDriverType();
+            ProbeAudioIO();
+        }))
+    {
+        gState->driver = previous;
+        ComboSelect(control(dialog, kDriverCombo), previous);
+        return;
+    }
     if (!gAudioInputDevs.empty())
         storeText(gState->audioInputDevice, GetAudioDeviceName(static_cast<int>(gAudioInputDevs.front())));
     if (!gAudioOutputDevs.empty())
@@ -213,27 +233,60 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
 {
     if (ComboSelection(control(dialog, id)) < 0)
         return;
+    // Opening a port waits on the server: the pick is taken back.
+    if (AudioServerKnownSilent()) {
+        std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+        fillAndSelect(control(dialog, id), id == kMidiInputCombo ? gMIDIInputDevNames : gMIDIOutputDevNames, stored);
+        return;
+    }
     storeText(stored, selectedText(dialog, id));
     choose(stored);
 }
 
-// After a loss of the server Apply makes the audio and MIDI objects anew:
-// the dialog then lists what they find.
+// The dialog then shows what runs, or what the next Apply opens: after a
+// loss of the server, also what the new audio system and MIDI objects list.
 void applyPressed(HWND dialog)
 {
-    const bool restart = AudioSystemLost();
-    if (TryToChangeAudio() && restart)
+    // A loss noticed meanwhile is taken first, so the restart makes the
+    // audio and MIDI objects anew.
+    if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
+            ReleaseLostAudioServer();
+            TryToChangeAudio();
+        }))
         PopulatePreferencesDialog(dialog);
 }
 
+// The dialog stays open when the server does not answer, so that nothing is
+// saved that does not run.
 void okPressed(HWND dialog)
 {
     // The whole record against the running stream's: also a MIDI change
     // restarts it, and a start that failed is tried again. After a loss of
     // the server no stream runs.
-    if (AudioSystemLost() || !sameState(*gState, *gActiveState))
-        TryToChangeAudio();
-    EndDialog(dialog, IDOK);
+    if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
+            ReleaseLostAudioServer();
+            if (AudioSystemLost() || !sameState(*gState, *gActiveState))
+                TryToChangeAudio();
+        }))
+        EndDialog(dialog, IDOK);
+}
+
+// What runs otherwise than at the opening, against the restored record.
+struct Restore {
+    bool stream = false;
+    bool midiInput = false;
+    bool midiOutput = false;
+    bool any() const { return stream || midiInput || midiOutput; }
+};
+
+Restore toRestore()
+{
+    const Running now = running();
+    const bool onTheseSettings = now.stream && AudioSettingsInStateAreEqual(*now.stream, *gState);
+    return {.stream = !sameStream(now.stream, gRunningAtOpening.stream) && !onTheseSettings,
+            .midiInput = now.midiInput != gRunningAtOpening.midiInput && now.midiInput != gState->midiInputDevice,
+            .midiOutput =
+                now.midiOutput != gRunningAtOpening.midiOutput && now.midiOutput != gState->midiOutputDevice};
 }
 
 // Back to the settings the dialog opened with. Only what runs otherwise than
@@ -243,24 +296,38 @@ void okPressed(HWND dialog)
 void cancelPressed(HWND dialog)
 {
     EndDialog(dialog, IDCANCEL);
+    // A step that still waits for the server uses the record.
+    if (ServerCallPending()) {
+        std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+        return;
+    }
     const bool driverReplaced = gState->driver != gTempState->driver;
     AssignAppState(*gState, *gTempState);
-    if (driverReplaced) {
-        TryToChangeAudioDriverType();
-        ProbeAudioIO();
-    }
-    const Running now = running();
-    const bool onTheseSettings = now.stream && AudioSettingsInStateAreEqual(*now.stream, *gState);
-    if (!sameStream(now.stream, gRunningAtOpening.stream) && !onTheseSettings)
-        TryToChangeAudio();
-    if (now.midiInput != gRunningAtOpening.midiInput && now.midiInput != gState->midiInputDevice)
-        ChooseMidiInput(gState->midiInputDevice);
-    if (now.midiOutput != gRunningAtOpening.midiOutput && now.midiOutput != gState->midiOutputDevice)
-        ChooseMidiOutput(gState->midiOutputDevice);
+    if (!driverReplaced && !toRestore().any())
+        return;
+    WithAudioServer(kServerAnswerTime, kChangeLines, [driverReplaced] {
+        if (driverReplaced) {
+            TryToChangeAudioDriverType();
+            ProbeAudioIO();
+        }
+        const Restore restore = toRestore();
+        if (restore.stream)
+            TryToChangeAudio();
+        if (restore.midiInput)
+            ChooseMidiInput(gState->midiInputDevice);
+        if (restore.midiOutput)
+            ChooseMidiOutput(gState->midiOutputDevice);
+    });
 }
 
 void command(HWND dialog, int id, int notification)
 {
+    // A step that still waits for the server owns the lists and the record.
+    if (ServerCallPending() && id != IDCANCEL) {
+        if (id == kApplyButton || id == IDOK || notification == CBN_SELCHANGE)
+            std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+        return;
+    }
     const bool selectionChanged = notification == CBN_SELCHANGE;
     switch (id) {
     case kDriverCombo:
@@ -342,6 +409,13 @@ RtAudio::DeviceInfo FetchAudioDeviceInfo(unsigned int device)
 {
     RtAudio::DeviceInfo notProbed{};
     notProbed.probed = false;
+    if (!OnServerThread()) {
+        auto info = std::make_shared<RtAudio::DeviceInfo>(notProbed);
+        if (WithAudioServer(kServerAnswerTime, {}, [info, device] { *info = FetchAudioDeviceInfo(device); }))
+            return *info;
+        // What the last probe learnt, unless a step that still runs changes it.
+        return ServerCallPending() ? notProbed : ProbedAudioDeviceInfo(device);
+    }
     // The probe opens a client: a lost one is released first.
     ReleaseLostAudioServer();
     try {
@@ -410,11 +484,16 @@ void PopulateSampleRateList(HWND hwndDlg, const RtAudio::DeviceInfo& inputInfo,
                             const RtAudio::DeviceInfo& outputInfo)
 {
     std::vector<std::string> rates;
-    if (inputInfo.probed && outputInfo.probed)
+    // Without an input the stream plays the output alone, at its rates.
+    const bool withInput = inputInfo.probed && inputInfo.inputChannels > 0;
+    if (withInput && outputInfo.probed)
         for (unsigned int rate : inputInfo.sampleRates)
             for (unsigned int other : outputInfo.sampleRates)
                 if (rate == other)
                     rates.push_back(std::to_string(rate));
+    if (!withInput && outputInfo.probed)
+        for (unsigned int rate : outputInfo.sampleRates)
+            rates.push_back(std::to_string(rate));
     fillAndSelect(control(hwndDlg, kSampleRateCombo), rates, gState->sampleRate);
 }
 

@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "app_midi_gate.h"
+#include "app_server_calls.h"
 #include "app_shell_print.h"
 #include "app_window.h"
 
@@ -28,6 +29,7 @@ std::atomic<unsigned int> gVecElapsed{0};
 double gFadeMult = 0.0;
 
 PlugFactory gPlugFactory = nullptr;
+bool gAudioLeftToServer = false;
 
 namespace {
 
@@ -62,47 +64,61 @@ void Init(PlugFactory makePlug)
 {
     if (!gState)
         return;
-    TryToChangeAudioDriverType();
-    ProbeAudioIO();
-    InitialiseMidi();
-    ProbeMidiIO();
     gPluginInstance = makePlug ? makePlug() : nullptr;
     // Until the factory presets exist the slot is empty and the plug-in keeps
     // the program it was built with.
     if (gPluginInstance)
         gPluginInstance->RestorePreset(0);
-    ChooseMidiInput(gState->midiInputDevice);
-    ChooseMidiOutput(gState->midiOutputDevice);
-    const AppState stored = *gState;
-    TryToChangeAudio();
-    // What the devices refused was replaced once they were known: the file
-    // holds what runs.
-    if (!AudioSettingsInStateAreEqual(stored, *gState))
-        UpdateINI();
+    // One step: on a server that does not answer, the window comes all the
+    // same, and the start goes on by itself once the server answers.
+    WithAudioServer(kServerAnswerTime, {nullptr, "no audio stream until it answers"}, [] {
+        TryToChangeAudioDriverType();
+        ProbeAudioIO();
+        InitialiseMidi();
+        ProbeMidiIO();
+        ChooseMidiInput(gState->midiInputDevice);
+        ChooseMidiOutput(gState->midiOutputDevice);
+        const AppState stored = *gState;
+        TryToChangeAudio();
+        // What the devices refused was replaced once they were known: the
+        // file holds what runs.
+        if (!AudioSettingsInStateAreEqual(stored, *gState))
+            UpdateINI();
+    });
 }
 
 void Cleanup()
 {
-    StopAudioStream();
-    // The gate, not cancelCallback, keeps the MIDI thread out of the plug-in
-    // from here on. Under JACK, cancelCallback clears the library's callback
-    // pointer while the JACK thread may be between its check and its call,
-    // which then jumps to address 0; the callback stays set until the input
-    // object is deleted, which stops that thread.
-    CloseMidiGateAndWait();
-    if (gMidiIn)
-        catchMidiError([] { gMidiIn->closePort(); });
-    if (gMidiOut)
-        catchMidiError([] { gMidiOut->closePort(); });
-    if (gDAC && gDAC->isStreamOpen())
-        gDAC->closeStream();
+    constexpr char kLeft[] = "the program ends without closing its audio and MIDI clients";
+    const bool closed = WithAudioServer(kQuitAnswerTime, {kLeft, kLeft}, [] {
+        StopAudioStream();
+        // The gate, not cancelCallback, keeps the MIDI thread out of the
+        // plug-in from here on. Under JACK, cancelCallback clears the
+        // library's callback pointer while the JACK thread may be between
+        // its check and its call, which then jumps to address 0; the
+        // callback stays set until the input object is deleted, which stops
+        // that thread.
+        CloseMidiGateAndWait();
+        if (gMidiIn)
+            catchMidiError([] { gMidiIn->closePort(); });
+        if (gMidiOut)
+            catchMidiError([] { gMidiOut->closePort(); });
+        if (gDAC && gDAC->isStreamOpen())
+            gDAC->closeStream();
+        deleteAndClear(gMidiIn);
+        deleteAndClear(gMidiOut);
+        deleteAndClear(gDAC);
+    });
+    if (!closed) {
+        // The stream's threads may still call into the plug-in and the
+        // settings once the server answers: everything stays for the exit.
+        gAudioLeftToServer = true;
+        return;
+    }
     deleteAndClear(gPluginInstance);
     deleteAndClear(gState);
     deleteAndClear(gTempState);
     deleteAndClear(gActiveState);
-    deleteAndClear(gMidiIn);
-    deleteAndClear(gMidiOut);
-    deleteAndClear(gDAC);
     gINIPath[0] = '\0';
     gAudioIDDevNames.clear();
     gAudioInputDevs.clear();

@@ -133,6 +133,8 @@ extern bool gPreferencesOpen;
 bool TryToChangeAudioDriverType();
 void ProbeAudioIO();
 std::string GetAudioDeviceName(int idx);
+// What the last probe learnt of a device; not probed when it has none.
+RtAudio::DeviceInfo ProbedAudioDeviceInfo(unsigned int device);
 int GetAudioDeviceID(const char* name);
 bool TryToChangeAudio();
 // The input device of a stream that plays without input.
@@ -192,6 +194,8 @@ void ReleaseLostAudioServer();
 // From a loss until a stream runs again. The next TryToChangeAudio makes the
 // audio object, and once a stream runs the MIDI objects, anew.
 bool AudioSystemLost();
+// The server's shutdown notice has come and is not yet taken.
+bool AudioServerShutDownNoticed();
 
 // ---------------------------------------------------------------------------
 // MIDI
@@ -226,5 +230,10 @@ using PlugFactory = IPlugStandalone* (*)();
 extern PlugFactory gPlugFactory;
 
 void Init(PlugFactory makePlug);
+// Stops the stream, closes the MIDI ports, deletes every object of the
+// shell. When the audio server does not answer, it leaves them all as they
+// are and sets gAudioLeftToServer: the program then ends at once, without
+// the exit's destructors, which could wait on the same server.
 void Cleanup();
+extern bool gAudioLeftToServer;
 int SWELLAppMain(int msg, intptr_t parm1, intptr_t parm2);

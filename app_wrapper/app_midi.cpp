@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "app_midi_gate.h"
+#include "app_server_calls.h"
 #include "app_shell_print.h"
 
 #include <algorithm>
@@ -65,19 +66,24 @@ void printPortNotFound(const char* label, const char* name, const std::vector<st
                 ports.empty() ? "none" : ports.c_str(), gINIPath[0] ? gINIPath : "none");
 }
 
-// Opening a port by its choice name; a name that matches no port is stored
-// as "off" and written to the file at once, unless the preferences dialog is
-// open. The choice made, or -1 when the port could not be opened or there is
-// no MIDI object.
+// Opening a port by its choice name; a name that the MIDI system does not
+// list (or a missing key) is stored as "off" and written to the file at
+// once, unless the preferences dialog is open. The choice made, or -1 when
+// the port could not be opened or there is no MIDI object: without a MIDI
+// system (its server lost) nothing is listed, and a stored port waits for
+// the next one.
 template <class Midi>
 int choosePort(Midi* midi, const char* label, const char* name, char* storedName, const char* virtualChoice,
                const std::string& virtualPortName, const char* systemPortName)
 {
+    // A missing key is no name the user gave, and no port anywhere.
+    const bool missingKey = std::strcmp(name, kMissingMidiInput) == 0 || std::strcmp(name, kMissingMidiOutput) == 0;
+    if (!midi && !missingKey)
+        return -1;
     const std::vector<std::string> livePorts = livePortNames(midi);
     int choice = MidiPortNumber(name, virtualChoice, livePorts);
     if (choice < 0) {
-        // A missing key is no name the user gave.
-        if (std::strcmp(name, kMissingMidiInput) != 0 && std::strcmp(name, kMissingMidiOutput) != 0)
+        if (!missingKey)
             printPortNotFound(label, name, livePorts);
         if (storedName) {
             std::snprintf(storedName, kStateTextSize, "%s", kOff);
@@ -186,6 +192,8 @@ void RestartMidi()
 
 bool InitialiseMidi()
 {
+    // Before a new client opens.
+    ReleaseLostAudioServer();
     // The ALSA sequencer is missing on many machines without sound cards;
     // JACK MIDI then still works when a JACK server runs.
     const bool audioOnJack = gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK;
@@ -241,6 +249,10 @@ int GetMIDIOutPortNumber(const char* name)
 
 bool ChooseMidiInput(const char* name)
 {
+    if (!OnServerThread()) {
+        const std::string copy = name;
+        return ServerStep(kServerAnswerTime, kChangeLines, [copy] { return ChooseMidiInput(copy.c_str()); });
+    }
     // Before gMidiIn is read: the release may delete it.
     ReleaseLostAudioServer();
     // The name is copied: the not-found rule may overwrite the stored one.
@@ -249,9 +261,11 @@ bool ChooseMidiInput(const char* name)
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
     gOpenMidiInput = choice > 0 ? wanted : kOff;
-    if (choice < 0)
-        std::printf("MIDI input: none (%s could not be opened)\n",
-                    gMidiIn ? ("\"" + wanted + "\"").c_str() : "no MIDI system");
+    if (choice < 0 && !gMidiIn)
+        std::printf("MIDI input: none (no MIDI system runs; \"%s\" stays chosen)\n",
+                    gState ? gState->midiInputDevice : wanted.c_str());
+    else if (choice < 0)
+        std::printf("MIDI input: none (\"%s\" could not be opened)\n", wanted.c_str());
     else if (choice == 0 && gINIPath[0])
         std::printf("MIDI input: off \u2014 set indev in [%s] of %s to \"%s\" or a port name\n", kMidiSection,
                     gINIPath, kVirtualInput);
@@ -266,6 +280,10 @@ bool ChooseMidiInput(const char* name)
 
 bool ChooseMidiOutput(const char* name)
 {
+    if (!OnServerThread()) {
+        const std::string copy = name;
+        return ServerStep(kServerAnswerTime, kChangeLines, [copy] { return ChooseMidiOutput(copy.c_str()); });
+    }
     ReleaseLostAudioServer();
     const std::string wanted = name;
     const int choice = choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr,

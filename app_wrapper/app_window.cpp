@@ -3,6 +3,7 @@
 #include "app_dialog.h"
 #include "app_main.h"
 #include "app_resource.h"
+#include "app_server_calls.h"
 
 #include "IGraphics.h"
 
@@ -56,6 +57,12 @@ void showAbout()
 
 void showPreferences(HWND hwnd)
 {
+    // Every list the dialog shows belongs to that step until it returns.
+    if (ServerCallPending()) {
+        MessageBox(hwnd, "The audio server does not answer.\nThe preferences open once it answers.", kProductName,
+                   MB_OK);
+        return;
+    }
     if (SWELL_DialogBox(IDD_DIALOG_PREF, hwnd, PreferencesDlgProc, 0) == IDOK)
         UpdateINI();
 }

@@ -66,5 +66,9 @@ int main(int /*argc*/, char** /*argv*/)
     // the stream stops.
     SwellFltk::flushEvents();
     SWELLAppMain(3, 0, 0);
+    if (gAudioLeftToServer) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     return 0;
 }

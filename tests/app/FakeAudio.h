@@ -22,6 +22,8 @@ public:
         unsigned int outputs = 2;
         std::vector<unsigned int> rates{44100, 48000};
         unsigned int preferredRate = 48000;
+        // Its input is in use by another program and refuses to open.
+        bool inputBusy = false;
     };
     struct Opened {
         unsigned int device;
@@ -76,6 +78,10 @@ protected:
         const bool input = mode == INPUT;
         if (std::find(d.rates.begin(), d.rates.end(), sampleRate) == d.rates.end()) {
             errorText_ = "FakeAudioApi: \"" + d.name + "\" does not run " + std::to_string(sampleRate) + " Hz";
+            return FAILURE;
+        }
+        if (input && d.inputBusy) {
+            errorText_ = "FakeAudioApi: the input of \"" + d.name + "\" is busy";
             return FAILURE;
         }
         if (firstChannel + channels > (input ? d.inputs : d.outputs)) {

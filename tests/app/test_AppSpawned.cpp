@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -85,28 +86,52 @@ TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
     EXPECT_EQ(sanitizerReport(err), "");
 }
 
-using StreamStall = SpawnTest;
+constexpr char kStalled[] = "audio stream stalled: no audio buffers for 2 s\n";
+constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
+
+// The program playing on a server of the test's own, which the test then
+// pauses until the program says the stream stalled.
+class StreamStall : public SpawnTest {
+protected:
+    void playThenStall()
+    {
+        server = std::make_unique<PrivateServer>(output.path());
+        ASSERT_TRUE(server->waitUntilUp());
+        writeSettings(home, "[audio]\nindev=system\noutdev=system\n");
+        app = launch({{"JACK_DEFAULT_SERVER", server->name()}, {"JACK_NO_START_SERVER", "1"}});
+        ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
+        ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
+        server->signal(SIGSTOP);
+        ASSERT_TRUE(app->waitForOutput(kStalled, 30s)) << app->out();
+    }
+    void TearDown() override
+    {
+        if (server)
+            server->signal(SIGCONT);
+        SpawnTest::TearDown();
+    }
+
+    // Each line at most once in what the program printed.
+    void expectOnce(std::initializer_list<const char*> lines) const
+    {
+        const std::string out = app->out();
+        for (const char* line : lines)
+            EXPECT_EQ(out.find(line), out.rfind(line)) << line << " more than once in:\n" << out;
+    }
+
+    std::unique_ptr<PrivateServer> server;
+    std::unique_ptr<AppLauncher> app;
+};
 
 // A paused server is a stall, said once, and said again to be over when
 // buffers come again; a loss after it is said as a loss.
 TEST_F(StreamStall, IsSaidAsAStallThenALossAfterIt)
 {
-    constexpr char kStalled[] = "audio stream stalled: no audio buffers for 2 s\n";
     constexpr char kAgain[] = "audio stream running again: audio buffers flow again\n";
-    constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
-    PrivateServer server(output.path());
-    ASSERT_TRUE(server.waitUntilUp());
-    writeSettings(home, "[audio]\nindev=system\noutdev=system\n");
-    auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
-    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
-    ASSERT_TRUE(server.waitUntilPlaying()) << app->out();
-
-    server.signal(SIGSTOP);
-    const bool stalled = app->waitForOutput(kStalled, 30s);
-    server.signal(SIGCONT);
-    ASSERT_TRUE(stalled) << app->out();
+    ASSERT_NO_FATAL_FAILURE(playThenStall());
+    server->signal(SIGCONT);
     ASSERT_TRUE(app->waitForOutput(kAgain, 30s)) << app->out();
-    server.stop();
+    server->stop();
     ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
     expectCleanExit(*app);
 
@@ -115,8 +140,24 @@ TEST_F(StreamStall, IsSaidAsAStallThenALossAfterIt)
     const auto againAt = out.find(kAgain);
     EXPECT_LT(stalledAt, againAt);
     EXPECT_LT(againAt, out.find(kStopped));
-    for (const char* line : {kStalled, kAgain, kStopped})
-        EXPECT_EQ(out.find(line), out.rfind(line)) << line << " more than once in:\n" << out;
+    expectOnce({kStalled, kAgain, kStopped});
+}
+
+// A server paused and then ended before it runs again: the loss comes
+// while the stall is still said, with no buffer between them, and is said
+// as a loss all the same.
+TEST_F(StreamStall, ALossWhileStalledIsSaidAsALoss)
+{
+    ASSERT_NO_FATAL_FAILURE(playThenStall());
+    server->kill();
+    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    EXPECT_TRUE(app->running()) << app->out();
+    expectCleanExit(*app);
+
+    const std::string out = app->out();
+    EXPECT_LT(out.find(kStalled), out.find(kStopped));
+    EXPECT_EQ(out.find("audio stream running again"), std::string::npos) << out;
+    expectOnce({kStalled, kStopped});
 }
 
 using OutputOnly = SpawnTest;
@@ -133,6 +174,37 @@ TEST_F(OutputOnly, PlaysWithoutAnInput)
     EXPECT_TRUE(JackTest::notesSoundAtOutput(server.name())) << app->out();
     expectCleanExit(*app);
     EXPECT_NE(app->out().find("no audio input: \"Built-in Input\": the system has no input device; playing without input\n"),
+              std::string::npos)
+        << app->out();
+}
+
+// An input device named in the settings that has no input channels: a
+// client with only input ports, which the audio library lists as a device
+// that only plays. The server has capture ports, which the program must not
+// take in its place.
+TEST_F(OutputOnly, PlaysWithoutANamedInputThatHasNoInputChannels)
+{
+    PrivateServer server(output.path());
+    ASSERT_TRUE(server.waitUntilUp());
+    std::optional<JackTest::Recorder> playsOnly;
+    {
+        ScopedEnvironment environment("JACK_DEFAULT_SERVER", server.name().c_str());
+        playsOnly.emplace(1.0, "zv-plays-only");
+    }
+    ASSERT_TRUE(playsOnly->ok());
+    writeSettings(home, "[audio]\nindev=" + playsOnly->name() + "\noutdev=system\n[midi]\nindev=virtual input\n");
+    auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
+    ASSERT_TRUE(server.waitUntilPlaying(false)) << app->out();
+    EXPECT_TRUE(JackTest::notesSoundAtOutput(server.name())) << app->out();
+    {
+        ScopedEnvironment environment("JACK_DEFAULT_SERVER", server.name().c_str());
+        const JackTest::Client probe;
+        for (const char* capture : {"system:capture_1", "system:capture_2"})
+            EXPECT_EQ(probe.connectionCount(capture), 0) << capture;
+    }
+    expectCleanExit(*app);
+    EXPECT_NE(app->out().find("no audio input: audio device \"" + playsOnly->name() +
+                              "\" has no input channels; playing without input\n"),
               std::string::npos)
         << app->out();
 }

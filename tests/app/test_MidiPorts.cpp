@@ -42,10 +42,14 @@ TEST_F(MidiPortsShell, AnUnknownNameBecomesOffInTheFile)
     const std::string text = readText(settingsPath(home));
     EXPECT_NE(text.find("[midi]\nindev=off\noutdev=off\n"), std::string::npos) << text;
 
-    // A known choice stays as it is, even without a MIDI object.
-    std::strcpy(gState->midiInputDevice, "virtual input");
-    EXPECT_FALSE(ChooseMidiInput(gState->midiInputDevice));
-    EXPECT_STREQ(gState->midiInputDevice, "virtual input");
+    // Without a MIDI system nothing is listed: a choice, known or not,
+    // stays for the next one.
+    for (const char* name : {"virtual input", "another program:out"}) {
+        std::strcpy(gState->midiInputDevice, name);
+        EXPECT_FALSE(ChooseMidiInput(gState->midiInputDevice));
+        EXPECT_STREQ(gState->midiInputDevice, name);
+    }
+    EXPECT_EQ(readText(settingsPath(home)), text);
 }
 
 } // namespace

@@ -327,9 +327,10 @@ TEST_F(PrefsDialog, AHandEditedDriverShowsNoSelectionUntilPicked)
 TEST_F(PrefsDialog, OkRestartsOnlyWhatChangedAndOnlyOkWritesTheFile)
 {
     setDevices({audioDevice("system", 2, 2)});
-    // Stored devices that are absent: a restart says so.
-    setText(gState->audioInputDevice, "absent");
-    setText(gState->audioOutputDevice, "absent");
+    // Listed devices the shell never probed for channels: a restart fails
+    // and says so.
+    setText(gState->audioInputDevice, "system");
+    setText(gState->audioOutputDevice, "system");
     // Port names that need no correction, which would write the file.
     setText(gState->midiInputDevice, "off");
     setText(gState->midiOutputDevice, "off");

@@ -194,20 +194,53 @@ TEST_F(SettingsDefaults, ARefusedRateFallsBackToOneTheDevicesRun)
     EXPECT_EQ(fake->opened[1].rate, 44100u);
 }
 
-// The defaults take two channels each way: a device with one has no
-// default to fall back to, and no stream starts.
-TEST_F(SettingsDefaults, ADeviceWithoutTheDefaultChannelsStartsNoStream)
+// A side of the stream that cannot open: without its input the stream plays
+// the output alone and says why, as on a device without inputs; without its
+// output nothing plays.
+using OutputOnlyDevices = SettingsDefaults;
+
+TEST_F(OutputOnlyDevices, AnInputThatCannotOpenLeavesTheOutputPlaying)
 {
-    writeSettings(home, "[audio]\nin1=3\n");
-    ASSERT_EQ(load(), 0);
-    fake = &installFakeAudio({{.name = "mono", .inputs = 1}});
-    StdoutCapture out;
-    EXPECT_FALSE(TryToChangeAudio());
-    const std::string prefix = "setting in1 in [audio] of " + settingsPath(home) + ": ";
-    EXPECT_EQ(out.text(),
-              prefix + "3 needs input channels 3 and 4 of \"mono\", which has 1; using 1\n" + "no audio stream: " +
-                  prefix + "1 needs input channels 1 and 2 of \"mono\", which has 1\n");
-    EXPECT_TRUE(fake->opened.empty());
+    const auto setting = [&](const char* key) {
+        return "setting " + std::string(key) + " in [audio] of " + settingsPath(home) + ": ";
+    };
+    const struct {
+        const char* name;
+        // Keys of [audio] besides the devices.
+        std::string keys;
+        FakeAudioApi::Device device;
+        bool plays;
+        std::string said;
+    } rows[] = {
+        {"one input channel", "in1=3\n", {.name = "mono", .inputs = 1}, true,
+         setting("in1") + "3 needs input channels 3 and 4 of \"mono\", which has 1; using 1\n" + "no audio input: " +
+             setting("in1") + "1 needs input channels 1 and 2 of \"mono\", which has 1; playing without input\n"},
+        {"busy input", "", {.name = "busy", .inputBusy = true}, true,
+         "no audio input: audio device \"busy\" could not be opened; playing without input\n"},
+        {"one output channel", "", {.name = "mono out", .outputs = 1}, false,
+         "no audio stream: " + setting("out1") + "1 needs output channels 1 and 2 of \"mono out\", which has 1\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeSettings(home, "[audio]\nindev=" + row.device.name + "\noutdev=" + row.device.name + "\n" + row.keys);
+        ASSERT_EQ(load(), 0);
+        fake = &installFakeAudio({row.device});
+        std::string printed;
+        {
+            StdoutCapture out;
+            EXPECT_EQ(TryToChangeAudio(), row.plays);
+            printed = out.text();
+        }
+        EXPECT_NE(printed.find(row.said), std::string::npos) << printed;
+        EXPECT_EQ(gDAC->isStreamRunning(), row.plays);
+        if (row.plays) {
+            ASSERT_FALSE(fake->opened.empty());
+            EXPECT_FALSE(fake->opened.back().input);
+            EXPECT_EQ(fake->opened.back().channels, 2u);
+        }
+        StdoutCapture quiet;
+        Cleanup();
+    }
 }
 
 // The buffer size the device decides is said, and the setting is kept for a

@@ -1,5 +1,4 @@
-#include "PrivateJackServer.h"
-#include "ShellFixture.h"
+#include "OwnServerShellFixture.h"
 #include "IGraphics.h"
 #include "IKxDistortionCurveEditor.h"
 #include "StdoutCapture.h"
@@ -41,24 +40,14 @@ IPlugStandalone* makeZorbVexor() { return MakePlug(nullptr, nullptr, false); }
 
 // The synthesizer in the shell, playing on a server of the test's own until
 // the server is stopped under it.
-class StreamLoss : public ShellTest {};
+class StreamLoss : public OwnServerShellTest {};
 
 // While no stream runs the plug-in is not playing, so what it would leave to
 // the next block (a curve action, a drawn stroke, the peak reset) is done at
 // once: there is no next block.
 TEST_F(StreamLoss, EditsApplyAtOnceOnceTheServerIsGone)
 {
-    TempDir logs;
-    PrivateServer server(logs.path());
-    ASSERT_TRUE(server.waitUntilUp());
-    ScopedEnvironment jackServer("JACK_DEFAULT_SERVER", server.name().c_str());
-    ScopedEnvironment noStart("JACK_NO_START_SERVER", "1");
-    writeSettings(home, "[audio]\nindev=system\noutdev=system\n");
-    ASSERT_EQ(load(), 0);
-    {
-        StdoutCapture quiet;
-        Init(makeZorbVexor);
-    }
+    ASSERT_NO_FATAL_FAILURE(launchOnOwnServer("[audio]\nindev=system\noutdev=system\n", [] { Init(makeZorbVexor); }));
     auto* plug = dynamic_cast<ZorbVexor*>(gPluginInstance);
     ASSERT_NE(plug, nullptr);
     ASSERT_TRUE(plug->isPlaying());
@@ -67,7 +56,7 @@ TEST_F(StreamLoss, EditsApplyAtOnceOnceTheServerIsGone)
     plug->ProcessMidiMsg(&on);
     ASSERT_TRUE(JackTest::waitFor([&] { return plug->GetMaxSampleValue() > 0.0; }, JackTest::kGuardTime));
 
-    server.stop();
+    server->stop();
     StdoutCapture report;
     ASSERT_TRUE(JackTest::waitFor(
         [] {

@@ -1,0 +1,62 @@
+#pragma once
+
+// Calls into the audio and MIDI libraries that can wait on an audio server
+// run on a thread of their own. A JACK server that stops answering (paused,
+// frozen, stuck) makes libjack wait in read() until it answers again; that
+// thread then waits, never the window.
+
+#include <chrono>
+#include <functional>
+
+// Runs the call on the server thread and waits for it up to the deadline.
+// True when it returned in time. False at once while an earlier call has not
+// returned; false after the deadline, when the call goes on by itself and
+// ServerCallPending() holds until it returns. On the server thread itself
+// the call runs in place. Main thread.
+bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds deadline);
+
+// A call given up on has not returned yet: the shell's audio and MIDI
+// objects are its own until then. Main thread.
+bool ServerCallPending();
+
+bool OnServerThread();
+
+#include <memory>
+
+// What a step that needs the audio server says when the server does not
+// answer: "audio server does not answer: TEXT".
+struct ServerStepLines {
+    // When the step does not run; nothing when null.
+    const char* refused = nullptr;
+    // When the step goes on after the deadline; nothing when null.
+    const char* late = nullptr;
+};
+inline constexpr ServerStepLines kChangeLines{"nothing was changed", "the change is made once it answers"};
+
+// How long the window waits for a step before it goes on without it; at
+// the start, before the window shows.
+inline constexpr std::chrono::milliseconds kServerAnswerTime{2000};
+// The quit ends the program well within 2 s of the request.
+inline constexpr std::chrono::milliseconds kQuitAnswerTime{1000};
+
+// The running stream gets no buffers and no loss was noticed since (its
+// server is paused or frozen: every call would wait for it), or an earlier
+// step still waits for the server. Main thread.
+bool AudioServerKnownSilent();
+
+// Runs a step that can call the audio server on the server thread, unless
+// the server is known not to answer (AudioServerKnownSilent). Says so in one
+// line when the step does not run or does not return within the deadline.
+// True when it ran to its end. Main thread; on the server thread the step
+// runs in place.
+bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& lines,
+                     const std::function<void()>& step);
+
+// WithAudioServer for a step with a result: false also when it did not run
+// to its end. The step is copied, since it may outlive the caller.
+template <class Step>
+bool ServerStep(std::chrono::milliseconds deadline, const ServerStepLines& lines, Step step)
+{
+    auto result = std::make_shared<bool>(false);
+    return WithAudioServer(deadline, lines, [result, step] { *result = step(); }) && *result;
+}
