@@ -129,6 +129,11 @@ extern bool gPreferencesOpen;
 
 // ---------------------------------------------------------------------------
 // Audio
+//
+// TryToChangeAudioDriverType, ProbeAudioIO, TryToChangeAudio, the MIDI port
+// choices and Cleanup call the audio server on its own thread
+// (app_server_calls.h): called from the main thread, they wait for it for a
+// bounded time, and change nothing while it is known not to answer.
 
 bool TryToChangeAudioDriverType();
 void ProbeAudioIO();
