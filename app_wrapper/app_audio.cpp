@@ -147,18 +147,20 @@ void releaseLostStream()
     std::printf("audio stream stopped: the audio server shut the stream down\n");
 }
 
-// Channels and rates of each device found by the last probe, by device
-// number; no rates for a device that could not be probed.
+// Channels of each device found by the last probe, by device number.
 std::vector<unsigned int> gDeviceInputChannels;
 std::vector<unsigned int> gDeviceOutputChannels;
-struct DeviceRates {
-    std::vector<unsigned int> rates;
-    unsigned int preferred = 0;
-};
-std::vector<DeviceRates> gDeviceRates;
-// What the last probe learnt of each device, for a dialog that cannot ask a
-// server that does not answer.
+// What the last probe learnt of each device, by device number: its rates,
+// and all of it for a dialog that cannot ask a server that does not answer.
 std::vector<RtAudio::DeviceInfo> gProbedDevices;
+
+// The rates a device runs; none for a device that could not be probed.
+const std::vector<unsigned int>& ratesOf(unsigned int device)
+{
+    static const std::vector<unsigned int> none;
+    return device < gProbedDevices.size() && gProbedDevices[device].probed ? gProbedDevices[device].sampleRates
+                                                                            : none;
+}
 
 // A stored size or rate; the record holds one its key can use.
 unsigned int storedNumber(const char* key, const char* text)
@@ -178,10 +180,8 @@ std::string quotedDevice(unsigned int device)
 std::vector<unsigned int> commonRates(unsigned int inId, unsigned int outId)
 {
     std::vector<unsigned int> rates;
-    if (inId >= gDeviceRates.size() || outId >= gDeviceRates.size())
-        return rates;
-    for (unsigned int rate : gDeviceRates[inId].rates)
-        if (std::ranges::count(gDeviceRates[outId].rates, rate) > 0)
+    for (unsigned int rate : ratesOf(inId))
+        if (std::ranges::count(ratesOf(outId), rate) > 0)
             rates.push_back(rate);
     return rates;
 }
@@ -201,7 +201,7 @@ void mendSampleRate(unsigned int inId, unsigned int outId)
     for (unsigned int rate : rates)
         list += (list.empty() ? "" : ", ") + std::to_string(rate);
     const unsigned int fallback = SettingDefault(kAudioSection, "sr");
-    const unsigned int preferred = gDeviceRates[outId].preferred;
+    const unsigned int preferred = gProbedDevices[outId].preferredSampleRate;
     unsigned int replacement = rates.front();
     if (std::ranges::count(rates, fallback) > 0)
         replacement = fallback;
@@ -382,7 +382,6 @@ void ProbeAudioIO()
     gDefaultAudioOutputDev = -1;
     gDeviceInputChannels.clear();
     gDeviceOutputChannels.clear();
-    gDeviceRates.clear();
     gProbedDevices.clear();
     if (!gDAC)
         return;
@@ -398,8 +397,6 @@ void ProbeAudioIO()
             devices.push_back(unprobed);
         }
     }
-    for (const auto& info : devices)
-        gDeviceRates.push_back(info.probed ? DeviceRates{info.sampleRates, info.preferredSampleRate} : DeviceRates{});
     gProbedDevices = devices;
     AudioDeviceLists lists = BuildAudioDeviceLists(devices);
     gAudioIDDevNames = std::move(lists.names);
@@ -513,7 +510,7 @@ bool startStoredStream()
         return false;
     std::snprintf(noInput, sizeof noInput, "audio device \"%s\" could not be opened",
                   GetAudioDeviceName(static_cast<int>(inId)).c_str());
-    std::printf("no audio input: %s; playing without input\n", noInput);
+    playWithoutInput(noInput);
     return true;
 }
 
@@ -755,21 +752,23 @@ bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& 
         step();
         return true;
     }
-    const auto say = [](const char* line) {
-        if (line)
-            std::printf("audio server does not answer: %s\n", line);
-    };
     // A stalled stream's server is paused or frozen: every call would wait
     // for it. A shutdown notice says it is gone instead, which libjack
     // answers at once.
     if (AudioServerKnownSilent()) {
-        say(lines.refused);
+        SayAudioServerSilent(lines.refused);
         return false;
     }
     if (RunServerCall(step, deadline))
         return true;
-    say(lines.late);
+    SayAudioServerSilent(lines.late);
     return false;
+}
+
+void SayAudioServerSilent(const char* consequence)
+{
+    if (consequence)
+        std::printf("audio server does not answer: %s\n", consequence);
 }
 
 // RtAudio's JACK back end registers this for its stream's client, with a

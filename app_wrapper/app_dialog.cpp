@@ -235,7 +235,7 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
         return;
     // Opening a port waits on the server: the pick is taken back.
     if (AudioServerKnownSilent()) {
-        std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+        SayAudioServerSilent(kChangeLines.refused);
         fillAndSelect(control(dialog, id), id == kMidiInputCombo ? gMIDIInputDevNames : gMIDIOutputDevNames, stored);
         return;
     }
@@ -298,7 +298,7 @@ void cancelPressed(HWND dialog)
     EndDialog(dialog, IDCANCEL);
     // A step that still waits for the server uses the record.
     if (ServerCallPending()) {
-        std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+        SayAudioServerSilent(kChangeLines.refused);
         return;
     }
     const bool driverReplaced = gState->driver != gTempState->driver;
@@ -325,7 +325,7 @@ void command(HWND dialog, int id, int notification)
     // A step that still waits for the server owns the lists and the record.
     if (ServerCallPending() && id != IDCANCEL) {
         if (id == kApplyButton || id == IDOK || notification == CBN_SELCHANGE)
-            std::printf("audio server does not answer: %s\n", kChangeLines.refused);
+            SayAudioServerSilent(kChangeLines.refused);
         return;
     }
     const bool selectionChanged = notification == CBN_SELCHANGE;

@@ -52,6 +52,9 @@ bool AudioServerKnownSilent();
 bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& lines,
                      const std::function<void()>& step);
 
+// "audio server does not answer: CONSEQUENCE"; nothing when it is null.
+void SayAudioServerSilent(const char* consequence);
+
 // WithAudioServer for a step with a result: false also when it did not run
 // to its end. The step is copied, since it may outlive the caller.
 template <class Step>
