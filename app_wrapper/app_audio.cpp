@@ -1,10 +1,9 @@
 #include "app_main.h"
 
 #include "ScopedFlushDenormals.h"
+#include "app_jack_clients.h"
 #include "app_server_calls.h"
 #include "app_shell_print.h"
-
-#include <jack/jack.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,22 +55,14 @@ void recordDuration(Clock::time_point start)
     }
 }
 
-// Set by libjack's notification thread when the server shuts the stream's
-// client down; taken by the main thread, which then releases the clients.
-std::atomic<bool> gServerShutDown{false};
-// From a loss until a stream runs again: the next start makes the audio and
-// MIDI objects anew, for the server that runs then. Server thread.
+// From a loss until a stream runs again, and when the audio system is to be
+// chosen anew: the next start makes the audio and MIDI objects anew, for the
+// server that runs then. Server thread.
 bool gAudioSystemLost = false;
 // Losses taken so far: a step tells from it that one came while it ran.
 unsigned int gLossesTaken = 0;
 // True while the audio thread is inside the callback.
 std::atomic<bool> gInCallback{false};
-
-// A shutdown callback runs like a signal handler: it only sets the flag.
-void serverShutDown(jack_status_t /*code*/, const char* /*reason*/, void* /*arg*/)
-{
-    gServerShutDown.store(true);
-}
 
 // The main thread's watch over a running stream.
 struct StreamWatch {
@@ -120,18 +111,17 @@ void abortRunningStream()
     }
 }
 
-// After the server shut the stream down: ends the stream and deletes the
-// MIDI objects of the same server, and says so once. libjack allows these
-// calls on a client whose server is gone only until the process opens
-// another client (a probe, a new stream): after that, a call into the lost
-// client (jack_deactivate, jack_port_unregister) crashes inside libjack. So
-// every step that could open a client or call one comes here first, and
-// again after closing a stream, in case the notice came meanwhile.
+// After a loss of the server: ends the stream and deletes the MIDI objects
+// of the same server, and says so once. Every step that could open a client
+// or call one comes here first (no client opens while a lost one is held),
+// and again after closing a stream, whose failed close may be what told the
+// loss.
 void releaseLostStream()
 {
-    if (!gServerShutDown.exchange(false))
+    if (!JackServerLossNoticed())
         return;
-    if (gDAC && gDAC->isStreamOpen()) {
+    // Only a stream on JACK was a client of the lost server.
+    if (gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK && gDAC->isStreamOpen()) {
         abortRunningStream();
         try {
             gDAC->closeStream();
@@ -141,6 +131,8 @@ void releaseLostStream()
     }
     deactivatePlug();
     ReleaseJackMidi();
+    // The closes above fail on the lost server and tell the same loss again.
+    ForgetJackServerLoss();
     gWatch.active = false;
     gAudioSystemLost = true;
     ++gLossesTaken;
@@ -406,6 +398,8 @@ void ProbeAudioIO()
     gDefaultAudioOutputDev = lists.defaultOutput;
     gDeviceInputChannels = std::move(lists.inputChannels);
     gDeviceOutputChannels = std::move(lists.outputChannels);
+    // A probe that found the server gone: the next start makes all anew.
+    releaseLostStream();
 }
 
 RtAudio::DeviceInfo ProbedAudioDeviceInfo(unsigned int device)
@@ -516,6 +510,23 @@ bool startStoredStream()
 
 } // namespace
 
+namespace {
+
+// The audio and MIDI objects anew for the system that runs now, then the
+// stored stream and ports on them.
+bool startAnew()
+{
+    TryToChangeAudioDriverType();
+    ProbeAudioIO();
+    if (!startStoredStream())
+        return false;
+    gAudioSystemLost = false;
+    RestartMidi();
+    return true;
+}
+
+} // namespace
+
 bool TryToChangeAudio()
 {
     if (!OnServerThread())
@@ -527,18 +538,37 @@ bool TryToChangeAudio()
     // made anew, for the server that runs now (a restarted one, or another
     // audio system); the MIDI ports only once a stream runs, so a start
     // without a server changes nothing else.
-    const bool restart = gAudioSystemLost;
-    if (restart) {
-        TryToChangeAudioDriverType();
-        ProbeAudioIO();
+    if (gAudioSystemLost)
+        return startAnew();
+    const unsigned int losses = gLossesTaken;
+    if (startStoredStream())
+        return true;
+    // A loss found on the way (the old stream's close or the new open
+    // failed): the server may run again already.
+    return gLossesTaken != losses && startAnew();
+}
+
+void ChooseAudioSystemAnew()
+{
+    if (gAudioSystemLost || (gDAC && gDAC->isStreamOpen() && gDAC->isStreamRunning()))
+        return;
+    // Only the system services the start chooses from; a stand-in stays.
+    constexpr RtAudio::Api kSystemApis[] = {RtAudio::UNIX_JACK, RtAudio::LINUX_PULSE, RtAudio::LINUX_ALSA,
+                                            RtAudio::LINUX_OSS};
+    if (gDAC && std::ranges::count(kSystemApis, gDAC->getCurrentApi()) == 0)
+        return;
+    if (!gDAC || gAudioIDDevNames.empty()) {
+        gAudioSystemLost = true;
+        return;
     }
-    if (!startStoredStream())
-        return false;
-    if (restart) {
-        gAudioSystemLost = false;
-        RestartMidi();
+    try {
+        // The start's choice: the first system that lists a device.
+        RtAudio now(RtAudio::UNSPECIFIED);
+        if (now.getCurrentApi() != gDAC->getCurrentApi())
+            gAudioSystemLost = true;
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
     }
-    return true;
 }
 
 bool AudioSystemLost()
@@ -547,11 +577,11 @@ bool AudioSystemLost()
     return (OnServerThread() || !ServerCallPending()) && gAudioSystemLost;
 }
 
-bool AudioServerShutDownNoticed() { return gServerShutDown.load(); }
+bool AudioServerShutDownNoticed() { return JackServerLossNoticed(); }
 
 bool AudioServerKnownSilent()
 {
-    return ServerCallPending() || (gWatch.active && gWatch.stalled && !gServerShutDown.load());
+    return ServerCallPending() || (gWatch.active && gWatch.stalled && !JackServerLossNoticed());
 }
 
 bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
@@ -741,28 +771,34 @@ void ReleaseLostAudioServer()
     // The tick asks many times a second: the server thread only for a notice.
     if (OnServerThread())
         releaseLostStream();
-    else if (gServerShutDown.load())
+    else if (JackServerLossNoticed())
         WithAudioServer(kServerAnswerTime, {}, releaseLostStream);
+}
+
+StepOutcome RunAudioServerStep(std::chrono::milliseconds deadline, const ServerStepLines& lines,
+                               const std::function<void()>& step)
+{
+    if (OnServerThread()) {
+        step();
+        return StepOutcome::ran;
+    }
+    // A stalled stream's server is paused or frozen: every call would wait
+    // for it. A loss noticed says it is gone instead, which libjack answers
+    // at once.
+    if (AudioServerKnownSilent()) {
+        SayAudioServerSilent(lines.refused);
+        return StepOutcome::refused;
+    }
+    if (RunServerCall(step, deadline))
+        return StepOutcome::ran;
+    SayAudioServerSilent(lines.late);
+    return StepOutcome::late;
 }
 
 bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& lines,
                      const std::function<void()>& step)
 {
-    if (OnServerThread()) {
-        step();
-        return true;
-    }
-    // A stalled stream's server is paused or frozen: every call would wait
-    // for it. A shutdown notice says it is gone instead, which libjack
-    // answers at once.
-    if (AudioServerKnownSilent()) {
-        SayAudioServerSilent(lines.refused);
-        return false;
-    }
-    if (RunServerCall(step, deadline))
-        return true;
-    SayAudioServerSilent(lines.late);
-    return false;
+    return RunAudioServerStep(deadline, lines, step) == StepOutcome::ran;
 }
 
 void SayAudioServerSilent(const char* consequence)
@@ -771,17 +807,3 @@ void SayAudioServerSilent(const char* consequence)
         std::printf("audio server does not answer: %s\n", consequence);
 }
 
-// RtAudio's JACK back end registers this for its stream's client, with a
-// callback that starts a thread of its own to close the stream, unjoined and
-// unsynchronised with the program's use of the same stream. That thread's
-// jack_deactivate and jack_client_close cancel libjack's threads
-// asynchronously, the notification thread among them while it still writes
-// RtAudio's message to std::cerr ("terminate called without an active
-// exception"). Defined here, the program's definition is the one the
-// library's call reaches: the notice only sets a flag, as libjack asks of a
-// shutdown callback, and the main thread ends the stream when it quits or
-// starts another.
-extern "C" void jack_on_shutdown(jack_client_t* client, JackShutdownCallback /*callback*/, void* /*arg*/)
-{
-    jack_on_info_shutdown(client, serverShutDown, nullptr);
-}

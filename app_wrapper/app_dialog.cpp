@@ -14,7 +14,7 @@
 #include <vector>
 
 std::function<RtAudio::DeviceInfo(unsigned int)> gAudioDeviceInfoSource;
-bool gPreferencesOpen = false;
+std::atomic<bool> gPreferencesOpen{false};
 
 namespace {
 
@@ -92,11 +92,16 @@ bool sameStream(const std::optional<AppState>& a, const std::optional<AppState>&
 // What ran when the dialog opened.
 Running gRunningAtOpening;
 
+// The stored names already said to be missing, so that each is said once.
+std::vector<std::string> gMissingDevicesSaid;
+
 // Fills a device combo and selects the last item of the stored name; a name
 // that is not listed shows the device the stream would use for it (the
-// default device for "Built-in ..."). Any other name the lists lack becomes
-// item 0, said once, so that Apply opens what the dialog shows; Cancel takes
-// the old name back.
+// default device for "Built-in ..."). A stored input device without input
+// channels shows no selection: the stream plays without input. Any other
+// name the lists lack becomes item 0, said once, so that Apply opens what
+// the dialog shows; Cancel takes the old name back. The index in the list,
+// or -1 for none.
 int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize],
                 AudioDirection direction, int defaultDevice)
 {
@@ -109,21 +114,29 @@ int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&sto
             selected = static_cast<int>(i);
     }
     if (selected < 0 && !devices.empty()) {
-        selected = 0;
         const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
-        for (std::size_t i = 0; i < devices.size(); ++i)
-            if (static_cast<int>(devices[i]) == device)
-                selected = static_cast<int>(i);
-        if (device < 0) {
+        const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
+        if (listed != devices.end()) {
+            selected = static_cast<int>(listed - devices.begin());
+        } else if (device >= 0 && direction == AudioDirection::input) {
+            // Listed among the devices, but without inputs.
+        } else if (device < 0) {
+            selected = 0;
             const char* side = direction == AudioDirection::input ? "input" : "output";
             const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
-            std::printf("audio %s device \"%s\" not found; the preferences choose \"%s\"\n", side, stored,
-                        shown.c_str());
+            const std::string said = std::string(side) + '\n' + stored;
+            if (std::ranges::count(gMissingDevicesSaid, said) == 0) {
+                std::printf("audio %s device \"%s\" not found; the preferences choose \"%s\"\n", side, stored,
+                            shown.c_str());
+                gMissingDevicesSaid.push_back(said);
+            }
             storeText(stored, shown);
+        } else {
+            selected = 0;
         }
     }
     ComboSelect(combo, selected);
-    return std::max(selected, 0);
+    return selected;
 }
 
 // The channel combos of one direction: 1 to N - 1 in both, N in the second.
@@ -190,15 +203,18 @@ void driverPicked(HWND dialog)
         return;
     const uint16_t previous = gState->driver;
     gState->driver = static_cast<uint16_t>(selection);
-    if (!WithAudioServer(kServerAnswerTime, kChangeLines, [] {
-            TryToChangeAudioDriverType();
-            ProbeAudioIO();
-        }))
-    {
+    const StepOutcome outcome = RunAudioServerStep(kServerAnswerTime, kChangeLines, [] {
+        TryToChangeAudioDriverType();
+        ProbeAudioIO();
+    });
+    // A late step still makes the new driver: the record and the field keep
+    // it.
+    if (outcome == StepOutcome::refused) {
         gState->driver = previous;
         ComboSelect(control(dialog, kDriverCombo), previous);
-        return;
     }
+    if (outcome != StepOutcome::ran)
+        return;
     if (!gAudioInputDevs.empty())
         storeText(gState->audioInputDevice, GetAudioDeviceName(static_cast<int>(gAudioInputDevs.front())));
     if (!gAudioOutputDevs.empty())
@@ -248,9 +264,11 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
 void applyPressed(HWND dialog)
 {
     // A loss noticed meanwhile is taken first, so the restart makes the
-    // audio and MIDI objects anew.
+    // audio and MIDI objects anew; so does a server started since the
+    // program found none.
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
+            ChooseAudioSystemAnew();
             TryToChangeAudio();
         }))
         PopulatePreferencesDialog(dialog);
@@ -265,13 +283,14 @@ void okPressed(HWND dialog)
     // the server no stream runs.
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
+            ChooseAudioSystemAnew();
             if (AudioSystemLost() || !sameState(*gState, *gActiveState))
                 TryToChangeAudio();
         }))
         EndDialog(dialog, IDOK);
 }
 
-// What runs otherwise than at the opening, against the restored record.
+// What runs otherwise than at the opening, against the record given.
 struct Restore {
     bool stream = false;
     bool midiInput = false;
@@ -279,45 +298,57 @@ struct Restore {
     bool any() const { return stream || midiInput || midiOutput; }
 };
 
-Restore toRestore()
+Restore toRestore(const AppState& target)
 {
     const Running now = running();
-    const bool onTheseSettings = now.stream && AudioSettingsInStateAreEqual(*now.stream, *gState);
+    const bool onTheseSettings = now.stream && AudioSettingsInStateAreEqual(*now.stream, target);
     return {.stream = !sameStream(now.stream, gRunningAtOpening.stream) && !onTheseSettings,
-            .midiInput = now.midiInput != gRunningAtOpening.midiInput && now.midiInput != gState->midiInputDevice,
+            .midiInput = now.midiInput != gRunningAtOpening.midiInput && now.midiInput != target.midiInputDevice,
             .midiOutput =
-                now.midiOutput != gRunningAtOpening.midiOutput && now.midiOutput != gState->midiOutputDevice};
+                now.midiOutput != gRunningAtOpening.midiOutput && now.midiOutput != target.midiOutputDevice};
 }
+
+constexpr char kCancelWhileLate[] = "the change under way is made once it answers; Cancel does not take it back";
 
 // Back to the settings the dialog opened with. Only what runs otherwise than
 // at the opening is started again, and not when it already runs on those
 // settings: a restart or a reopened port drops the connections the user made
-// to the stream's and the virtual ports.
+// to the stream's and the virtual ports. The dialog always closes, so that
+// the window can quit; on a server that does not answer the record says
+// what runs once it answers.
 void cancelPressed(HWND dialog)
 {
     EndDialog(dialog, IDCANCEL);
-    // A step that still waits for the server uses the record.
+    // A step that still waits for the server makes the record run.
     if (ServerCallPending()) {
-        SayAudioServerSilent(kChangeLines.refused);
+        SayAudioServerSilent(kCancelWhileLate);
         return;
     }
     const bool driverReplaced = gState->driver != gTempState->driver;
+    const bool restore = driverReplaced || toRestore(*gTempState).any();
     AssignAppState(*gState, *gTempState);
-    if (!driverReplaced && !toRestore().any())
+    if (!restore)
         return;
-    WithAudioServer(kServerAnswerTime, kChangeLines, [driverReplaced] {
+    const auto step = [driverReplaced] {
         if (driverReplaced) {
             TryToChangeAudioDriverType();
             ProbeAudioIO();
         }
-        const Restore restore = toRestore();
+        const Restore restore = toRestore(*gState);
         if (restore.stream)
             TryToChangeAudio();
         if (restore.midiInput)
             ChooseMidiInput(gState->midiInputDevice);
         if (restore.midiOutput)
             ChooseMidiOutput(gState->midiOutputDevice);
-    });
+    };
+    // On a stalled server the return waits for it, and the window does not.
+    if (AudioServerKnownSilent()) {
+        if (!RunServerCall(step, std::chrono::milliseconds(0)))
+            SayAudioServerSilent(kChangeLines.late);
+        return;
+    }
+    RunAudioServerStep(kServerAnswerTime, kChangeLines, step);
 }
 
 void command(HWND dialog, int id, int notification)
@@ -459,9 +490,9 @@ void PopulateDriverSpecificControls(HWND hwndDlg)
     RtAudio::DeviceInfo inputInfo{};
     RtAudio::DeviceInfo outputInfo{};
     inputInfo.probed = outputInfo.probed = false;
-    if (!gAudioInputDevs.empty())
+    if (input >= 0)
         inputInfo = FetchAudioDeviceInfo(gAudioInputDevs[static_cast<std::size_t>(input)]);
-    if (!gAudioOutputDevs.empty())
+    if (output >= 0)
         outputInfo = FetchAudioDeviceInfo(gAudioOutputDevs[static_cast<std::size_t>(output)]);
     PopulateAudioInputList(hwndDlg, inputInfo);
     PopulateAudioOutputList(hwndDlg, outputInfo);

@@ -135,7 +135,8 @@ int SWELLAppMain(int msg, intptr_t parm1, intptr_t /*parm2*/)
         return LoadSettings();
     case kAppLaunched:
         Init(gPlugFactory);
-        if (gState)
+        // A quit asked for while the start waited for the server ends it.
+        if (gState && !SWELL_TerminationRequested())
             CreateMainWindow();
         return 0;
     case kAppTerminating:

@@ -125,7 +125,7 @@ std::optional<unsigned int> SettingNumber(const char* section, const char* key, 
 void UpdateINI();
 // True while the preferences dialog is open: what changes gState meanwhile
 // (also a MIDI port name turned "off") reaches the file only with its OK.
-extern bool gPreferencesOpen;
+extern std::atomic<bool> gPreferencesOpen;
 
 // ---------------------------------------------------------------------------
 // Audio
@@ -199,8 +199,12 @@ void ReleaseLostAudioServer();
 // From a loss until a stream runs again. The next TryToChangeAudio makes the
 // audio object, and once a stream runs the MIDI objects, anew.
 bool AudioSystemLost();
-// The server's shutdown notice has come and is not yet taken.
+// A loss of the server was noticed and is not yet taken.
 bool AudioServerShutDownNoticed();
+// When no stream runs and the audio system the start would choose now is
+// another (a JACK server started since), or none was found: the next
+// TryToChangeAudio makes the audio and MIDI objects anew. Server thread.
+void ChooseAudioSystemAnew();
 
 // ---------------------------------------------------------------------------
 // MIDI

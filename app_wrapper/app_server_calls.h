@@ -10,10 +10,20 @@
 
 // Runs the call on the server thread and waits for it up to the deadline.
 // True when it returned in time. False at once while an earlier call has not
-// returned; false after the deadline, when the call goes on by itself and
-// ServerCallPending() holds until it returns. On the server thread itself
-// the call runs in place. Main thread.
+// returned; false after the deadline, or once the wait is given up, when the
+// call goes on by itself and ServerCallPending() holds until it returns. On
+// the server thread itself the call runs in place. Main thread.
 bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds deadline);
+
+// What the main thread does while it waits for a call, in slices of at most
+// the time given: the window's events and ticks, so that it answers a quit
+// and the termination signals. A quit asked for since the wait began gives
+// the wait up. Without a pump the main thread only waits.
+using ServerWaitPump = void (*)(std::chrono::milliseconds slice);
+using QuitAsked = bool (*)();
+void SetServerWaitPump(ServerWaitPump pump, QuitAsked quitAsked);
+// The main thread is waiting for a call (and its pump runs the window).
+bool WindowWaitsForServer();
 
 // A call given up on has not returned yet: the shell's audio and MIDI
 // objects are its own until then. Main thread.
@@ -44,11 +54,22 @@ inline constexpr std::chrono::milliseconds kQuitAnswerTime{1000};
 // step still waits for the server. Main thread.
 bool AudioServerKnownSilent();
 
+enum class StepOutcome {
+    ran,
+    // Not run: the server is known not to answer.
+    refused,
+    // Still running after the deadline: it ends by itself once the server
+    // answers.
+    late,
+};
+
 // Runs a step that can call the audio server on the server thread, unless
 // the server is known not to answer (AudioServerKnownSilent). Says so in one
 // line when the step does not run or does not return within the deadline.
-// True when it ran to its end. Main thread; on the server thread the step
-// runs in place.
+// Main thread; on the server thread the step runs in place.
+StepOutcome RunAudioServerStep(std::chrono::milliseconds deadline, const ServerStepLines& lines,
+                               const std::function<void()>& step);
+// True when the step ran to its end.
 bool WithAudioServer(std::chrono::milliseconds deadline, const ServerStepLines& lines,
                      const std::function<void()>& step);
 

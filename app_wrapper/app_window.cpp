@@ -15,9 +15,9 @@ namespace {
 constexpr char kMakerName[] = "KraxWerke";
 constexpr std::size_t kMenuTextSize = 256;
 
-// The application's menu bar with the program's own menus merged in and
-// taken out again, as the Part's bundle menu does; only a test backend has
-// one on Linux.
+// The application's menu bar with the program's own File menu merged in and
+// its Preferences and Quit items taken out again, leaving an unchanged copy
+// of the bar; only a test backend has one on Linux.
 HMENU copyCurrentMenuBar(HMENU current)
 {
     HMENU menu = SWELL_DuplicateMenu(current);
@@ -57,14 +57,29 @@ void showAbout()
 
 void showPreferences(HWND hwnd)
 {
+    // The window waits for a step already (its events run meanwhile).
+    if (WindowWaitsForServer())
+        return;
     // Every list the dialog shows belongs to that step until it returns.
     if (ServerCallPending()) {
-        MessageBox(hwnd, "The audio server does not answer.\nThe preferences open once it answers.", kProductName,
-                   MB_OK);
+        MessageBox(hwnd, "The audio server does not answer.\nChoose Preferences... again once it answers.",
+                   kProductName, MB_OK);
         return;
     }
     if (SWELL_DialogBox(IDD_DIALOG_PREF, hwnd, PreferencesDlgProc, 0) == IDOK)
         UpdateINI();
+}
+
+// While the window waits for the audio server, the handler that waits (a
+// dialog's, say) is still running: the quit is asked for, which gives the
+// wait up and ends every modal loop, and the main loop then closes the
+// window.
+void quit(HWND hwnd)
+{
+    if (WindowWaitsForServer())
+        SWELL_RequestTermination();
+    else
+        DestroyWindow(hwnd);
 }
 
 } // namespace
@@ -116,12 +131,12 @@ INT_PTR MainDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lParam*/)
         switch (LOWORD(wParam)) {
         case kCommandAbout: showAbout(); break;
         case kCommandPreferences: showPreferences(hwndDlg); break;
-        case kCommandQuit: DestroyWindow(hwndDlg); break;
+        case kCommandQuit: quit(hwndDlg); break;
         default: break;
         }
         return 0;
     case WM_CLOSE:
-        DestroyWindow(hwndDlg);
+        quit(hwndDlg);
         return 0;
     case WM_DESTROY:
         gHWND = nullptr;

@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "app_resource.h"
+#include "app_server_calls.h"
 
 #include "FltkHost.h"
 #include "RunLoop.h"
@@ -31,6 +32,13 @@ void tick()
 
 constexpr double kTickSeconds = std::chrono::duration<double>(OsRunLoop::kTickInterval).count();
 
+// While the main thread waits for the audio server, the window goes on: its
+// ticks take the termination signals, and a quit gives the wait up.
+void whileWaitingForServer(std::chrono::milliseconds slice)
+{
+    SwellFltk::waitForEvents(std::chrono::duration<double>(slice).count());
+}
+
 } // namespace
 
 int main(int /*argc*/, char** /*argv*/)
@@ -50,9 +58,10 @@ int main(int /*argc*/, char** /*argv*/)
     SwellFltk::install();
 
     gPlugFactory = makeZorbVexor;
+    SwellFltk::repeat(kTickSeconds, tick);
+    SetServerWaitPump(whileWaitingForServer, SWELL_TerminationRequested);
     SWELLAppMain(1, 0, 0);
     SWELLAppMain(2, 0, 0);
-    SwellFltk::repeat(kTickSeconds, tick);
     while (!SWELL_QuitPosted()) {
         SwellFltk::waitForEvents(kTickSeconds);
         // Here no modal loop runs: a termination request quits as Quit does.

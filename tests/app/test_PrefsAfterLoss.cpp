@@ -1,10 +1,14 @@
 #include "FakeAudio.h"
 #include "OwnServerShellFixture.h"
 #include "SwellDriver.h"
+#include "ZorbVexor.h"
 #include "app_dialog.h"
 #include "app_resource.h"
+#include "app_server_calls.h"
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -69,7 +73,120 @@ protected:
     }
 
     std::string fileText() const { return readText(settingsPath(home)); }
+
+    // Pauses the server until the program knows its stream stalled, as the
+    // window's tick would tell it.
+    // Resumes the server until a step waiting for it has ended and the
+    // program knows buffers flow again.
+    void resumeTheServer()
+    {
+        server->signal(SIGCONT);
+        EXPECT_TRUE(JackTest::waitFor(
+            [] {
+                AudioWatchdogTick();
+                return !AudioServerKnownSilent();
+            },
+            JackTest::kGuardTime));
+    }
+
+    SwellHeadless::Step pauseTheServer()
+    {
+        return run([this](HWND) {
+            server->signal(SIGSTOP);
+            EXPECT_TRUE(JackTest::waitFor(
+                [] {
+                    AudioWatchdogTick();
+                    return AudioServerKnownSilent();
+                },
+                JackTest::kGuardTime));
+        });
+    }
 };
+
+constexpr char kLate[] = "audio server does not answer: the change is made once it answers\n";
+constexpr int kSignal64 = 2;
+static_assert(std::string_view(kSIGVSOptions[kSignal64]) == "64");
+
+// Cancel on a server that does not answer closes the dialog and returns to
+// the settings it opened with once the server answers; it says so.
+TEST_F(PrefsAfterLoss, CancelOnAPausedServerReturnsOnceItAnswers)
+{
+    const struct {
+        const char* name;
+        SwellHeadless::Step change;
+        std::function<void()> expectReturned;
+    } rows[] = {
+        {"applied signal vector size", pick(kSignalVectorSizeCombo, kSignal64),
+         [] {
+             EXPECT_STREQ(gState->signalVectorSize, "32");
+             EXPECT_EQ(gSigVS, 32u);
+         }},
+        {"MIDI input off", pick(kMidiInputCombo, 0),
+         [] {
+             EXPECT_STREQ(gState->midiInputDevice, "virtual input");
+             EXPECT_EQ(gOpenMidiInput, "virtual input");
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(
+            launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=virtual input\n"));
+        const std::string printed =
+            preferences({row.change, click(kApplyButton), pauseTheServer(), click(IDCANCEL)});
+        EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
+        EXPECT_TRUE(ServerCallPending());
+        resumeTheServer();
+        row.expectReturned();
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
+}
+
+// Cancel while an Apply still waits for the server: the Apply is made once
+// the server answers, the record says what runs then, and Cancel says so.
+TEST_F(PrefsAfterLoss, CancelDuringALateApplySaysItIsStillMade)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n"));
+    const std::string printed =
+        preferences({pick(kSignalVectorSizeCombo, kSignal64), run([this](HWND) { server->signal(SIGSTOP); }),
+                     click(kApplyButton), click(IDCANCEL)});
+    EXPECT_NE(printed.find(kLate), std::string::npos) << printed;
+    EXPECT_NE(printed.find("audio server does not answer: the change under way is made once it answers; Cancel "
+                           "does not take it back\n"),
+              std::string::npos)
+        << printed;
+    resumeTheServer();
+    EXPECT_STREQ(gState->signalVectorSize, "64");
+    EXPECT_EQ(gSigVS, 64u);
+}
+
+// Started before its server, the program finds it with Apply: the audio and
+// MIDI objects are made anew on JACK, and a note plays.
+TEST_F(PrefsAfterLoss, ApplyFindsAServerStartedAfterTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    server->stop();
+    writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
+    ASSERT_EQ(load(), 0);
+    gPlugFactory = []() -> IPlugStandalone* { return MakePlug(nullptr, nullptr, false); };
+    {
+        StdoutCapture quiet;
+        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+    }
+    ASSERT_NE(gHWND, nullptr);
+    ASSERT_NE(AudioDriverName(), "Jack");
+    server->start();
+    ASSERT_TRUE(server->waitUntilUp());
+    std::string driver;
+    const std::string printed =
+        preferences({click(kApplyButton), run([&](HWND dialog) { driver = selectedText(dialog, kDriverCombo); }),
+                     close()});
+    EXPECT_EQ(driver, "Jack") << printed;
+    ASSERT_TRUE(server->waitUntilPlaying()) << printed;
+    EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
+}
 
 // Without a MIDI system no port is listed: the stored one is not "not
 // found", and stays chosen.
@@ -140,8 +257,10 @@ TEST_F(PrefsAfterLoss, AStoredDeviceNotListedBecomesTheShownOne)
     gPluginInstance = makeTestPlug();
     std::string shown;
     std::vector<FakeAudioApi::Opened> opened;
-    const std::string printed = dialog({run([&](HWND dialog) { shown = selectedText(dialog, kOutputDeviceCombo); }),
-                                        click(kApplyButton), run([&](HWND) { opened = fake.opened; }), close()});
+    std::string printed = dialog({run([&](HWND dialog) { shown = selectedText(dialog, kOutputDeviceCombo); }),
+                                  click(kApplyButton), run([&](HWND) { opened = fake.opened; }), close()});
+    // Said once, also when the dialog opens again.
+    printed += dialog({close()});
     EXPECT_EQ(shown, "speakers");
     EXPECT_EQ(occurrences(printed, "audio output device \"No Such Output\" not found; the preferences choose "
                                    "\"speakers\"\n"),
@@ -151,6 +270,34 @@ TEST_F(PrefsAfterLoss, AStoredDeviceNotListedBecomesTheShownOne)
     EXPECT_EQ(opened.front().device, 1u);
     EXPECT_FALSE(opened.front().input);
     EXPECT_STREQ(gState->audioOutputDevice, "No Such Output");
+}
+
+// A stored input device without inputs: the dialog shows what Apply opens,
+// the output alone at its own rates.
+TEST_F(PrefsAfterLoss, AStoredInputWithoutInputsShowsNoInput)
+{
+    writeSettings(home, "[audio]\nindev=speakers\noutdev=speakers\n");
+    ASSERT_EQ(load(), 0);
+    FakeAudioApi& fake = installFakeAudio(
+        {{.name = "mic", .outputs = 0, .rates = {48000}}, {.name = "speakers", .inputs = 0, .rates = {44100, 96000}}});
+    gPluginInstance = makeTestPlug();
+    int inputShown = 0;
+    std::vector<std::string> inputChannels;
+    std::vector<std::string> rates;
+    std::vector<FakeAudioApi::Opened> opened;
+    dialog({run([&](HWND dialog) {
+                inputShown = selection(dialog, kInputDeviceCombo);
+                inputChannels = comboTexts(dialog, kInput1Combo);
+                rates = comboTexts(dialog, kSampleRateCombo);
+            }),
+            click(kApplyButton), run([&](HWND) { opened = fake.opened; }), close()});
+    EXPECT_EQ(inputShown, -1);
+    EXPECT_EQ(inputChannels, std::vector<std::string>{});
+    EXPECT_EQ(rates, (std::vector<std::string>{"44100", "96000"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().device, 1u);
+    EXPECT_FALSE(opened.front().input);
+    EXPECT_STREQ(gState->audioInputDevice, "speakers");
 }
 
 // Without an input device the stream runs at the output device's rates.
