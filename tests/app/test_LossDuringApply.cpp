@@ -32,7 +32,13 @@ public:
 const struct NoticeRow {
     const char* name;
     JackNoticeFilter filter;
-} kNotices[] = {{"told", nullptr}, {"told late", toldLate}, {"never told", neverTold}};
+    // Only the stream's client is open when the server dies: the failed
+    // close alone tells the loss.
+    bool withoutMidi = false;
+} kNotices[] = {{"told", nullptr},
+                {"told late", toldLate},
+                {"never told", neverTold},
+                {"never told, the stream's client alone", neverTold, true}};
 
 // The server dies while Apply waits for it to end the old stream, or before
 // the program next opens a client; either way the loss is taken once, and
@@ -65,6 +71,8 @@ TEST_F(LossDuringApply, TheLossIsTakenOnceAndTheNextApplyPlays)
     for (const NoticeRow& row : kNotices) {
         SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(launch());
+        if (row.withoutMidi)
+            WithAudioServer(kServerAnswerTime, {}, ReleaseJackMidi);
         const ScopedNoticeFilter filter(row.filter);
         StdoutCapture out;
         server->signal(SIGSTOP);
