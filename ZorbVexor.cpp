@@ -155,10 +155,9 @@ void ZorbVexor::Reset()
     mMeterFollower.setSampleRate(rate);
     mOutputSaturator.setBlockSize(n);
 
-    if (mHostInfoText != nullptr)
-        mHostInfoText->SetDirty(true);
-    // The rate caption was computed at the rate the program was loaded at.
-    updateSampleRateText();
+    // The editor's texts are the main thread's: a restart may run on another
+    // thread, so the next redraw tick shows the new rate and block size.
+    mStreamTextsStale.store(true, std::memory_order_release);
 }
 
 void ZorbVexor::OnActivate(bool active)

@@ -513,6 +513,8 @@ private:
     Kraxwerke::PeakMeter mPeaks;
     std::atomic<int> mPendingCurveAction{Kraxwerke::Types::kDistoCurveNone};
     std::atomic<bool> mPlaying{false};
+    // Set by Reset, taken by the redraw tick.
+    std::atomic<bool> mStreamTextsStale{false};
     double mStoredTempo = kStandaloneTempo;
 
     static constexpr Kraxwerke::OnePoleSmoother kConstructionSmoother{0.99, 1.0 - 0.99, 0.0};

@@ -18,6 +18,14 @@ void ZorbVexor::OnGUITimerTick()
     // touching the menu, so the field is told here.
     if (mPresetMenu)
         mPresetMenu->followCurrentPreset();
+    if (mStreamTextsStale.exchange(false, std::memory_order_acquire)) {
+        if (mHostInfoText != nullptr)
+            mHostInfoText->SetDirty(true);
+        // The rate caption was computed at the rate the program was loaded
+        // at; the display chain it reads changes under the mutex.
+        std::lock_guard<std::recursive_mutex> lock(GetMutex());
+        updateSampleRateText();
+    }
     if (playedNoteText == nullptr)
         return;
     if (const char* text = mPlayedNoteMailbox.take())

@@ -7,6 +7,7 @@
 #include "IPlugInstanceInfo.h"
 #include "IPreset.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -71,10 +72,13 @@ public:
     // 1.9.0 reads 10900 in decimal form, else 0x10900.
     int GetEffectVersion(bool decimal) const;
 
-    double GetSampleRate() const { return mSampleRate; }
-    void SetSampleRate(double sampleRate) { mSampleRate = sampleRate; }
-    int GetBlockSize() const { return mBlockSize; }
-    void SetBlockSize(int blockSize) { mBlockSize = blockSize; }
+    // The stream's rate and block size. A restart sets them on a thread of
+    // the shell's while the editor reads them; each stands alone, so relaxed
+    // order is enough.
+    double GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
+    void SetSampleRate(double sampleRate) { mSampleRate.store(sampleRate, std::memory_order_relaxed); }
+    int GetBlockSize() const { return mBlockSize.load(std::memory_order_relaxed); }
+    void SetBlockSize(int blockSize) { mBlockSize.store(blockSize, std::memory_order_relaxed); }
 
     const IPlugInstanceInfo& GetInstanceInfo() const { return mInstanceInfo; }
     std::recursive_mutex& GetMutex() { return mMutex; }
@@ -130,8 +134,8 @@ private:
     std::vector<IParam> mParams;
     std::vector<IPreset> mPresets;
     int mCurrentPresetIdx = 0;
-    double mSampleRate = kDefaultSampleRate;
-    int mBlockSize = 0;
+    std::atomic<double> mSampleRate{kDefaultSampleRate};
+    std::atomic<int> mBlockSize{0};
     std::recursive_mutex mMutex;
     std::unique_ptr<IGraphics> mGraphics;
 };

@@ -98,9 +98,14 @@ Writer::Writer(const std::string& target, Target kind) : mTarget(target)
     int mode = -1;
     if (kind == Target::replace && !resolveTarget(mTarget, mode))
         return;
-    // A rename asks only the folder. The file's own permission is asked as
-    // an open for writing asks it (effective IDs, so root still writes), so
-    // a file made read-only stays as it is.
+    // A rename asks only the folder, so the file's own permission is asked
+    // here, and a file made read-only stays as it is. Its mode says so for
+    // every user, root too, who may open any file for writing; a file that
+    // has a write bit is still refused when this user could not open it.
+    if (mode >= 0 && (mode & 0222) == 0) {
+        errno = EACCES;
+        return;
+    }
     if (mode >= 0 && ::faccessat(AT_FDCWD, mTarget.c_str(), W_OK, AT_EACCESS) != 0)
         return;
     mTemporary = createTemporary(mTarget, mFd);

@@ -16,8 +16,9 @@ namespace OsFile {
 // never opened: a FIFO, device or folder there is refused at once instead of
 // blocking the writer. A symbolic link is written through (the file it names
 // is replaced and the link stays), and a file that is replaced keeps its
-// permission bits. A file this process could not open for writing is refused
-// (EACCES, EROFS, ...) like one that is no regular file. Until commit, the
+// permission bits. A file without a write bit for anyone is refused (EACCES),
+// for root as well, and so is a file this process could not open for writing
+// (EACCES, EROFS, ...), like one that is no regular file. Until commit, the
 // target is untouched; a writer that is not committed removes its file.
 class Writer {
 public:

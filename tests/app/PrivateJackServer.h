@@ -8,14 +8,17 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 // A JACK server of the test's own (dummy back end), which the test stops
 // while the program plays on it and may start again under the same name.
-// SIGTERM, not SIGKILL: a killed server keeps its slot in JACK's registry of
-// servers, which holds eight, for good. For the same reason the server gets
-// SIGTERM when the thread that started it ends, however the test process
-// ends: a test that crashes, or is killed, leaves no server behind.
+// stop() sends SIGTERM, not SIGKILL: a killed server keeps its slot in JACK's
+// registry of servers, which holds eight, for good. The server gets SIGKILL
+// when the thread that started it ends, however the test process ends: a
+// test that crashes, or is killed, leaves no server behind, also one it had
+// paused, which would hold SIGTERM until it ran again. Only then does a slot
+// stay taken, in the registry of that run's /dev/shm (scripts/with-jackd.sh).
 class PrivateServer {
 public:
     // Back-end options may follow the dummy back end's defaults, e.g.
@@ -38,7 +41,7 @@ public:
     void start()
     {
         mKilled = false;
-        std::vector<std::string> args{"--pdeathsig", "TERM", "--", "/usr/bin/jackd", "--no-realtime", "-n", mName,
+        std::vector<std::string> args{"--pdeathsig", "KILL", "--", "/usr/bin/jackd", "--no-realtime", "-n", mName,
                                       "-d", "dummy", "-r", "44100", "-p", "512"};
         args.insert(args.end(), mBackEndOptions.begin(), mBackEndOptions.end());
         mServer = std::make_unique<AppLauncher>("/usr/bin/setpriv", std::map<std::string, std::string>{},
@@ -111,6 +114,19 @@ public:
             mServer->signal(number);
     }
     const std::string& name() const { return mName; }
+    // The server's process, or -1 while none runs.
+    pid_t pid() const { return mServer ? mServer->pid() : -1; }
+    // Its process is stopped (SIGSTOP has taken effect), from /proc.
+    bool isStopped() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid()) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // The state letter follows the name in parentheses, which may hold
+        // any character.
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+    }
 
     static inline const std::vector<std::string> kNoCapture{"-C", "0"};
 

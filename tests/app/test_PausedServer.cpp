@@ -12,31 +12,55 @@ constexpr char kStalled[] = "audio stream stalled: no audio buffers for 2 s\n";
 constexpr char kAgain[] = "audio stream running again: audio buffers flow again\n";
 constexpr char kRefused[] = "audio server does not answer: nothing was changed\n";
 constexpr char kTrying[] = "trying to start audio stream";
+constexpr char kSilent[] = "audio server does not answer:";
 // A call into libjack waits for a paused server as long as it stays paused:
 // a program that waited for one would not end, nor show its window, within
-// this ceiling. The program's own waits are far shorter.
+// this ceiling. It only catches such a hang.
 constexpr auto kCeiling = 20s;
+// The program's own waits for a server that does not answer: 1 s for the
+// quit, none once a stall is known; the start shows the window after 2 s and
+// its own start-up (about 3 s in all here, quits in 0.2 s or 1.1 s). The
+// bounds leave room for a busy machine, and none for a wait of several times
+// those.
+constexpr auto kQuitBound = 5s;
+constexpr auto kStartBound = 9s;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The program on a server that stops answering (SIGSTOP, as a frozen driver
 // or a debugger would hold it).
 class PausedServer : public ServerWindowTest {
 protected:
-    // The program playing, then its server paused until the program says the
-    // stream stalled.
-    void playThenPause()
+    void launchAndPlay()
     {
         launchOnServer();
         ASSERT_TRUE(findMainWindow()) << app->out();
         ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
+    }
+
+    // The server stopped, and the stall not yet known to the program, whose
+    // calls then wait for the server.
+    void pauseUnnoticed()
+    {
         server->signal(SIGSTOP);
+        ASSERT_TRUE(JackTest::waitFor([&] { return server->isStopped(); }, JackTest::kGuardTime));
+    }
+
+    // The server stopped until the program says the stream stalled.
+    void pauseUntilStalled()
+    {
+        ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
         ASSERT_TRUE(app->waitForOutput(kStalled, 30s)) << app->out();
     }
 
-    // Exit code 0 while the server is still paused, nothing from the
-    // sanitizers, the settings file as it was.
-    void expectEndWhilePaused(const std::string& settings)
+    // Exit code 0 within the bound after the request, while the server is
+    // still paused, nothing from the sanitizers, the settings file as it was.
+    void expectEndWhilePaused(const std::string& settings, Clock::time_point requested)
     {
         EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
+        EXPECT_LT(secondsSince(requested), std::chrono::duration<double>(kQuitBound).count()) << app->out();
         EXPECT_EQ(sanitizerReport(app->err()), "");
         EXPECT_EQ(readText(settingsPath(home)), settings);
     }
@@ -59,49 +83,78 @@ protected:
     }
 };
 
-// Every way to quit ends the program while the server stays paused.
+// Every way to quit ends the program soon while the server stays paused:
+// once the stall is known, and just after the pause, when the quit's calls
+// wait for the server until their deadline.
 TEST_F(PausedServer, EveryWayToQuitEndsTheProgram)
 {
     const struct {
         const char* name;
         std::function<bool()> quit;
+        bool stallKnown;
     } rows[] = {
-        {"SIGTERM", [this] { app->signal(SIGTERM); return true; }},
-        {"SIGINT", [this] { app->signal(SIGINT); return true; }},
-        {"SIGHUP", [this] { app->signal(SIGHUP); return true; }},
-        {"close box", [this] { return requestClose(mainId); }},
-        {"File -> Quit", [this] { return chooseFileMenuItem(2); }},
+        {"SIGTERM", [this] { app->signal(SIGTERM); return true; }, true},
+        {"SIGINT", [this] { app->signal(SIGINT); return true; }, true},
+        {"SIGHUP", [this] { app->signal(SIGHUP); return true; }, true},
+        {"close box", [this] { return requestClose(mainId); }, true},
+        {"File -> Quit", [this] { return chooseFileMenuItem(2); }, true},
+        {"SIGTERM just after the pause", [this] { app->signal(SIGTERM); return true; }, false},
+        {"close box just after the pause", [this] { return requestClose(mainId); }, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(playThenPause());
+        ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+        if (row.stallKnown)
+            ASSERT_NO_FATAL_FAILURE(pauseUntilStalled());
+        else
+            ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
         const std::string settings = readText(settingsPath(home));
         ASSERT_TRUE(row.quit());
-        expectEndWhilePaused(settings);
+        expectEndWhilePaused(settings, Clock::now());
         server->signal(SIGCONT);
     }
 }
 
 // Apply, OK and Cancel on a paused server: each says so, changes nothing,
 // and the window goes on answering; once the server runs again Apply plays.
+// The dialog opened while the server ran, or on the stalled server, where it
+// shows the last probe's devices without asking the server.
 TEST_F(PausedServer, ThePreferencesSaySoAndWorkOnceResumed)
 {
-    ASSERT_NO_FATAL_FAILURE(playThenPause());
-    const std::string settings = readText(settingsPath(home));
-    const auto prefs = openPreferences();
-    ASSERT_TRUE(prefs.has_value()) << app->out();
-    for (const int button : {static_cast<int>(kApplyButton), static_cast<int>(IDOK)}) {
-        const std::size_t mark = app->out().size();
-        ASSERT_TRUE(press(*prefs, button));
-        EXPECT_TRUE(waitForOutputAfter(mark, kRefused)) << app->out();
-        EXPECT_EQ(app->out().find(kTrying, mark), std::string::npos) << app->out();
+    for (const bool openedWhileRunning : {true, false}) {
+        SCOPED_TRACE(openedWhileRunning ? "opened while the server ran" : "opened on the stalled server");
+        ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+        std::optional<WindowGeometry> prefs;
+        if (openedWhileRunning)
+            prefs = openPreferences();
+        ASSERT_NO_FATAL_FAILURE(pauseUntilStalled());
+        if (!openedWhileRunning)
+            prefs = openPreferences();
+        ASSERT_TRUE(prefs.has_value()) << app->out();
+        const std::string settings = readText(settingsPath(home));
+        // The second Apply answers only if OK kept the dialog open, since
+        // nothing it shows runs: the click would land on the main window.
+        const struct {
+            int button;
+            const char* name;
+        } presses[] = {{kApplyButton, "Apply"}, {IDOK, "OK"}, {kApplyButton, "Apply after OK"}};
+        for (const auto& pressed : presses) {
+            SCOPED_TRACE(pressed.name);
+            const std::size_t mark = app->out().size();
+            ASSERT_TRUE(press(*prefs, pressed.button));
+            ASSERT_TRUE(waitForOutputAfter(mark, kSilent)) << app->out();
+            // Refused at once, as the stall is known: the first line about
+            // the server is the refusal, not that of a step that waited for it.
+            ASSERT_EQ(app->out().find(kSilent, mark), app->out().find(kRefused, mark)) << app->out();
+            EXPECT_EQ(app->out().find(kTrying, mark), std::string::npos) << app->out();
+        }
+        EXPECT_TRUE(waitForWindow("Preferences", 320, 420, 0ms).has_value()) << "OK closed the dialog";
+        ASSERT_TRUE(press(*prefs, IDCANCEL));
+        ASSERT_TRUE(waitForWindowGone("Preferences", 320, 420));
+        EXPECT_EQ(readText(settingsPath(home)), settings);
+        ASSERT_NO_FATAL_FAILURE(expectApplyPlaysOnceResumed());
+        EXPECT_NE(app->out().find(kAgain), std::string::npos) << app->out();
     }
-    // OK kept the dialog open, since nothing it shows runs; Cancel closes it.
-    ASSERT_TRUE(press(*prefs, IDCANCEL));
-    ASSERT_TRUE(waitForWindowGone("Preferences", 320, 420));
-    EXPECT_EQ(readText(settingsPath(home)), settings);
-    ASSERT_NO_FATAL_FAILURE(expectApplyPlaysOnceResumed());
-    EXPECT_NE(app->out().find(kAgain), std::string::npos) << app->out();
 }
 
 // Started on a paused server, the program shows its window and says the
@@ -109,13 +162,16 @@ TEST_F(PausedServer, ThePreferencesSaySoAndWorkOnceResumed)
 TEST_F(PausedServer, AStartShowsTheWindowAndTheProgramEnds)
 {
     server->signal(SIGSTOP);
+    ASSERT_TRUE(JackTest::waitFor([&] { return server->isStopped(); }, JackTest::kGuardTime));
+    const auto launched = Clock::now();
     launchOnServer();
     ASSERT_TRUE(findMainWindow(kCeiling)) << app->out();
+    EXPECT_LT(secondsSince(launched), std::chrono::duration<double>(kStartBound).count()) << app->out();
     EXPECT_TRUE(app->waitForOutput("audio server does not answer: no audio stream until it answers\n", 30s))
         << app->out();
     const std::string settings = readText(settingsPath(home));
     app->signal(SIGTERM);
-    expectEndWhilePaused(settings);
+    expectEndWhilePaused(settings, Clock::now());
 }
 
 // Once the server runs again, the start goes on by itself, and Apply plays.

@@ -1,8 +1,9 @@
 // Files the user made read-only, written by the settings writer and by a
 // program save, named directly or through a symbolic link to a file in
-// another folder. Root writes any file, so each write runs in a child that
-// takes nobody's rights first; the folders are handed to nobody as well, so
-// only the file's own mode stands in the way.
+// another folder. The rows as nobody run in a child that takes nobody's
+// rights first; the folders are handed to nobody as well, so only the file's
+// own mode stands in the way. The rows as root keep root's rights, which open
+// any file for writing: only the mode tells a read-only file there.
 
 #include "ShellFixture.h"
 #include "ZorbVexorTestAccess.h"
@@ -60,8 +61,10 @@ struct Row {
 const Row kRows[] = {
     {.name = "read-only, as nobody", .mode = 0444, .asNobody = true, .replaced = false},
     {.name = "writable, as nobody", .mode = 0644, .asNobody = true, .replaced = true},
-    // Root may open any file for writing, so the writer replaces it.
-    {.name = "read-only, as root", .mode = 0444, .asNobody = false, .replaced = true},
+    // Root may open any file for writing; the mode alone says it is kept.
+    {.name = "read-only, as root", .mode = 0444, .asNobody = false, .replaced = false},
+    // Writable by its owner (nobody) only: root still replaces it.
+    {.name = "owner-writable, as root", .mode = 0600, .asNobody = false, .replaced = true},
 };
 
 bool rowRuns(const Row& row) { return row.asNobody || ::geteuid() == 0; }

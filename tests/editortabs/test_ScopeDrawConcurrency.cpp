@@ -1,14 +1,19 @@
 // The scope and about tabs drawn at the redraw timer's pace while an audio
-// thread renders notes into the data they read without a lock. Run under
-// ThreadSanitizer by the concurrency build.
+// thread renders notes into the data they read without a lock; the stream's
+// texts drawn while a restart sets the rate and block size on another
+// thread. Run under ThreadSanitizer by the concurrency build.
 
 #include "EditorFixture.h"
+#include "ParameterTags.h"
 #include "PlugRun.h"
+#include "ZorbVexorControls.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace editor;
@@ -62,4 +67,55 @@ TEST(ScopeDrawConcurrency, EditorDrawsAndClicksWhileBlocksRun)
     audio.join();
     EXPECT_GT(scopeFramesMoved, 0);
     plug->OnActivate(false);
+}
+
+// A restart that the shell's server thread finishes late: the stream's block
+// size, rate and reset while the redraw timer ticks and draws the host strip
+// and the rate reducer's caption. Once the restarts end, the next tick shows
+// the last stream.
+TEST(StreamRestartConcurrency, TextsFollowARestartOnAnotherThread)
+{
+    struct Stream {
+        double rate;
+        int blockSize;
+    };
+    constexpr Stream kStreams[] = {{.rate = 48000.0, .blockSize = 64},
+                                   {.rate = 44100.0, .blockSize = 32},
+                                   {.rate = 96000.0, .blockSize = 256}};
+    constexpr int kRestarts = 200;
+    auto plug = makeEditorPlug();
+    IGraphics& g = *Access::graphics(*plug);
+    Access::start(*plug, 44100.0, 32);
+    // Fully open, the rate reducer shows the stream's own rate.
+    plug->SetParameterFromGUI(Kraxwerke::Synth::kSampleRate, 1.0);
+    g.RenderAll();
+    const ITextControl* strip = Access::hostInfoText(*plug);
+    ASSERT_NE(strip, nullptr);
+    const ITextControl* rateText = Access::distoTexts(*plug)[2];
+    ASSERT_NE(rateText, nullptr);
+
+    std::atomic<bool> ticking{false};
+    std::atomic<bool> done{false};
+    std::thread server([&] {
+        while (!ticking.load())
+            std::this_thread::yield();
+        for (int i = 0; i < kRestarts; ++i) {
+            const Stream& stream = kStreams[static_cast<std::size_t>(i) % std::size(kStreams)];
+            plug->SetBlockSize(stream.blockSize);
+            plug->SetSampleRate(stream.rate);
+            plug->Reset();
+        }
+        done.store(true);
+    });
+    // The redraw timer, all the while the restarts run.
+    while (!done.load()) {
+        g.tick();
+        ticking.store(true);
+    }
+    server.join();
+    g.tick();
+
+    const Stream& last = kStreams[static_cast<std::size_t>(kRestarts - 1) % std::size(kStreams)];
+    EXPECT_EQ(strip->GetText(), IKxHostInfoText::textFor(last.rate, IPlugBase::kStandaloneTempo, last.blockSize));
+    EXPECT_EQ(rateText->GetText(), std::to_string(static_cast<int>(last.rate)) + "Hz");
 }

@@ -165,7 +165,8 @@ TEST(PolyBLEP, WindowedEvaluatesTheSqueezedCycle)
         EXPECT_DOUBLE_EQ(osc.getPhase(), 0.04 + dt);
         EXPECT_DOUBLE_EQ(osc.getdt(), dt);
     }
-    // The part's own case: phase 0.25 reads the shape at 0.5, gain 1.
+    // Halfway through a window of 0.5, at phase 0.25: the rectangle is read at
+    // 0.5 of its squeezed cycle, with gain 1.
     PolyBLEP mid = at(PolyBLEP::RECT, 0.25, 0.25);
     EXPECT_DOUBLE_EQ(mid.getAndInc(0.5), at(PolyBLEP::RECT, 0.5, 0.25, 2 * kDt).get());
 
