@@ -116,11 +116,12 @@ int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&sto
     if (selected < 0 && !devices.empty()) {
         const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
         const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
+        // A device listed without inputs stays without a selection.
         if (listed != devices.end()) {
             selected = static_cast<int>(listed - devices.begin());
-        } else if (device >= 0 && direction == AudioDirection::input) {
-            // Listed among the devices, but without inputs.
-        } else if (device < 0) {
+        } else if (device >= 0) {
+            selected = direction == AudioDirection::input ? -1 : 0;
+        } else {
             selected = 0;
             const char* side = direction == AudioDirection::input ? "input" : "output";
             const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
@@ -131,8 +132,6 @@ int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&sto
                 gMissingDevicesSaid.push_back(said);
             }
             storeText(stored, shown);
-        } else {
-            selected = 0;
         }
     }
     ComboSelect(combo, selected);

@@ -1,3 +1,4 @@
+#include "AppWindow.h"
 #include "SpawnFixture.h"
 
 #include <filesystem>
@@ -13,12 +14,15 @@ protected:
     std::string path() const { return settingsPath(home); }
 
     // Starts the program, waits until it has printed the line (a whole line
-    // of standard output) and ends it with SIGTERM. Its standard output.
+    // of standard output) and its start has ended (its window shows: a
+    // signal during the start ends it at once), and ends it with SIGTERM.
+    // Its standard output.
     std::string runUntilLine(const std::string& line, std::map<std::string, std::string> environment = {})
     {
         auto app = launch(std::move(environment));
         EXPECT_TRUE(app->started());
         app->waitForOutput(line + "\n", 60s);
+        EXPECT_TRUE(waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight, 60s)) << app->out();
         EXPECT_NE(("\n" + app->out()).find("\n" + line + "\n"), std::string::npos)
             << "expected: " << line << "\nprinted:\n"
             << app->out();

@@ -186,31 +186,28 @@ TEST_F(PausedServer, AStartGoesOnOnceResumed)
     ASSERT_NO_FATAL_FAILURE(expectApplyPlaysOnceResumed());
 }
 
-
 // A termination signal while the window waits for a step (Apply on a
 // server paused a moment ago, before the stall is known), or while the
 // start waits for the server, ends the program at once: well before the
 // step's 2 s deadline. The wait it gave up says so.
-constexpr auto kQuitBound = 1500ms;
+constexpr auto kGiveUpBound = 1500ms;
 constexpr char kGivenUpApply[] = "audio server does not answer: the change is made once it answers\n";
 constexpr char kGivenUpStart[] = "audio server does not answer: no audio stream until it answers\n";
 
 TEST_F(PausedServer, ASignalDuringAStepsWaitEndsTheProgramAtOnce)
 {
-    launchOnServer();
-    ASSERT_TRUE(findMainWindow()) << app->out();
-    ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
     const auto prefs = openPreferences();
     ASSERT_TRUE(prefs.has_value()) << app->out();
     const std::string settings = readText(settingsPath(home));
-    server->signal(SIGSTOP);
+    ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     ASSERT_TRUE(press(*prefs, kApplyButton));
     // Time for the click to reach the dialog; the step then waits.
     std::this_thread::sleep_for(300ms);
     const auto asked = std::chrono::steady_clock::now();
     app->signal(SIGTERM);
     EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kQuitBound) << app->out();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kGiveUpBound) << app->out();
     EXPECT_NE(app->out().find(kGivenUpApply), std::string::npos) << app->out();
     EXPECT_EQ(sanitizerReport(app->err()), "");
     EXPECT_EQ(readText(settingsPath(home)), settings);
@@ -234,7 +231,7 @@ TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
     const auto asked = std::chrono::steady_clock::now();
     app->signal(SIGTERM);
     EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kQuitBound) << app->out();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, kGiveUpBound) << app->out();
     EXPECT_NE(app->out().find(kGivenUpStart), std::string::npos) << app->out();
     EXPECT_EQ(sanitizerReport(app->err()), "");
     EXPECT_EQ(readText(settingsPath(home)), settings);

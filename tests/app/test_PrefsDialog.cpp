@@ -1,3 +1,4 @@
+#include "FakeAudio.h"
 #include "PrefsFixture.h"
 
 #include <random>
@@ -326,34 +327,25 @@ TEST_F(PrefsDialog, AHandEditedDriverShowsNoSelectionUntilPicked)
 
 TEST_F(PrefsDialog, OkRestartsOnlyWhatChangedAndOnlyOkWritesTheFile)
 {
-    setDevices({audioDevice("system", 2, 2)});
-    // Listed devices the shell never probed for channels: a restart fails
-    // and says so.
     setText(gState->audioInputDevice, "system");
     setText(gState->audioOutputDevice, "system");
     // Port names that need no correction, which would write the file.
     setText(gState->midiInputDevice, "off");
     setText(gState->midiOutputDevice, "off");
-    AssignAppState(*gActiveState, *gState);
+    StdoutCapture quiet;
+    FakeAudioApi& fake = installFakeAudio({{.name = "system"}});
+    ASSERT_TRUE(TryToChangeAudio());
+    std::size_t opened = fake.opened.size();
     UpdateINI();
     const std::string file = fileText();
-    {
-        StdoutCapture out;
-        EXPECT_EQ(runDialog({click(IDOK)}), IDOK);
-        EXPECT_EQ(out.text().find("no audio stream"), std::string::npos) << out.text();
-    }
-    {
-        // The failed start leaves the running settings as they were, so the
-        // next OK tries again.
-        StdoutCapture out;
-        EXPECT_EQ(runDialog({toggle(kMonoInputCheck), click(IDOK)}), IDOK);
-        EXPECT_NE(out.text().find("no audio stream"), std::string::npos);
-    }
-    {
-        StdoutCapture out;
-        EXPECT_EQ(runDialog({toggle(kMonoInputCheck), click(kApplyButton), close()}), IDCANCEL);
-        EXPECT_NE(out.text().find("no audio stream"), std::string::npos);
-    }
+    EXPECT_EQ(runDialog({click(IDOK)}), IDOK);
+    EXPECT_EQ(fake.opened.size(), opened);
+    EXPECT_EQ(runDialog({toggle(kMonoInputCheck), click(IDOK)}), IDOK);
+    EXPECT_GT(fake.opened.size(), opened);
+    opened = fake.opened.size();
+    // Apply restarts even with nothing changed.
+    EXPECT_EQ(runDialog({click(kApplyButton), close()}), IDCANCEL);
+    EXPECT_GT(fake.opened.size(), opened);
     // The dialog itself never writes: the main window does after OK.
     EXPECT_EQ(fileText(), file);
 }
