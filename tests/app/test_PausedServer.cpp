@@ -25,6 +25,11 @@ constexpr auto kCeiling = 20s;
 constexpr auto kQuitBound = 5s;
 constexpr auto kStartBound = 9s;
 
+// A wait for a step that a signal gives up: well below its 2 s deadline.
+constexpr auto kGiveUpBound = 1500ms;
+constexpr char kGivenUpApply[] = "audio server does not answer: the change is made once it answers\n";
+constexpr char kGivenUpStart[] = "audio server does not answer: no audio stream until it answers\n";
+
 using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
@@ -61,6 +66,20 @@ protected:
     {
         EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
         EXPECT_LT(secondsSince(requested), std::chrono::duration<double>(kQuitBound).count()) << app->out();
+        EXPECT_EQ(sanitizerReport(app->err()), "");
+        EXPECT_EQ(readText(settingsPath(home)), settings);
+    }
+
+    // SIGTERM a moment into a wait for the paused server: the program ends
+    // well before the wait's 2 s deadline, and says which wait it gave up.
+    void expectASignalToEndTheWait(const std::string& settings, const char* givenUp)
+    {
+        std::this_thread::sleep_for(300ms);
+        const auto asked = Clock::now();
+        app->signal(SIGTERM);
+        EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
+        EXPECT_LT(Clock::now() - asked, kGiveUpBound) << app->out();
+        EXPECT_NE(app->out().find(givenUp), std::string::npos) << app->out();
         EXPECT_EQ(sanitizerReport(app->err()), "");
         EXPECT_EQ(readText(settingsPath(home)), settings);
     }
@@ -188,12 +207,7 @@ TEST_F(PausedServer, AStartGoesOnOnceResumed)
 
 // A termination signal while the window waits for a step (Apply on a
 // server paused a moment ago, before the stall is known), or while the
-// start waits for the server, ends the program at once: well before the
-// step's 2 s deadline. The wait it gave up says so.
-constexpr auto kGiveUpBound = 1500ms;
-constexpr char kGivenUpApply[] = "audio server does not answer: the change is made once it answers\n";
-constexpr char kGivenUpStart[] = "audio server does not answer: no audio stream until it answers\n";
-
+// start waits for the server, ends the program at once.
 TEST_F(PausedServer, ASignalDuringAStepsWaitEndsTheProgramAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(launchAndPlay());
@@ -202,15 +216,7 @@ TEST_F(PausedServer, ASignalDuringAStepsWaitEndsTheProgramAtOnce)
     const std::string settings = readText(settingsPath(home));
     ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     ASSERT_TRUE(press(*prefs, kApplyButton));
-    // Time for the click to reach the dialog; the step then waits.
-    std::this_thread::sleep_for(300ms);
-    const auto asked = std::chrono::steady_clock::now();
-    app->signal(SIGTERM);
-    EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kGiveUpBound) << app->out();
-    EXPECT_NE(app->out().find(kGivenUpApply), std::string::npos) << app->out();
-    EXPECT_EQ(sanitizerReport(app->err()), "");
-    EXPECT_EQ(readText(settingsPath(home)), settings);
+    expectASignalToEndTheWait(settings, kGivenUpApply);
 }
 
 TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
@@ -226,15 +232,7 @@ TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
             return !ec && std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)) >= 2;
         },
         JackTest::kGuardTime));
-    const std::string settings = readText(settingsPath(home));
-    std::this_thread::sleep_for(300ms);
-    const auto asked = std::chrono::steady_clock::now();
-    app->signal(SIGTERM);
-    EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, kGiveUpBound) << app->out();
-    EXPECT_NE(app->out().find(kGivenUpStart), std::string::npos) << app->out();
-    EXPECT_EQ(sanitizerReport(app->err()), "");
-    EXPECT_EQ(readText(settingsPath(home)), settings);
+    expectASignalToEndTheWait(readText(settingsPath(home)), kGivenUpStart);
 }
 
 } // namespace
