@@ -508,10 +508,6 @@ bool startStoredStream()
     return true;
 }
 
-} // namespace
-
-namespace {
-
 // The audio and MIDI objects anew for the system that runs now, then the
 // stored stream and ports on them.
 bool startAnew()
