@@ -62,10 +62,11 @@ protected:
 
     // Exit code 0 within the bound after the request, while the server is
     // still paused, nothing from the sanitizers, the settings file as it was.
-    void expectEndWhilePaused(const std::string& settings, Clock::time_point requested)
+    void expectEndWhilePaused(const std::string& settings, Clock::time_point requested,
+                              std::chrono::milliseconds bound = kQuitBound)
     {
         EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-        EXPECT_LT(secondsSince(requested), std::chrono::duration<double>(kQuitBound).count()) << app->out();
+        EXPECT_LT(secondsSince(requested), std::chrono::duration<double>(bound).count()) << app->out();
         EXPECT_EQ(sanitizerReport(app->err()), "");
         EXPECT_EQ(readText(settingsPath(home)), settings);
     }
@@ -77,11 +78,8 @@ protected:
         std::this_thread::sleep_for(300ms);
         const auto asked = Clock::now();
         app->signal(SIGTERM);
-        EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-        EXPECT_LT(Clock::now() - asked, kGiveUpBound) << app->out();
+        expectEndWhilePaused(settings, asked, kGiveUpBound);
         EXPECT_NE(app->out().find(givenUp), std::string::npos) << app->out();
-        EXPECT_EQ(sanitizerReport(app->err()), "");
-        EXPECT_EQ(readText(settingsPath(home)), settings);
     }
 
     // Once the server runs again, Apply restarts the stream, and a note sent
