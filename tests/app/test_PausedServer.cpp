@@ -27,8 +27,9 @@ constexpr auto kStartBound = 9s;
 
 // A wait for a step that a signal gives up: well below its 2 s deadline.
 constexpr auto kGiveUpBound = 1500ms;
-constexpr char kGivenUpApply[] = "audio server does not answer: the change is made once it answers\n";
-constexpr char kGivenUpStart[] = "audio server does not answer: no audio stream until it answers\n";
+// What an Apply and the start say when they do not end within their wait.
+constexpr char kApplyLate[] = "audio server does not answer: the change is made once it answers\n";
+constexpr char kStartLate[] = "audio server does not answer: no audio stream until it answers\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,8 +46,8 @@ protected:
         ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
     }
 
-    // The server stopped, and the stall not yet known to the program, whose
-    // calls then wait for the server.
+    // The server stopped (also before the program starts), and the stall not
+    // yet known to the program, whose calls then wait for the server.
     void pauseUnnoticed()
     {
         server->signal(SIGSTOP);
@@ -178,14 +179,12 @@ TEST_F(PausedServer, ThePreferencesSaySoAndWorkOnceResumed)
 // server does not answer; it ends while the server stays paused.
 TEST_F(PausedServer, AStartShowsTheWindowAndTheProgramEnds)
 {
-    server->signal(SIGSTOP);
-    ASSERT_TRUE(JackTest::waitFor([&] { return server->isStopped(); }, JackTest::kGuardTime));
+    ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     const auto launched = Clock::now();
     launchOnServer();
     ASSERT_TRUE(findMainWindow(kCeiling)) << app->out();
     EXPECT_LT(secondsSince(launched), std::chrono::duration<double>(kStartBound).count()) << app->out();
-    EXPECT_TRUE(app->waitForOutput("audio server does not answer: no audio stream until it answers\n", 30s))
-        << app->out();
+    EXPECT_TRUE(app->waitForOutput(kStartLate, 30s)) << app->out();
     const std::string settings = readText(settingsPath(home));
     app->signal(SIGTERM);
     expectEndWhilePaused(settings, Clock::now());
@@ -214,7 +213,7 @@ TEST_F(PausedServer, ASignalDuringAStepsWaitEndsTheProgramAtOnce)
     const std::string settings = readText(settingsPath(home));
     ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     ASSERT_TRUE(press(*prefs, kApplyButton));
-    expectASignalToEndTheWait(settings, kGivenUpApply);
+    expectASignalToEndTheWait(settings, kApplyLate);
 }
 
 TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
@@ -230,7 +229,7 @@ TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
             return !ec && std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)) >= 2;
         },
         JackTest::kGuardTime));
-    expectASignalToEndTheWait(readText(settingsPath(home)), kGivenUpStart);
+    expectASignalToEndTheWait(readText(settingsPath(home)), kStartLate);
 }
 
 } // namespace

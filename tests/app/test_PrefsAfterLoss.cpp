@@ -74,31 +74,32 @@ protected:
 
     std::string fileText() const { return readText(settingsPath(home)); }
 
-    // Pauses the server until the program knows its stream stalled, as the
-    // window's tick would tell it.
+    // Ticks the stream's watch, as the window does, until the program knows
+    // whether its server answers.
+    static void expectKnownSilent(bool silent)
+    {
+        EXPECT_TRUE(JackTest::waitFor(
+            [silent] {
+                AudioWatchdogTick();
+                return AudioServerKnownSilent() == silent;
+            },
+            JackTest::kGuardTime));
+    }
+
     // Resumes the server until a step waiting for it has ended and the
     // program knows buffers flow again.
     void resumeTheServer()
     {
         server->signal(SIGCONT);
-        EXPECT_TRUE(JackTest::waitFor(
-            [] {
-                AudioWatchdogTick();
-                return !AudioServerKnownSilent();
-            },
-            JackTest::kGuardTime));
+        expectKnownSilent(false);
     }
 
+    // Pauses the server until the program knows its stream stalled.
     SwellHeadless::Step pauseTheServer()
     {
         return run([this](HWND) {
             server->signal(SIGSTOP);
-            EXPECT_TRUE(JackTest::waitFor(
-                [] {
-                    AudioWatchdogTick();
-                    return AudioServerKnownSilent();
-                },
-                JackTest::kGuardTime));
+            expectKnownSilent(true);
         });
     }
 };
