@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,9 @@ void recordDuration(Clock::time_point start)
 // chosen anew: the next start makes the audio and MIDI objects anew, for the
 // server that runs then. Server thread.
 bool gAudioSystemLost = false;
+// The JACK server of the MIDI objects was lost under a stream of another
+// audio system: the next start makes the MIDI objects anew. Server thread.
+bool gMidiSystemLost = false;
 // Losses taken so far: a step tells from it that one came while it ran.
 unsigned int gLossesTaken = 0;
 // True while the audio thread is inside the callback.
@@ -111,8 +115,9 @@ void abortRunningStream()
     }
 }
 
-// After a loss of the server: ends the stream and deletes the MIDI objects
-// of the same server, and says so once. Every step that could open a client
+// After a loss of the JACK server: ends the stream when it was on that
+// server, deletes the MIDI objects of the same server and closes every
+// client still held, and says so once. Every step that could open a client
 // or call one comes here first (no client opens while a lost one is held),
 // and again after closing a stream, whose failed close may be what told the
 // loss.
@@ -120,8 +125,11 @@ void releaseLostStream()
 {
     if (!JackServerLossNoticed())
         return;
-    // Only a stream on JACK was a client of the lost server.
-    if (gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK && gDAC->isStreamOpen()) {
+    const ServerWaitExcuse excuse;
+    // A stream of another audio system plays on; only the MIDI ports were
+    // the lost server's.
+    const bool streamOnJack = gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK;
+    if (streamOnJack && gDAC->isStreamOpen()) {
         abortRunningStream();
         try {
             gDAC->closeStream();
@@ -129,14 +137,21 @@ void releaseLostStream()
             PrintLibraryError(error);
         }
     }
-    deactivatePlug();
-    ReleaseJackMidi();
+    if (streamOnJack)
+        deactivatePlug();
+    const bool midiReleased = ReleaseJackMidi();
+    CloseHeldJackClients();
     // The closes above fail on the lost server and tell the same loss again.
     ForgetJackServerLoss();
-    gWatch.active = false;
-    gAudioSystemLost = true;
     ++gLossesTaken;
-    std::printf("audio stream stopped: the audio server shut the stream down\n");
+    if (streamOnJack) {
+        gWatch.active = false;
+        gAudioSystemLost = true;
+        std::printf("audio stream stopped: the audio server shut the stream down\n");
+    } else if (midiReleased) {
+        gMidiSystemLost = true;
+        std::printf("MIDI stopped: the JACK server shut its MIDI ports down\n");
+    }
 }
 
 // Channels of each device found by the last probe, by device number.
@@ -426,17 +441,35 @@ int GetAudioDeviceID(const char* name)
 
 namespace {
 
+// The output device of the stream that runs, by name.
+std::string gRunningOutput;
+
+bool streamRuns() { return gDAC && gDAC->isStreamOpen() && gDAC->isStreamRunning(); }
+
+// Why the stored settings start no stream. One that runs already plays on
+// (a Cancel back to a device that is gone, say), and the line says so.
+// False when it does.
+bool sayNoStream(const std::string& reason)
+{
+    if (streamRuns()) {
+        std::printf("%s; still playing on \"%s\"\n", reason.c_str(), gRunningOutput.c_str());
+        return false;
+    }
+    std::printf("no audio stream: %s\n", reason.c_str());
+    return true;
+}
+
 // The stream of the stored settings, on the devices of the last probe.
 bool startStoredStream()
 {
     if (gState->driver != 0) {
-        std::printf("no audio stream: %s: %u is not an audio driver here; the only one is 0, the system's "
-                    "audio service (JACK, PulseAudio or ALSA)\n",
-                    DescribeSetting(kAudioSection, "driver").c_str(), static_cast<unsigned>(gState->driver));
+        sayNoStream(DescribeSetting(kAudioSection, "driver") + ": " + std::to_string(gState->driver) +
+                    " is not an audio driver here; the only one is 0, the system's audio service (JACK, "
+                    "PulseAudio or ALSA)");
         return false;
     }
     if (gAudioIDDevNames.empty()) {
-        std::printf("no audio stream: no audio devices found (is an audio server running?)\n");
+        sayNoStream("no audio devices found (is an audio server running?)");
         return false;
     }
     struct Wanted {
@@ -452,9 +485,10 @@ bool startStoredStream()
     Wanted& input = wanted[0];
     const Wanted& output = wanted[1];
     if (output.choice.device < 0) {
-        std::printf("no audio stream: audio device \"%s\" not found\n", output.stored);
-        printDeviceList();
-        std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
+        if (sayNoStream(std::string("audio device \"") + output.stored + "\" not found")) {
+            printDeviceList();
+            std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
+        }
         return false;
     }
     // Many devices only play (HDMI, USB converters, a server without
@@ -478,7 +512,7 @@ bool startStoredStream()
     const StreamProblems problems = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
                                                        static_cast<unsigned int>(output.choice.device));
     if (!problems.output.empty()) {
-        std::printf("no audio stream: %s\n", problems.output.c_str());
+        sayNoStream(problems.output);
         return false;
     }
     // An input that exists but cannot be opened is no reason for silence
@@ -517,6 +551,7 @@ bool startAnew()
     if (!startStoredStream())
         return false;
     gAudioSystemLost = false;
+    gMidiSystemLost = false;
     RestartMidi();
     return true;
 }
@@ -537,8 +572,13 @@ bool TryToChangeAudio()
     if (gAudioSystemLost)
         return startAnew();
     const unsigned int losses = gLossesTaken;
-    if (startStoredStream())
+    if (startStoredStream()) {
+        if (gMidiSystemLost) {
+            gMidiSystemLost = false;
+            RestartMidi();
+        }
         return true;
+    }
     // A loss found on the way (the old stream's close or the new open
     // failed): the server may run again already.
     return gLossesTaken != losses && startAnew();
@@ -570,7 +610,7 @@ void ChooseAudioSystemAnew()
 bool AudioSystemLost()
 {
     // While a step the window gave up on still runs, its flag is its own.
-    return (OnServerThread() || !ServerCallPending()) && gAudioSystemLost;
+    return (OnServerThread() || !ServerCallPending()) && (gAudioSystemLost || gMidiSystemLost);
 }
 
 bool AudioServerShutDownNoticed() { return JackServerLossNoticed(); }
@@ -662,6 +702,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
     }
     gStatistics.ran = true;
     gStatistics.sampleRate = sampleRate;
+    gRunningOutput = GetAudioDeviceName(static_cast<int>(outId));
     watchNewStream();
     if (gActiveState && gState)
         *gActiveState = *gState;
@@ -721,6 +762,7 @@ void StopAudioStream()
     releaseLostStream();
     // The shut-down ends every object a loss left: a start after it is new.
     gAudioSystemLost = false;
+    gMidiSystemLost = false;
     if (!gDAC)
         return;
     abortRunningStream();
@@ -740,8 +782,12 @@ void AudioWatchdogTick()
 {
     reportUnderflows();
     // A step still waiting for the server owns the stream and its watch.
-    if (ServerCallPending())
+    static bool stepWasPending = false;
+    if (ServerCallPending()) {
+        stepWasPending = true;
         return;
+    }
+    PreferencesTick(std::exchange(stepWasPending, false));
     ReleaseLostAudioServer();
     if (!gWatch.active)
         return;

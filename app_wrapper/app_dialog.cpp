@@ -95,47 +95,64 @@ Running gRunningAtOpening;
 // The stored names already said to be missing, so that each is said once.
 std::vector<std::string> gMissingDevicesSaid;
 
-// Fills a device combo and selects the last item of the stored name; a name
-// that is not listed shows the device the stream would use for it (the
-// default device for "Built-in ..."). A stored input device without input
-// channels shows no selection: the stream plays without input. Any other
-// name the lists lack becomes item 0, said once, so that Apply opens what
-// the dialog shows; Cancel takes the old name back. The index in the list,
-// or -1 for none.
+// The index in the list of the device a stored name stands for, or -1 for
+// none: the last item of that name; for a name that is not listed, the
+// device the stream would use for it (the default device for "Built-in
+// ..."). A stored input device without input channels stands for none: the
+// stream plays without input. Any other name the list lacks, also an output
+// device that cannot play, becomes item 0, said once, so that Apply opens
+// what the dialog shows; Cancel takes the old name back.
+int listedDevice(const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize], AudioDirection direction,
+                 int defaultDevice)
+{
+    int selected = -1;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (GetAudioDeviceName(static_cast<int>(devices[i])) == stored)
+            selected = static_cast<int>(i);
+    if (selected >= 0 || devices.empty())
+        return selected;
+    const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
+    const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
+    if (listed != devices.end())
+        return static_cast<int>(listed - devices.begin());
+    const bool input = direction == AudioDirection::input;
+    if (device >= 0 && input)
+        return -1;
+    const char* side = input ? "input" : "output";
+    const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
+    const std::string said = std::string(side) + '\n' + stored;
+    if (std::ranges::count(gMissingDevicesSaid, said) == 0) {
+        std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", side, stored,
+                    device >= 0 ? "has no output channels" : "not found", shown.c_str());
+        gMissingDevicesSaid.push_back(said);
+    }
+    storeText(stored, shown);
+    return 0;
+}
+
+// Fills a device combo and selects the device the stored name stands for.
 int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize],
                 AudioDirection direction, int defaultDevice)
 {
     ComboReset(combo);
-    int selected = -1;
-    for (std::size_t i = 0; i < devices.size(); ++i) {
-        const std::string name = GetAudioDeviceName(static_cast<int>(devices[i]));
-        ComboAdd(combo, name);
-        if (name == stored)
-            selected = static_cast<int>(i);
-    }
-    if (selected < 0 && !devices.empty()) {
-        const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
-        const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
-        // A device listed without inputs stays without a selection.
-        if (listed != devices.end()) {
-            selected = static_cast<int>(listed - devices.begin());
-        } else if (device >= 0) {
-            selected = direction == AudioDirection::input ? -1 : 0;
-        } else {
-            selected = 0;
-            const char* side = direction == AudioDirection::input ? "input" : "output";
-            const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
-            const std::string said = std::string(side) + '\n' + stored;
-            if (std::ranges::count(gMissingDevicesSaid, said) == 0) {
-                std::printf("audio %s device \"%s\" not found; the preferences choose \"%s\"\n", side, stored,
-                            shown.c_str());
-                gMissingDevicesSaid.push_back(said);
-            }
-            storeText(stored, shown);
-        }
-    }
+    for (unsigned int device : devices)
+        ComboAdd(combo, GetAudioDeviceName(static_cast<int>(device)));
+    const int selected = listedDevice(devices, stored, direction, defaultDevice);
     ComboSelect(combo, selected);
     return selected;
+}
+
+// The devices as they are now, not as the dialog listed them: a device may
+// have left or come since, and the library opens devices by their place in
+// its list. A device the record names that has left is taken as a stored
+// one that is missing. Server thread, before a start.
+void listDevicesAnew()
+{
+    if (!gDAC || AudioSystemLost())
+        return;
+    ProbeAudioIO();
+    listedDevice(gAudioInputDevs, gState->audioInputDevice, AudioDirection::input, gDefaultAudioInputDev);
+    listedDevice(gAudioOutputDevs, gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev);
 }
 
 // The channel combos of one direction: 1 to N - 1 in both, N in the second.
@@ -268,10 +285,15 @@ void applyPressed(HWND dialog)
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
+            listDevicesAnew();
             TryToChangeAudio();
         }))
         PopulatePreferencesDialog(dialog);
 }
+
+// A Cancel that came while a step of the dialog ran: it is made once that
+// step has returned or gone past its deadline.
+bool gCancelAsked = false;
 
 // The dialog stays open when the server does not answer, so that nothing is
 // saved that does not run.
@@ -283,10 +305,14 @@ void okPressed(HWND dialog)
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
+            listDevicesAnew();
             if (AudioSystemLost() || !sameState(*gState, *gActiveState))
                 TryToChangeAudio();
-        }))
+        })) {
+        // Closed: a Cancel right after the OK has nothing left to close.
+        gCancelAsked = false;
         EndDialog(dialog, IDOK);
+    }
 }
 
 // What runs otherwise than at the opening, against the record given.
@@ -350,14 +376,83 @@ void cancelPressed(HWND dialog)
     RunAudioServerStep(kServerAnswerTime, kChangeLines, step);
 }
 
-void command(HWND dialog, int id, int notification)
+// Selects in every field what the record holds, without listing anything
+// anew: a pick that is not made is taken back.
+void showRecord(HWND dialog)
 {
-    // A step that still waits for the server owns the lists and the record.
-    if (ServerCallPending() && id != IDCANCEL) {
-        if (id == kApplyButton || id == IDOK || notification == CBN_SELCHANGE)
-            SayAudioServerSilent(kChangeLines.refused);
+    const auto selectText = [dialog](int id, const char* text) {
+        HWND combo = control(dialog, id);
+        int found = -1;
+        for (int i = 0; i < ComboCount(combo) && found < 0; ++i)
+            if (ComboText(combo, i) == text)
+                found = i;
+        ComboSelect(combo, found);
+    };
+    ComboSelect(control(dialog, kDriverCombo), gState->driver);
+    selectText(kInputDeviceCombo, gState->audioInputDevice);
+    selectText(kOutputDeviceCombo, gState->audioOutputDevice);
+    ComboSelect(control(dialog, kInput1Combo), gState->in1 - 1);
+    ComboSelect(control(dialog, kInput2Combo), gState->in2 - 1);
+    ComboSelect(control(dialog, kOutput1Combo), gState->out1 - 1);
+    ComboSelect(control(dialog, kOutput2Combo), gState->out2 - 1);
+    selectText(kIOVectorSizeCombo, gState->ioVectorSize);
+    selectText(kSignalVectorSizeCombo, gState->signalVectorSize);
+    selectText(kSampleRateCombo, gState->sampleRate);
+    CheckSet(control(dialog, kMonoInputCheck), SharedField(gState->monoInput).load(std::memory_order_relaxed) != 0);
+    selectText(kMidiInputCombo, gState->midiInputDevice);
+    selectText(kMidiOutputCombo, gState->midiOutputDevice);
+    ComboSelect(control(dialog, kMidiInputChannelCombo),
+                SharedField(gState->midiInputChannel).load(std::memory_order_relaxed));
+    ComboSelect(control(dialog, kMidiOutputChannelCombo), gState->midiOutputChannel);
+}
+
+void command(HWND dialog, int id, int notification);
+
+// The dialog open now, or null.
+HWND gDialog = nullptr;
+
+// A Cancel asked for during a step, once no step of the dialog runs.
+void takeAskedCancel(HWND dialog)
+{
+    if (gCancelAsked && !WindowWaitsForServer()) {
+        gCancelAsked = false;
+        cancelPressed(dialog);
+    }
+}
+
+// What the user asked of the dialog; the setup utility's button asks no
+// change of the record.
+bool asksAChange(int id, int notification)
+{
+    return id == kApplyButton || id == IDOK || id == kMonoInputCheck || notification == CBN_SELCHANGE;
+}
+
+void commandNow(HWND dialog, int id, int notification)
+{
+    // While the window waits for a step of the dialog, its events still
+    // come: a Cancel waits for that step, anything else is taken back.
+    if (WindowWaitsForServer()) {
+        if (id == IDCANCEL)
+            gCancelAsked = true;
+        else if (asksAChange(id, notification))
+            showRecord(dialog);
         return;
     }
+    // A step that went past its deadline owns the lists and the record
+    // until it returns; the dialog then shows what runs.
+    if (ServerCallPending() && id != IDCANCEL) {
+        if (asksAChange(id, notification)) {
+            SayAudioServerSilent(kChangeLines.refused);
+            showRecord(dialog);
+        }
+        return;
+    }
+    command(dialog, id, notification);
+    takeAskedCancel(dialog);
+}
+
+void command(HWND dialog, int id, int notification)
+{
     const bool selectionChanged = notification == CBN_SELCHANGE;
     switch (id) {
     case kDriverCombo:
@@ -429,6 +524,15 @@ void command(HWND dialog, int id, int notification)
 }
 
 } // namespace
+
+void PreferencesTick(bool lateStepEnded)
+{
+    if (!gDialog || WindowWaitsForServer())
+        return;
+    if (lateStepEnded)
+        PopulatePreferencesDialog(gDialog);
+    takeAskedCancel(gDialog);
+}
 
 std::string AudioDriverName()
 {
@@ -547,13 +651,17 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
         AssignAppState(*gTempState, *gState);
         gRunningAtOpening = running();
         gPreferencesOpen = true;
+        gDialog = hwndDlg;
+        gCancelAsked = false;
         PopulatePreferencesDialog(hwndDlg);
         return 1;
     case WM_COMMAND:
-        command(hwndDlg, LOWORD(wParam), HIWORD(wParam));
+        commandNow(hwndDlg, LOWORD(wParam), HIWORD(wParam));
         return 1;
     case WM_DESTROY:
         gPreferencesOpen = false;
+        gDialog = nullptr;
+        gCancelAsked = false;
         return 0;
     default:
         return 0;

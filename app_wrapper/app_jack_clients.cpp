@@ -15,22 +15,17 @@ std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter{nullptr};
 
 namespace {
 
-struct HeldClient {
-    jack_client_t* client;
-    bool lost;
-};
-
 std::mutex gHeldMutex;
-std::vector<HeldClient> gHeld;
+std::vector<jack_client_t*> gHeld;
+// Every held client is lost: set from libjack's notification threads, which
+// libjack cancels asynchronously when a client closes, so it is an atomic
+// and never a lock, which a cancel could leave taken for good.
+std::atomic<bool> gHeldLost{false};
 std::atomic<bool> gLossNoticed{false};
 
 void markAllLost()
 {
-    {
-        std::lock_guard lock(gHeldMutex);
-        for (HeldClient& held : gHeld)
-            held.lost = true;
-    }
+    gHeldLost.store(true);
     gLossNoticed.store(true);
 }
 
@@ -60,12 +55,13 @@ bool mayOpen()
     jack_client_t* probe = nullptr;
     {
         std::lock_guard lock(gHeldMutex);
-        if (std::ranges::any_of(gHeld, &HeldClient::lost))
+        if (gHeld.empty())
+            return true;
+        if (gHeldLost.load())
             return false;
-        if (!gHeld.empty())
-            probe = gHeld.front().client;
+        probe = gHeld.front();
     }
-    if (probe && !reachesItsServer(probe)) {
+    if (!reachesItsServer(probe)) {
         markAllLost();
         return false;
     }
@@ -83,6 +79,19 @@ Function* libjack(const char* name)
 bool JackServerLossNoticed() { return gLossNoticed.load(); }
 
 void ForgetJackServerLoss() { gLossNoticed.store(false); }
+
+void CloseHeldJackClients()
+{
+    std::vector<jack_client_t*> held;
+    {
+        std::lock_guard lock(gHeldMutex);
+        held = gHeld;
+    }
+    // Through the wrapper, which lets each go; its failed close marks
+    // nothing new, the server being known lost.
+    for (jack_client_t* client : held)
+        jack_client_close(client);
+}
 
 // The program's definitions are the ones the audio and MIDI libraries' calls
 // reach; they hand each call on to libjack's own.
@@ -116,7 +125,10 @@ extern "C" jack_client_t* jack_client_open(const char* clientName, jack_options_
         return nullptr;
     jack_on_info_shutdown(client, shutdownNotice, nullptr);
     std::lock_guard lock(gHeldMutex);
-    gHeld.push_back({client, false});
+    // A failed close of the last held client may have marked the loss.
+    if (gHeld.empty())
+        gHeldLost.store(false);
+    gHeld.push_back(client);
     return client;
 }
 
@@ -127,7 +139,10 @@ extern "C" int jack_client_close(jack_client_t* client)
     bool held = false;
     {
         std::lock_guard lock(gHeldMutex);
-        held = std::erase_if(gHeld, [client](const HeldClient& h) { return h.client == client; }) > 0;
+        held = std::erase(gHeld, client) > 0;
+        // The last lost client gone: the next one opens on a server that runs.
+        if (gHeld.empty())
+            gHeldLost.store(false);
     }
     const int result = close(client);
     // Closing stops the client's notifications: a server that died

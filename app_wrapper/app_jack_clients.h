@@ -15,6 +15,11 @@
 bool JackServerLossNoticed();
 // Forgets the notice; the held clients stay marked lost until closed.
 void ForgetJackServerLoss();
+// Closes every client still held, also one the audio library opened and
+// never closed (some of its failed opens leave theirs): after a loss none
+// may stay, or no client would open again. Closing a lost client is safe
+// while no new one has opened. Server thread.
+void CloseHeldJackClients();
 
 // Tests: runs in libjack's thread before a shutdown notice is taken; false
 // drops the notice, as when libjack never gives it.

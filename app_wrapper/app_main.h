@@ -123,6 +123,11 @@ std::optional<unsigned int> SettingNumber(const char* section, const char* key, 
 // A write that fails says so in one line ("settings file: cannot write PATH:
 // REASON") and leaves gState as it is.
 void UpdateINI();
+// The open preferences dialog's part of the tick, while no step waits for
+// the server: a Cancel that came during a step is made, and once a step
+// that ran past its deadline has ended, the dialog shows what runs then.
+// Main thread.
+void PreferencesTick(bool lateStepEnded);
 // True while the preferences dialog is open: what changes gState meanwhile
 // (also a MIDI port name turned "off") reaches the file only with its OK.
 extern std::atomic<bool> gPreferencesOpen;
@@ -197,7 +202,8 @@ void AudioWatchdogTick();
 // after it. Main thread.
 void ReleaseLostAudioServer();
 // From a loss until a stream runs again. The next TryToChangeAudio makes the
-// audio object, and once a stream runs the MIDI objects, anew.
+// audio object, and once a stream runs the MIDI objects, anew; after the
+// loss of a JACK server that had only the MIDI objects, those alone.
 bool AudioSystemLost();
 // A loss of the server was noticed and is not yet taken.
 bool AudioServerShutDownNoticed();
@@ -222,8 +228,8 @@ bool ChooseMidiInput(const char* name);
 bool ChooseMidiOutput(const char* name);
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
 // Deletes the MIDI objects that are clients of JACK, as after a loss of the
-// server; the ports choose nothing until RestartMidi.
-void ReleaseJackMidi();
+// server; the ports choose nothing until RestartMidi. True when there were.
+bool ReleaseJackMidi();
 // The MIDI objects anew, their ports listed and the stored ports opened.
 void RestartMidi();
 

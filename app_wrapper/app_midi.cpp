@@ -149,22 +149,23 @@ int MidiPortNumber(const char* name, const char* virtualName, const std::vector<
 namespace {
 
 template <class Midi>
-void deleteJackMidi(Midi*& midi)
+bool deleteJackMidi(Midi*& midi)
 {
-    if (midi && midi->getCurrentApi() == RtMidi::UNIX_JACK) {
-        delete midi;
-        midi = nullptr;
-    }
+    if (!midi || midi->getCurrentApi() != RtMidi::UNIX_JACK)
+        return false;
+    delete midi;
+    midi = nullptr;
+    return true;
 }
 
 } // namespace
 
-void ReleaseJackMidi()
+bool ReleaseJackMidi()
 {
     // No callback may run in an input object being deleted.
     CloseMidiGateAndWait();
-    deleteJackMidi(gMidiIn);
-    deleteJackMidi(gMidiOut);
+    const bool input = deleteJackMidi(gMidiIn);
+    const bool output = deleteJackMidi(gMidiOut);
     if (!gMidiIn)
         gOpenMidiInput = kOff;
     if (!gMidiOut)
@@ -172,6 +173,7 @@ void ReleaseJackMidi()
     gMIDIInputDevNames.clear();
     gMIDIOutputDevNames.clear();
     OpenMidiGate();
+    return input || output;
 }
 
 void RestartMidi()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,23 @@ std::atomic<QuitAsked> gQuitAsked{nullptr};
 std::atomic<bool> gWaiting{false};
 // How soon a waiting window sees that the call returned.
 constexpr std::chrono::milliseconds kPumpSlice{20};
+// The most a call's deadline grows by excused time: a ceiling against a
+// release that never ends.
+constexpr std::chrono::seconds kMostExcused{10};
+
+using Clock = std::chrono::steady_clock;
+
+// Excused time so far, and the start of the excuse under way (0: none).
+std::atomic<int64_t> gExcusedNs{0};
+std::atomic<int64_t> gExcuseSinceNs{0};
+
+int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
+
+std::chrono::nanoseconds excusedTime()
+{
+    const int64_t since = gExcuseSinceNs.load();
+    return std::chrono::nanoseconds(gExcusedNs.load() + (since != 0 ? nowNs() - since : 0));
+}
 
 // One thread for the program's life, made at the first call. It is never
 // joined: at the quit it may still wait on a server that does not answer,
@@ -40,12 +58,26 @@ public:
         const unsigned long ticket = mSubmitted;
         mWake.notify_all();
         const auto finished = [&] { return mFinished >= ticket; };
-        if (!pump)
-            return mDone.wait_for(lock, deadline, finished);
-        const auto end = std::chrono::steady_clock::now() + deadline;
+        const auto excusedAtStart = excusedTime();
+        const auto start = Clock::now();
+        // Excused time since the call began moves the deadline on.
+        const auto end = [&] {
+            return start + deadline +
+                   std::min<std::chrono::nanoseconds>(excusedTime() - excusedAtStart, kMostExcused);
+        };
+        const auto timeLeft = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end() - Clock::now()); };
+        if (!pump) {
+            while (!finished()) {
+                const auto left = timeLeft();
+                if (left.count() <= 0)
+                    break;
+                mDone.wait_for(lock, std::min(left, kPumpSlice));
+            }
+            return finished();
+        }
         gWaiting.store(true);
         while (!finished()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left = timeLeft();
             if (left.count() <= 0)
                 break;
             // Unlocked: the window's tick asks whether a call is pending.
@@ -104,6 +136,14 @@ ServerThread& serverThread()
 } // namespace
 
 bool OnServerThread() { return tOnServerThread; }
+
+ServerWaitExcuse::ServerWaitExcuse() { gExcuseSinceNs.store(nowNs()); }
+
+ServerWaitExcuse::~ServerWaitExcuse()
+{
+    const int64_t since = gExcuseSinceNs.exchange(0);
+    gExcusedNs.fetch_add(nowNs() - since);
+}
 
 bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds deadline)
 {

@@ -31,6 +31,18 @@ bool ServerCallPending();
 
 bool OnServerThread();
 
+// While one lives on the server thread, the time does not count against the
+// deadline of the call that waits for it: releasing a lost server's clients
+// is slow (the MIDI library's close waits for a server that never answers),
+// and that server did answer, by going away. Bounded all the same.
+class ServerWaitExcuse {
+public:
+    ServerWaitExcuse();
+    ~ServerWaitExcuse();
+    ServerWaitExcuse(const ServerWaitExcuse&) = delete;
+    ServerWaitExcuse& operator=(const ServerWaitExcuse&) = delete;
+};
+
 #include <memory>
 
 // What a step that needs the audio server says when the server does not

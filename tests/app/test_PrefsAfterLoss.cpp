@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -163,30 +165,158 @@ TEST_F(PrefsAfterLoss, CancelDuringALateApplySaysItIsStillMade)
     EXPECT_EQ(gSigVS, 64u);
 }
 
-// Started before its server, the program finds it with Apply: the audio and
-// MIDI objects are made anew on JACK, and a note plays.
-TEST_F(PrefsAfterLoss, ApplyFindsAServerStartedAfterTheProgram)
+// Started before its server, the program finds it with Apply or OK: the
+// audio and MIDI objects are made anew on JACK, and a note plays.
+TEST_F(PrefsAfterLoss, ApplyOrOkFindsAServerStartedAfterTheProgram)
 {
-    ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    server->stop();
-    writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
-    ASSERT_EQ(load(), 0);
-    gPlugFactory = []() -> IPlugStandalone* { return MakePlug(nullptr, nullptr, false); };
-    {
-        StdoutCapture quiet;
-        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+    for (const int button : {static_cast<int>(kApplyButton), IDOK}) {
+        SCOPED_TRACE(button == IDOK ? "OK" : "Apply");
+        if (!server) {
+            ASSERT_NO_FATAL_FAILURE(startOwnServer());
+        }
+        server->stop();
+        writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
+        ASSERT_EQ(load(), 0);
+        gPlugFactory = []() -> IPlugStandalone* { return MakePlug(nullptr, nullptr, false); };
+        {
+            StdoutCapture quiet;
+            ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+        }
+        ASSERT_NE(gHWND, nullptr);
+        ASSERT_NE(AudioDriverName(), "Jack");
+        server->start();
+        ASSERT_TRUE(server->waitUntilUp());
+        const std::string printed = preferences(
+            button == IDOK ? SwellHeadless::Script{click(IDOK)} : SwellHeadless::Script{click(kApplyButton), close()});
+        EXPECT_EQ(AudioDriverName(), "Jack") << printed;
+        ASSERT_TRUE(server->waitUntilPlaying()) << printed;
+        EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
     }
-    ASSERT_NE(gHWND, nullptr);
-    ASSERT_NE(AudioDriverName(), "Jack");
-    server->start();
-    ASSERT_TRUE(server->waitUntilUp());
-    std::string driver;
-    const std::string printed =
-        preferences({click(kApplyButton), run([&](HWND dialog) { driver = selectedText(dialog, kDriverCombo); }),
-                     close()});
-    EXPECT_EQ(driver, "Jack") << printed;
-    ASSERT_TRUE(server->waitUntilPlaying()) << printed;
-    EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
+}
+
+constexpr char kRefused[] = "audio server does not answer: nothing was changed\n";
+constexpr int kSignal128 = 3;
+static_assert(std::string_view(kSIGVSOptions[kSignal128]) == "128");
+
+// What the fields show of the signal vector size, the MIDI input and Mono.
+struct Shown {
+    std::string signalVectorSize;
+    std::string midiInput;
+    bool mono = false;
+    bool operator==(const Shown&) const = default;
+    friend void PrintTo(const Shown& s, std::ostream* os)
+    {
+        *os << "{" << s.signalVectorSize << ", " << s.midiInput << ", mono " << s.mono << "}";
+    }
+};
+
+Shown shownIn(HWND dialog)
+{
+    return {.signalVectorSize = selectedText(dialog, kSignalVectorSizeCombo),
+            .midiInput = selectedText(dialog, kMidiInputCombo),
+            .mono = CheckGet(GetDlgItem(dialog, kMonoInputCheck))};
+}
+
+// Picks made while an Apply waits past its deadline are not made: each is
+// taken back and said. Once the server answers, the fields show what runs,
+// and OK saves it.
+TEST_F(PrefsAfterLoss, PicksWhileALateApplyWaitsAreTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=virtual input\n"));
+    Shown whileLate;
+    Shown afterwards;
+    const std::string printed = preferences(
+        {pick(kSignalVectorSizeCombo, kSignal64), run([this](HWND) { server->signal(SIGSTOP); }),
+         click(kApplyButton), pick(kMidiInputCombo, 0), pick(kSignalVectorSizeCombo, kSignal128),
+         toggle(kMonoInputCheck), run([&](HWND dialog) { whileLate = shownIn(dialog); }),
+         run([&](HWND dialog) {
+             EXPECT_TRUE(ServerCallPending());
+             resumeTheServer();
+             afterwards = shownIn(dialog);
+         }),
+         click(IDOK)});
+    EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
+    EXPECT_EQ(occurrences(printed, kRefused), 3u) << printed;
+    const Shown running{.signalVectorSize = "64", .midiInput = "virtual input", .mono = false};
+    EXPECT_EQ(whileLate, running);
+    EXPECT_EQ(afterwards, running);
+    EXPECT_EQ(gSigVS, 64u);
+    EXPECT_EQ(gOpenMidiInput, "virtual input");
+    EXPECT_EQ(SharedField(gState->monoInput).load(), 0);
+    const std::string file = fileText();
+    EXPECT_NE(file.find("sigvs=64\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[midi]\nindev=virtual input\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("monoinput=0\n"), std::string::npos) << file;
+}
+
+// Escape right after Return or Apply, while the step still runs on a server
+// that answers: the Cancel waits for the step, nothing is said of a server
+// that does not answer, and then Cancel does what it does: after OK nothing
+// is left open; after Apply the dialog closes back on the settings it
+// opened with.
+TEST_F(PrefsAfterLoss, CancelDuringAStepThatAnswersWaitsForIt)
+{
+    const struct {
+        int button;
+        INT_PTR result;
+        unsigned int signalVectorSize;
+    } rows[] = {{IDOK, IDOK, 64}, {kApplyButton, IDCANCEL, 32}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button == IDOK ? "OK" : "Apply");
+        ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n"));
+        // The window's events during the button's wait (the dialog's own
+        // waits at its opening come before it is known): the Escape comes
+        // at once.
+        static HWND dialogWaiting = nullptr;
+        static bool escapeSent = false;
+        dialogWaiting = nullptr;
+        escapeSent = false;
+        SetServerWaitPump(
+            [](std::chrono::milliseconds slice) {
+                if (dialogWaiting && !std::exchange(escapeSent, true))
+                    SendMessage(dialogWaiting, WM_COMMAND, IDCANCEL, 0);
+                std::this_thread::sleep_for(slice);
+            },
+            nullptr);
+        SwellHeadless::queueScript({pick(kSignalVectorSizeCombo, kSignal64),
+                                    run([](HWND dialog) { dialogWaiting = dialog; }), click(row.button)});
+        StdoutCapture out;
+        const INT_PTR result = SWELL_DialogBox(IDD_DIALOG_PREF, gHWND, PreferencesDlgProc, 0);
+        SetServerWaitPump(nullptr, nullptr);
+        const std::string printed = out.text();
+        EXPECT_TRUE(escapeSent);
+        EXPECT_EQ(result, row.result) << printed;
+        EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+        EXPECT_EQ(gSigVS, row.signalVectorSize) << printed;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
+}
+
+// The release of a lost server, whose MIDI output's close waits for it for
+// a second, is no server that does not answer: a step that releases it
+// returns in time, also with a deadline shorter than that wait.
+TEST_F(PrefsAfterLoss, TheReleaseOfALostServerIsNoSilentServer)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow(
+        "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\noutdev=virtual output\n"));
+    ASSERT_EQ(gOpenMidiOutput, "virtual output");
+    server->stop();
+    ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
+    StdoutCapture out;
+    EXPECT_EQ(RunAudioServerStep(std::chrono::milliseconds(300), kChangeLines, [] { ReleaseLostAudioServer(); }),
+              StepOutcome::ran);
+    ASSERT_TRUE(JackTest::waitFor([] { return !ServerCallPending(); }, JackTest::kGuardTime));
+    EXPECT_EQ(gMidiOut, nullptr);
+    EXPECT_EQ(occurrences(out.text(), kStopped), 1u) << out.text();
+    EXPECT_EQ(out.text().find("does not answer"), std::string::npos) << out.text();
 }
 
 // Without a MIDI system no port is listed: the stored one is not "not
@@ -248,29 +378,94 @@ TEST_F(PrefsAfterLoss, OkRightAfterALossWithNothingChangedStartsAnew)
     EXPECT_EQ(occurrences(printed, kStopped), 1u) << printed;
 }
 
-// A stored device the system does not list: the dialog shows the device
-// Apply then opens, and says so once; Cancel takes the stored name back.
+// A stored output device the system does not list, or one that cannot
+// play: the dialog shows the device Apply then opens, and says so once;
+// Cancel takes the stored name back, and says what plays on.
 TEST_F(PrefsAfterLoss, AStoredDeviceNotListedBecomesTheShownOne)
 {
-    writeSettings(home, "[audio]\nindev=mic\noutdev=No Such Output\n");
-    ASSERT_EQ(load(), 0);
-    FakeAudioApi& fake = installFakeAudio({{.name = "mic", .outputs = 0}, {.name = "speakers", .inputs = 0}});
-    gPluginInstance = makeTestPlug();
-    std::string shown;
-    std::vector<FakeAudioApi::Opened> opened;
-    std::string printed = dialog({run([&](HWND dialog) { shown = selectedText(dialog, kOutputDeviceCombo); }),
-                                  click(kApplyButton), run([&](HWND) { opened = fake.opened; }), close()});
-    // Said once, also when the dialog opens again.
-    printed += dialog({close()});
-    EXPECT_EQ(shown, "speakers");
-    EXPECT_EQ(occurrences(printed, "audio output device \"No Such Output\" not found; the preferences choose "
-                                   "\"speakers\"\n"),
-              1u)
-        << printed;
-    ASSERT_FALSE(opened.empty()) << printed;
-    EXPECT_EQ(opened.front().device, 1u);
-    EXPECT_FALSE(opened.front().input);
-    EXPECT_STREQ(gState->audioOutputDevice, "No Such Output");
+    const struct {
+        const char* stored;
+        const char* why;
+    } rows[] = {{"No Such Output", "not found"}, {"mic", "has no output channels"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        writeSettings(home, std::string("[audio]\nindev=mic\noutdev=") + row.stored + "\n");
+        ASSERT_EQ(load(), 0);
+        FakeAudioApi& fake = installFakeAudio({{.name = "mic", .outputs = 0}, {.name = "speakers", .inputs = 0}});
+        gPluginInstance = makeTestPlug();
+        std::string shown;
+        std::vector<FakeAudioApi::Opened> opened;
+        std::string printed = dialog({run([&](HWND dialog) { shown = selectedText(dialog, kOutputDeviceCombo); }),
+                                      click(kApplyButton), run([&](HWND) { opened = fake.opened; }), close()});
+        // Said once, also when the dialog opens again.
+        printed += dialog({close()});
+        EXPECT_EQ(shown, "speakers");
+        EXPECT_EQ(occurrences(printed, std::string("audio output device \"") + row.stored + "\" " + row.why +
+                                           "; the preferences choose \"speakers\"\n"),
+                  1u)
+            << printed;
+        ASSERT_FALSE(opened.empty()) << printed;
+        EXPECT_EQ(opened.front().device, 1u);
+        EXPECT_FALSE(opened.front().input);
+        EXPECT_STREQ(gState->audioOutputDevice, row.stored);
+        // The Cancel found no device of the stored name: the stream plays on.
+        EXPECT_EQ(fake.opened, opened);
+        EXPECT_TRUE(gDAC->isStreamRunning());
+        EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;
+        EXPECT_EQ(occurrences(printed, "; still playing on \"speakers\"\n"), 1u) << printed;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
+}
+
+// A device the dialog shows leaves before Apply: Apply lists the devices
+// anew, says that it has gone, and opens the one its line names, also when
+// another device now stands at its place in the list.
+TEST_F(PrefsAfterLoss, ADeviceThatLeftIsSaidAndApplyOpensTheOneItNames)
+{
+    const struct {
+        const char* leaving;
+        bool anotherAfterIt;
+    } rows[] = {{"sink A", true}, {"sink C", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.leaving);
+        writeSettings(home, std::string("[audio]\nindev=system\noutdev=") + row.leaving + "\n");
+        ASSERT_EQ(load(), 0);
+        std::vector<FakeAudioApi::Device> devices{{.name = "system"}, {.name = row.leaving, .inputs = 0}};
+        if (row.anotherAfterIt)
+            devices.push_back({.name = "sink B", .inputs = 0});
+        FakeAudioApi& fake = installFakeAudio(devices);
+        gPluginInstance = makeTestPlug();
+        std::string shownBefore;
+        std::string shownAfter;
+        std::vector<FakeAudioApi::Opened> opened;
+        const std::string printed =
+            dialog({run([&](HWND dialog) {
+                        shownBefore = selectedText(dialog, kOutputDeviceCombo);
+                        fake.devices.erase(fake.devices.begin() + 1);
+                    }),
+                    click(kApplyButton), run([&](HWND dialog) {
+                        shownAfter = selectedText(dialog, kOutputDeviceCombo);
+                        opened = fake.opened;
+                    }),
+                    close()});
+        EXPECT_EQ(shownBefore, row.leaving);
+        EXPECT_EQ(shownAfter, "system");
+        EXPECT_EQ(occurrences(printed, std::string("audio output device \"") + row.leaving +
+                                           "\" not found; the preferences choose \"system\"\n"),
+                  1u)
+            << printed;
+        ASSERT_EQ(opened.size(), 2u) << printed;
+        EXPECT_EQ(opened.front().device, 0u);
+        EXPECT_FALSE(opened.front().input);
+        EXPECT_NE(printed.find("\noutdev = 0:system\n"), std::string::npos) << printed;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
 }
 
 // A stored input device without inputs: the dialog shows what Apply opens,

@@ -79,8 +79,9 @@ TEST(StreamRestartConcurrency, TextsFollowARestartOnAnotherThread)
         double rate;
         int blockSize;
     };
+    // None is the first stream, so texts never refreshed show it.
     constexpr Stream kStreams[] = {{.rate = 48000.0, .blockSize = 64},
-                                   {.rate = 44100.0, .blockSize = 32},
+                                   {.rate = 88200.0, .blockSize = 128},
                                    {.rate = 96000.0, .blockSize = 256}};
     constexpr int kRestarts = 200;
     auto plug = makeEditorPlug();
@@ -91,6 +92,7 @@ TEST(StreamRestartConcurrency, TextsFollowARestartOnAnotherThread)
     g.RenderAll();
     const ITextControl* strip = Access::hostInfoText(*plug);
     ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetText(), IKxHostInfoText::textFor(44100.0, IPlugBase::kStandaloneTempo, 32));
     const ITextControl* rateText = Access::distoTexts(*plug)[2];
     ASSERT_NE(rateText, nullptr);
 
