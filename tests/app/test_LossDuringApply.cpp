@@ -1,10 +1,15 @@
+#include "FakeAudio.h"
 #include "OwnServerShellFixture.h"
 #include "ZorbVexor.h"
+#include "app_dialog.h"
 #include "app_jack_clients.h"
 #include "app_server_calls.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -13,6 +18,7 @@ using namespace std::chrono_literals;
 IPlugStandalone* makeZorbVexor() { return MakePlug(nullptr, nullptr, false); }
 
 constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
+constexpr char kMidiStopped[] = "MIDI stopped: the JACK server shut its MIDI ports down\n";
 
 // How libjack tells the loss of the server to the program's clients: as it
 // does, late (after a client being closed has stopped listening), or never.
@@ -40,6 +46,36 @@ const struct NoticeRow {
                 {"never told", neverTold},
                 {"never told, the stream's client alone", neverTold, true}};
 
+// A plug-in that runs a step of the test's, once, when it is next
+// deactivated: in an Apply, when the old stream's callbacks have ended and
+// the stream is about to close. In the server thread.
+class PlugWithDeactivationStep : public TestPlug {
+public:
+    PlugWithDeactivationStep() : TestPlug(testLog(), testPlugOutput()) {}
+    void OnActivate(bool active) override
+    {
+        if (!active && onDeactivation)
+            std::exchange(onDeactivation, nullptr)();
+        TestPlug::OnActivate(active);
+    }
+
+    std::function<void()> onDeactivation;
+};
+
+// The server lists its playback ports, asked from processes of their own:
+// while the program still holds clients of the server before, a client of
+// the test's own opening in this process breaks libjack for them.
+bool upFromOutside(const PrivateServer& server, const std::string& outputFolder)
+{
+    return JackTest::waitFor(
+        [&] {
+            AppLauncher list("/usr/bin/jack_lsp", {}, outputFolder, {"-s", server.name(), "system:playback_2"});
+            return list.waitForExit(JackTest::kGuardTime) == std::optional<int>(0) &&
+                   list.out().find("system:playback_2") != std::string::npos;
+        },
+        JackTest::kGuardTime);
+}
+
 // The server dies while Apply waits for it to end the old stream, or before
 // the program next opens a client; either way the loss is taken once, and
 // once the server runs again the next Apply plays and a MIDI port choice
@@ -52,12 +88,35 @@ protected:
             "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n", [] { Init(makeZorbVexor); }));
     }
 
+    // The stream on another audio system (a fake one), the MIDI objects on
+    // JACK: the program's only clients of the server are the MIDI ones.
+    void launchBesideJack()
+    {
+        ASSERT_NO_FATAL_FAILURE(startOwnServer());
+        writeSettings(home, "[audio]\nindev=card\noutdev=card\n[midi]\nindev=virtual input\n");
+        ASSERT_EQ(load(), 0);
+        StdoutCapture quiet;
+        installFakeAudio({{.name = "card"}});
+        gPluginInstance = makeTestPlug();
+        ASSERT_TRUE(TryToChangeAudio());
+        ASSERT_TRUE(RunServerCall(
+            [] {
+                gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "RtMidi Input Client");
+                gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "RtMidi Output Client");
+                ProbeMidiIO();
+                ChooseMidiInput(gState->midiInputDevice);
+            },
+            JackTest::kGuardTime));
+        ASSERT_EQ(gOpenMidiInput, "virtual input");
+        ASSERT_TRUE(gDAC->isStreamRunning());
+    }
+
     // After the restart of the server: Apply and a port choice.
     void expectPlaysAfterRestart(StdoutCapture& out)
     {
         server->start();
         ASSERT_TRUE(server->waitUntilUp());
-        EXPECT_TRUE(TryToChangeAudio()) << out.text();
+        ASSERT_TRUE(TryToChangeAudio()) << out.text();
         EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << out.text();
         EXPECT_TRUE(ChooseMidiInput("off"));
         EXPECT_TRUE(ChooseMidiInput("virtual input"));
@@ -106,6 +165,93 @@ TEST_F(LossDuringApply, AnOpenAfterAnUntoldLossTakesIt)
     ProbeAudioIO();
     EXPECT_EQ(occurrences(out.text(), kStopped), 1u) << out.text();
     EXPECT_EQ(gMidiIn, nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectPlaysAfterRestart(out));
+}
+
+// libjack tells the loss to each client that asked for its notice, and the
+// MIDI library asks for none: the program's notice alone tells the loss, with
+// no call of the program's that could find it otherwise.
+TEST_F(LossDuringApply, TheServersNoticeAloneTellsTheLoss)
+{
+    ASSERT_NO_FATAL_FAILURE(launchBesideJack());
+    server->stop();
+    EXPECT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
+}
+
+// The server goes while Apply closes the old stream, and runs again before
+// the step goes on: the failed close tells the loss (no notice does), the
+// step opens nothing more on the audio object of the lost server, and makes
+// the audio and MIDI objects anew for the server that runs now.
+TEST_F(LossDuringApply, AnApplyThatFindsTheLossStartsAnewOnTheServerThatRunsAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        launchOnOwnServer("[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n",
+                          [] { Init([]() -> IPlugStandalone* { return new PlugWithDeactivationStep(); }); }));
+    auto* plug = dynamic_cast<PlugWithDeactivationStep*>(gPluginInstance);
+    ASSERT_NE(plug, nullptr);
+    const ScopedNoticeFilter filter(neverTold);
+    plug->onDeactivation = [this] {
+        server->stop();
+        server->start();
+        EXPECT_TRUE(upFromOutside(*server, logs.path()));
+    };
+    StdoutCapture out;
+    bool played = false;
+    ASSERT_TRUE(RunServerCall([&] { played = TryToChangeAudio(); }, 2 * JackTest::kGuardTime));
+    EXPECT_TRUE(played) << out.text();
+    EXPECT_EQ(AudioDriverName(), "Jack");
+    ASSERT_NE(gMidiIn, nullptr) << out.text();
+    EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << out.text();
+    EXPECT_EQ(occurrences(out.text(), kStopped), 1u) << out.text();
+}
+
+// JACK MIDI beside a stream of another audio system: the loss of the server
+// takes the MIDI ports alone, and says so; the stream plays on. Apply on the
+// server that runs again makes the MIDI objects anew and keeps the stream.
+TEST_F(LossDuringApply, ALossTakesJackMidiAloneBesideAnotherAudioSystem)
+{
+    ASSERT_NO_FATAL_FAILURE(launchBesideJack());
+    const std::size_t mark = testLog().size();
+    StdoutCapture out;
+    server->stop();
+    ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
+    ReleaseLostAudioServer();
+    EXPECT_TRUE(gDAC->isStreamRunning());
+    EXPECT_EQ(testLog().lifecycle(mark), std::vector<std::string>{});
+    EXPECT_EQ(gMidiIn, nullptr);
+    EXPECT_EQ(gMidiOut, nullptr);
+
+    server->start();
+    ASSERT_TRUE(server->waitUntilUp());
+    EXPECT_TRUE(TryToChangeAudio()) << out.text();
+    EXPECT_NE(gMidiIn, nullptr);
+    ASSERT_NE(gDAC, nullptr);
+    EXPECT_EQ(gDAC->getCurrentApi(), RtAudio::RTAUDIO_DUMMY);
+    EXPECT_TRUE(gDAC->isStreamRunning());
+    const std::string printed = out.text();
+    EXPECT_EQ(occurrences(printed, kStopped), 0u) << printed;
+    EXPECT_EQ(occurrences(printed, kMidiStopped), 1u) << printed;
+}
+
+// The audio library's failed open of a stream leaves the client it opened
+// behind (here: channels the device does not have). After the next loss
+// that client must not keep JACK shut for the program.
+TEST_F(LossDuringApply, AClientAFailedOpenLeftBehindDoesNotShutJackOut)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    StdoutCapture out;
+    bool opened = true;
+    ASSERT_TRUE(RunServerCall(
+        [&] {
+            // "system" has two playback ports: none from the ninth on.
+            opened = InitialiseAudio(kNoInputDevice, static_cast<unsigned int>(GetAudioDeviceID("system")), 44100,
+                                     512, 2, 0, 8);
+        },
+        JackTest::kGuardTime));
+    ASSERT_FALSE(opened);
+    server->stop();
+    ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
+    ReleaseLostAudioServer();
     ASSERT_NO_FATAL_FAILURE(expectPlaysAfterRestart(out));
 }
 
