@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 #include <thread>
-#include <utility>
 
 namespace {
 
@@ -782,12 +781,9 @@ void AudioWatchdogTick()
 {
     reportUnderflows();
     // A step still waiting for the server owns the stream and its watch.
-    static bool stepWasPending = false;
-    if (ServerCallPending()) {
-        stepWasPending = true;
+    if (ServerCallPending())
         return;
-    }
-    PreferencesTick(std::exchange(stepWasPending, false));
+    PreferencesTick(TakeLateCallEnded());
     ReleaseLostAudioServer();
     if (!gWatch.active)
         return;

@@ -73,7 +73,7 @@ public:
                     break;
                 mDone.wait_for(lock, std::min(left, kPumpSlice));
             }
-            return finished();
+            return ended(finished());
         }
         gWaiting.store(true);
         while (!finished()) {
@@ -89,7 +89,7 @@ public:
                 break;
         }
         gWaiting.store(false);
-        return finished();
+        return ended(finished());
     }
 
     bool pending()
@@ -98,7 +98,24 @@ public:
         return mBusy;
     }
 
+    bool takeLateCallEnded()
+    {
+        std::lock_guard lock(mMutex);
+        if (mBusy || !mLate)
+            return false;
+        mLate = false;
+        return true;
+    }
+
 private:
+    // A call not finished by the end of its wait is late until it returns.
+    bool ended(bool finished)
+    {
+        if (!finished)
+            mLate = true;
+        return finished;
+    }
+
     void loop()
     {
         tOnServerThread = true;
@@ -124,6 +141,7 @@ private:
     unsigned long mFinished = 0;
     bool mStarted = false;
     bool mBusy = false;
+    bool mLate = false;
 };
 
 // Never destroyed: the detached thread may use it to the last.
@@ -155,6 +173,8 @@ bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds 
 }
 
 bool ServerCallPending() { return serverThread().pending(); }
+
+bool TakeLateCallEnded() { return serverThread().takeLateCallEnded(); }
 
 void SetServerWaitPump(ServerWaitPump pump, QuitAsked quitAsked)
 {

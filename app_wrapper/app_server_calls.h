@@ -31,6 +31,10 @@ bool ServerCallPending();
 
 bool OnServerThread();
 
+// True once after a call that went past its deadline (or was given up on)
+// has returned. Main thread.
+bool TakeLateCallEnded();
+
 // While one lives on the server thread, the time does not count against the
 // deadline of the call that waits for it: releasing a lost server's clients
 // is slow (the MIDI library's close waits for a server that never answers),

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "AppLauncher.h"
-#include "JackFixtures.h"
-#include "ScopedEnvironment.h"
+#include "JackProbe.h"
 
-#include <algorithm>
-#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -57,32 +54,21 @@ public:
                          {"-s", mName, "-n", JackTest::uniqueName("zv-wait"), "-w", "-t", "30"});
         if (wait.waitForExit(std::chrono::seconds(40)) != std::optional<int>(0))
             return false;
-        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
-        const JackTest::Client client;
-        return JackTest::waitFor([&] { return client.portExists("system:playback_2"); }, JackTest::kGuardTime);
+        return JackTest::waitForPorts({JackTest::listed("system:playback_2")}, mName);
     }
     // Waits until the program's stream has connected all the back end's
-    // ports there are, the last step of its start. One client watches the whole wait:
-    // a client opened and closed every few milliseconds once deadlocked
-    // inside libjack on a busy machine.
+    // ports there are, the last step of its start.
     bool waitUntilPlaying() const { return waitUntilPlaying(mBackEndOptions != kNoCapture); }
     // Without the capture ports, for a stream that plays without input.
     bool waitUntilPlaying(bool withCapture) const
     {
-        ScopedEnvironment server("JACK_DEFAULT_SERVER", mName.c_str());
-        const JackTest::Client client;
         std::vector<std::string> ports{"system:playback_1", "system:playback_2"};
         if (withCapture)
             ports.insert(ports.end(), {"system:capture_1", "system:capture_2"});
-        const auto allConnected = [&] {
-            for (const auto& name : ports) {
-                jack_port_t* port = jack_port_by_name(client.get(), name.c_str());
-                if (!port || jack_port_connected(port) == 0)
-                    return false;
-            }
-            return true;
-        };
-        return client.ok() && JackTest::waitFor(allConnected, JackTest::kGuardTime);
+        std::vector<std::string> connections;
+        for (const auto& port : ports)
+            connections.push_back(JackTest::connected(port));
+        return JackTest::waitForPorts(connections, mName);
     }
     void stop()
     {
@@ -159,43 +145,3 @@ private:
     std::unique_ptr<AppLauncher> mServer;
     bool mKilled = false;
 };
-
-namespace JackTest {
-
-inline constexpr char kProgramVirtualInput[] = "RtMidi Input Client:To ZorbVexor";
-inline constexpr double kProgramSilence = 2.5e-5;
-
-// Notes into the program's virtual input until its output, recorded from
-// its first output port, is no longer silent.
-inline bool notesSoundAtOutput(const std::string& serverName)
-{
-    ScopedEnvironment environment("JACK_DEFAULT_SERVER", serverName.c_str());
-    JackTest::Recorder recorder(60.0);
-    JackTest::Client client;
-    JackTest::MidiSender sender;
-    if (!recorder.ok() || !client.ok() || !sender.ok())
-        return false;
-    if (!JackTest::waitFor([&] { return client.portExists(kProgramVirtualInput); }, JackTest::kGuardTime) ||
-        !sender.connectTo("To ZorbVexor"))
-        return false;
-    if (jack_connect(client.get(), "RtApiJack:outport 0", (recorder.name() + ":in_1").c_str()) != 0)
-        return false;
-    const auto sounds = [&] {
-        const auto left = recorder.channel(0);
-        return std::any_of(left.begin(), left.end(), [](float x) { return std::fabs(x) > kProgramSilence; });
-    };
-    // The first buffers of a new stream are silent, and a short note may
-    // fall into them: one note after another until one sounds.
-    const auto end = std::chrono::steady_clock::now() + JackTest::kGuardTime;
-    while (!sounds()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        sender.send({0x90, 36, 127});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        sender.send({0x80, 36, 0});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-} // namespace JackTest

@@ -1,4 +1,5 @@
 #include "AppWindow.h"
+#include "JackProbe.h"
 #include "SpawnFixture.h"
 
 #include <filesystem>
@@ -88,13 +89,10 @@ TEST_F(AppMessages, EachUnusableSettingIsNamedWithItsKeyAndFile)
 
 TEST_F(AppMessages, TheMidiInputIsNamedOrHowToEnableIt)
 {
-    JackTest::MidiSender keys("zv-keys");
-    ASSERT_TRUE(keys.openOwnPort("keys"));
-    const std::string port = keys.clientName() + ":keys";
-    // One probe client for the whole wait: opening one per poll once hung in libjack.
-    const JackTest::Client probe;
-    ASSERT_TRUE(probe.ok());
-    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(port); }, JackTest::kGuardTime));
+    const auto keys = JackTest::HeldClient::midiOutput("zv-keys", "keys");
+    ASSERT_TRUE(keys.ok());
+    const std::string port = keys.name();
+    ASSERT_TRUE(JackTest::waitForPorts({JackTest::listed(port)}));
 
     writeSettings(home, "[midi]\nindev=off\n");
     runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
@@ -140,14 +138,12 @@ TEST_F(AppMessages, AnUnusableSettingsFileIsSaidOnce)
 TEST_F(AppMessages, SighupEndsThroughTheShutDown)
 {
     writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n");
-    const JackTest::Client probe;
-    const int playing = probe.connectionCount("system:playback_1");
+    const int playing = JackTest::connectionCount("system:playback_1");
+    ASSERT_GE(playing, 0);
     auto app = launch();
     // The stream runs once the program has connected it to the playback;
     // the signal comes after the start, which the summary reports.
-    ASSERT_TRUE(JackTest::waitFor([&] { return probe.connectionCount("system:playback_1") > playing; },
-                                  JackTest::kGuardTime))
-        << app->out();
+    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected("system:playback_1", playing)})) << app->out();
     app->signal(SIGHUP);
     EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
     // The stream's summary is the shut-down's first step.

@@ -186,24 +186,16 @@ TEST_F(OutputOnly, PlaysWithoutANamedInputThatHasNoInputChannels)
 {
     PrivateServer server(output.path());
     ASSERT_TRUE(server.waitUntilUp());
-    std::optional<JackTest::Recorder> playsOnly;
-    {
-        ScopedEnvironment environment("JACK_DEFAULT_SERVER", server.name().c_str());
-        playsOnly.emplace(1.0, "zv-plays-only");
-    }
-    ASSERT_TRUE(playsOnly->ok());
-    writeSettings(home, "[audio]\nindev=" + playsOnly->name() + "\noutdev=system\n[midi]\nindev=virtual input\n");
+    const auto playsOnly = JackTest::HeldClient::inputs("zv-plays-only", server.name());
+    ASSERT_TRUE(playsOnly.ok());
+    writeSettings(home, "[audio]\nindev=" + playsOnly.name() + "\noutdev=system\n[midi]\nindev=virtual input\n");
     auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
     ASSERT_TRUE(server.waitUntilPlaying(false)) << app->out();
     EXPECT_TRUE(JackTest::notesSoundAtOutput(server.name())) << app->out();
-    {
-        ScopedEnvironment environment("JACK_DEFAULT_SERVER", server.name().c_str());
-        const JackTest::Client probe;
-        for (const char* capture : {"system:capture_1", "system:capture_2"})
-            EXPECT_EQ(probe.connectionCount(capture), 0) << capture;
-    }
+    for (const char* capture : {"system:capture_1", "system:capture_2"})
+        EXPECT_EQ(JackTest::connectionCount(capture, server.name()), 0) << capture;
     expectCleanExit(*app);
-    EXPECT_NE(app->out().find("no audio input: audio device \"" + playsOnly->name() +
+    EXPECT_NE(app->out().find("no audio input: audio device \"" + playsOnly.name() +
                               "\" has no input channels; playing without input\n"),
               std::string::npos)
         << app->out();

@@ -1,6 +1,7 @@
 #include "SpawnFixture.h"
 #include "app_resource.h"
 #include "AppWindow.h"
+#include "EndWatcher.h"
 #include "XScreen.h"
 
 #include <algorithm>
@@ -199,8 +200,7 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     down.push_back("Return");
     ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 140, down));
     ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 303, {"Down", "Return"}));
-    JackTest::Client probe;
-    EXPECT_TRUE(JackTest::waitFor([&] { return probe.portExists(kVirtualInput); }, JackTest::kGuardTime));
+    EXPECT_TRUE(JackTest::waitForPorts({JackTest::listed(kVirtualInput)}));
     ASSERT_FALSE(windowsTitled("Preferences").empty());
 
     // OK: the stream moves to the recorder and the choices are written.

@@ -1,5 +1,6 @@
 #include "WindowSpawnFixture.h"
 #include "AppWindow.h"
+#include "EndWatcher.h"
 #include "XScreen.h"
 
 #include <set>
@@ -83,18 +84,16 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     EXPECT_LT(box.w * box.h, kAppWindowWidth * kAppWindowHeight);
     EXPECT_NEAR(box.x + box.w / 2.0, main->geometry.x + kAppWindowWidth / 2.0, 1.0);
     EXPECT_NEAR(box.y + box.h / 2.0, main->geometry.y + kAppWindowHeight / 2.0, 1.0);
-    movePointer(box.x + box.w / 2, box.y + 10);
-    xdotool({"key", "Return"});
-    EXPECT_TRUE(JackTest::waitFor([&] { return windowsTitled("ZorbVexor").size() == 1; }, xscreen::kCeiling));
+    // Each key to a new window again until it is taken: one sent as the
+    // window appears may be lost.
+    EXPECT_TRUE(xscreen::keyUntil(about->id, "Return", [&] { return windowsTitled("ZorbVexor").size() == 1; }));
 
     // File -> Preferences..., Escape: the dialog closes, nothing is written.
     ASSERT_TRUE(menu(main->geometry, 20, {"Down", "Return"}));
     auto prefs = waitForWindow("Preferences", 320, 420);
     ASSERT_TRUE(prefs.has_value());
     EXPECT_EQ((std::array{prefs->geometry.x, prefs->geometry.y}), (std::array{540, 240}));
-    movePointer(prefs->geometry.x + 160, prefs->geometry.y + 250);
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(waitForWindowGone("Preferences", 320, 420));
+    EXPECT_TRUE(xscreen::keyUntil(prefs->id, "Escape", [] { return windowsTitled("Preferences").empty(); }));
     EXPECT_EQ(settings(), file);
 
     // Again, and a termination signal while the dialog is open.

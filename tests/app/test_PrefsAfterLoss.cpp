@@ -324,9 +324,11 @@ TEST_F(PrefsAfterLoss, TheReleaseOfALostServerIsNoSilentServer)
 TEST_F(PrefsAfterLoss, CancelKeepsTheStoredPortAndOkWritesItUnchanged)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    std::optional<JackTest::MidiSource> keyboard(std::in_place, "zv-keyboard");
+    // In a process of its own: the test's process holds the program's
+    // clients, and one of the test's own closing beside them can hang libjack.
+    std::optional<JackTest::HeldClient> keyboard(JackTest::HeldClient::midiOutput("zv-keyboard", "out"));
     ASSERT_TRUE(keyboard->ok());
-    const std::string port = keyboard->portName();
+    const std::string port = keyboard->name();
     ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"));
     ASSERT_EQ(gOpenMidiInput, port);
     // The keyboard leaves while its server runs: its client closes cleanly.

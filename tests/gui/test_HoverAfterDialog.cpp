@@ -1,4 +1,5 @@
 #include "MenuWindowRig.h"
+#include "XScreen.h"
 
 namespace {
 
@@ -19,10 +20,8 @@ TEST_F(HoverAfterDialog, ADropDownShowsItsTooltipAndHighlightAfterTheFileDialog)
     std::vector<FoundWindow> dialogs;
     ASSERT_TRUE(JackTest::waitFor([&] { return !(dialogs = windowsTitled("Open")).empty(); }, kCeiling))
         << "no file dialog";
-    const WindowGeometry& dialog = dialogs.front().geometry;
-    ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
-    ASSERT_TRUE(xdotool({"key", "Escape"}));
-    ASSERT_TRUE(JackTest::waitFor([&] { return windowsTitled("Open").empty(); }, kCeiling))
+    // Escape again until it closes: a key sent as it appears may be lost.
+    ASSERT_TRUE(xscreen::keyUntil(dialogs.front().id, "Escape", [] { return windowsTitled("Open").empty(); }))
         << "the file dialog did not close";
 
     // Nothing over the window; then the pointer onto the program menu's field.

@@ -1,5 +1,6 @@
 #include "MenuWindowRig.h"
 #include "WorkingFolder.h"
+#include "XScreen.h"
 
 #include <csignal>
 #include <fstream>
@@ -104,7 +105,9 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
     }
     const WindowGeometry& dialog = dialogs.front().geometry;
     // Keys go to the window under the pointer; both dialogs start with the
-    // focus on the name field.
+    // focus on the name field. Typed before the dialog is drawn, the first
+    // keys of the name may be lost.
+    ASSERT_TRUE(xscreen::drawn(dialogs.front().id)) << "the file dialog was not drawn";
     ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
     if (save) {
         ASSERT_TRUE(xdotool({"type", "--delay", "20", desktop ? target : name}));

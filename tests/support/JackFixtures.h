@@ -123,6 +123,7 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     bool ok() const { return mClient != nullptr; }
+    jack_client_t* get() const { return mClient; }
     const std::string& name() const { return mName; }
     unsigned int sampleRate() const { return mSampleRate; }
     // Frames since activation; recording stops when the buffer is full.
@@ -239,6 +240,7 @@ public:
     MidiSource& operator=(const MidiSource&) = delete;
 
     bool ok() const { return mClient != nullptr; }
+    jack_client_t* get() const { return mClient; }
     // "client:out", as a program lists it among the system's ports.
     std::string portName() const { return mClient ? jack_port_name(mPort) : ""; }
     // Connects the port to an input port of another client.

@@ -291,4 +291,94 @@ inline bool waitForNoPopups(std::chrono::milliseconds ceiling = kCeiling)
     return waitForPopups([](const auto& now) { return now.empty(); }, ceiling);
 }
 
+// Where the window is on the screen while it is mapped; empty once it is
+// not (or never was).
+inline std::optional<WindowGeometry> mappedGeometry(const std::string& windowId)
+{
+    Display* d = display();
+    if (!d)
+        return std::nullopt;
+    const auto id = static_cast<Window>(std::stoul(windowId));
+    // The window may go at any moment.
+    const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    Window child = 0;
+    const bool mapped = XGetWindowAttributes(d, id, &a) && a.map_state == IsViewable &&
+                        XTranslateCoordinates(d, id, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    if (!mapped)
+        return std::nullopt;
+    return WindowGeometry{x, y, a.width, a.height};
+}
+
+// Until the window shows its program's drawing, whole: more than one
+// colour (a toolkit's window that has only been mapped shows its background
+// colour alone), and two looks alike. The program's loop then runs for the
+// window, so input sent to it from here on is read in order.
+inline bool drawn(const std::string& windowId, std::chrono::milliseconds ceiling = kCeiling)
+{
+    const auto end = Clock::now() + ceiling;
+    const auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()); };
+    const auto window = mappedGeometry(windowId);
+    if (!window)
+        return false;
+    const lice::Rect area = areaOf(*window);
+    const Sight painted = screenWhen(
+        [&](const lice::Surface& screen) {
+            const lice::Rect r{std::max(area.l, 0), std::max(area.t, 0), std::min(area.r, screen.width()),
+                               std::min(area.b, screen.height())};
+            for (int y = r.t; y < r.b; ++y)
+                for (int x = r.l; x < r.r; ++x)
+                    if (screen.row(y)[x] != screen.row(r.t)[r.l])
+                        return true;
+            return false;
+        },
+        area, left());
+    return painted.seen && settled(area, left()).seen;
+}
+
+// Does the action again until its effect shows, within the ceiling: a key
+// or a click sent to a window the moment it appears may be lost, so one
+// sent once could leave the test waiting for an effect that never comes.
+// Each try waits twice as long as the one before for the effect, so that a
+// slow program is not sent many. Only for actions that a second time do no
+// harm once the first has had its effect.
+inline bool repeatUntil(const std::function<bool()>& action, const std::function<bool()>& effect,
+                        std::chrono::milliseconds ceiling = kCeiling)
+{
+    const auto end = Clock::now() + ceiling;
+    std::chrono::milliseconds patience{500};
+    for (;;) {
+        action();
+        const auto next = std::min(end, Clock::now() + patience);
+        while (Clock::now() < next) {
+            if (effect())
+                return true;
+            std::this_thread::sleep_for(kPoll);
+        }
+        if (effect())
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        patience *= 2;
+    }
+}
+
+// Presses the key over the window until the effect shows (see repeatUntil):
+// the pointer is moved onto the window's middle first, where the key goes
+// with no window manager, and no key is sent once the window is gone.
+inline bool keyUntil(const std::string& windowId, const std::string& key, const std::function<bool()>& effect,
+                     std::chrono::milliseconds ceiling = kCeiling)
+{
+    return repeatUntil(
+        [&] {
+            const auto window = mappedGeometry(windowId);
+            return window && movePointer(window->x + window->w / 2, window->y + window->h / 2) &&
+                   mappedGeometry(windowId) && xdotool({"key", key});
+        },
+        effect, ceiling);
+}
+
 } // namespace xscreen

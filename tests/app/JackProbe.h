@@ -1,0 +1,143 @@
+#pragma once
+
+#include "AppLauncher.h"
+#include "JackFixtures.h"
+#include "TempDir.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The tests' JACK clients for waits and probes while the program under test
+// may open or close its own, run in zv_jack_probe (built with the tests, its
+// path in ZV_JACK_PROBE_PATH): libjack 1.9.21 cancels a client's
+// notification thread when the client closes, and one cancelled while it
+// takes the notice of another client keeps libjack's process-wide lock for
+// good, so that every later open or close in the test's process hangs. The
+// probe never closes its clients, and gets SIGKILL once past its ceiling.
+namespace JackTest {
+
+// What a wait asks of a port.
+inline std::string listed(const std::string& port) { return "listed:" + port; }
+inline std::string connected(const std::string& port, int moreThan = 0)
+{
+    return "connected:" + std::to_string(moreThan) + ":" + port;
+}
+
+// The probe's run: its exit code once it ended within the ceiling (empty
+// when it did not, and it was killed) and what it printed.
+struct ProbeResult {
+    std::optional<int> exitCode;
+    std::string out;
+    bool done() const { return exitCode == 0; }
+};
+
+// Runs the probe on the server (the test's JACK_DEFAULT_SERVER when empty)
+// and kills it once past the ceiling, which the waits also give the probe as
+// its own: whichever comes first ends the wait. A run that fails says why on
+// the test's standard error.
+inline ProbeResult runProbe(const std::vector<std::string>& args, const std::string& server,
+                            std::chrono::milliseconds ceiling)
+{
+    TempDir folder;
+    std::map<std::string, std::string> environment;
+    if (!server.empty())
+        environment["JACK_DEFAULT_SERVER"] = server;
+    AppLauncher probe(ZV_JACK_PROBE_PATH, environment, folder.path(), args);
+    ProbeResult result{probe.waitForExit(ceiling), {}};
+    probe.signal(SIGKILL);
+    result.out = probe.out();
+    if (!result.done()) {
+        std::string command = "zv_jack_probe";
+        for (const std::string& arg : args)
+            command += " \"" + arg + "\"";
+        const std::string end =
+            result.exitCode ? "exit code " + std::to_string(*result.exitCode) : std::string("killed at the ceiling");
+        std::fprintf(stderr, "%s: %s; %s\n", command.c_str(), end.c_str(), probe.err().c_str());
+    }
+    return result;
+}
+
+inline std::string millisecondsText(std::chrono::milliseconds time) { return std::to_string(time.count()); }
+
+// Until every condition holds on the server.
+inline bool waitForPorts(const std::vector<std::string>& conditions, const std::string& server = {},
+                         std::chrono::milliseconds ceiling = kGuardTime)
+{
+    std::vector<std::string> args{"wait", millisecondsText(ceiling)};
+    args.insert(args.end(), conditions.begin(), conditions.end());
+    return runProbe(args, server, ceiling).done();
+}
+
+// How many connections the server lists for the port; -1 when there is no
+// such port or no server.
+inline int connectionCount(const std::string& port, const std::string& server = {})
+{
+    const ProbeResult result = runProbe({"count", port}, server, kGuardTime);
+    return result.done() ? std::atoi(result.out.c_str()) : -1;
+}
+
+// Notes into the program's virtual input until its first output port, which
+// the probe records, is no longer silent.
+inline bool notesSoundAtOutput(const std::string& server, std::chrono::milliseconds ceiling = kGuardTime)
+{
+    return runProbe({"notes", millisecondsText(ceiling)}, server, ceiling).done();
+}
+
+// A client of the probe's that stays until this goes: a device with two
+// audio inputs, or a MIDI output port. name() is the client's name, or the
+// port's full name; empty when it could not be made.
+class HeldClient {
+public:
+    static HeldClient inputs(const std::string& stem, const std::string& server = {})
+    {
+        return HeldClient({"hold-inputs", stem}, server);
+    }
+    static HeldClient midiOutput(const std::string& stem, const std::string& port, const std::string& server = {})
+    {
+        return HeldClient({"hold-midi-output", stem, port}, server);
+    }
+
+    HeldClient(HeldClient&&) = default;
+    // SIGTERM takes the client out of the server's graph before its process
+    // ends; SIGKILL (AppLauncher's) only when that does not end it.
+    ~HeldClient()
+    {
+        if (mProbe) {
+            mProbe->signal(SIGTERM);
+            mProbe->waitForExit(kGuardTime);
+        }
+    }
+
+    bool ok() const { return !mName.empty(); }
+    const std::string& name() const { return mName; }
+
+private:
+    HeldClient(const std::vector<std::string>& args, const std::string& server)
+        : mFolder(std::make_unique<TempDir>())
+    {
+        std::map<std::string, std::string> environment;
+        if (!server.empty())
+            environment["JACK_DEFAULT_SERVER"] = server;
+        mProbe = std::make_unique<AppLauncher>(ZV_JACK_PROBE_PATH, environment, mFolder->path(), args);
+        if (mProbe->waitForOutput("\n", kGuardTime)) {
+            const std::string out = mProbe->out();
+            mName = out.substr(0, out.find('\n'));
+        } else {
+            std::fprintf(stderr, "zv_jack_probe %s: no client; %s\n", args.front().c_str(), mProbe->err().c_str());
+        }
+    }
+
+    // The folder outlives the probe, which AppLauncher kills.
+    std::unique_ptr<TempDir> mFolder;
+    std::unique_ptr<AppLauncher> mProbe;
+    std::string mName;
+};
+
+} // namespace JackTest

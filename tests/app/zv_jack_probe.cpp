@@ -1,0 +1,328 @@
+// The tests' own JACK clients, in a process of their own (JackProbe.h starts
+// it). libjack cancels a client's notification thread when the client
+// closes, and a thread cancelled while it takes the notice of another client
+// keeps libjack's process-wide lock for good: every later open or close in
+// that process waits for ever. So no client here is ever closed: every mode
+// ends with _exit, or is killed, and the server drops the clients of a
+// process that has gone. An active client leaves the graph first
+// (jack_deactivate), so that no cycle waits for it meanwhile.
+//
+//   zv_jack_probe wait <ms> <condition>...  exit 0 once every condition holds
+//       listed:<port>                the server lists the port
+//       connected:<n>:<port>         the port has more than n connections
+//   zv_jack_probe count <port>      prints the port's connections, -1 if none
+//   zv_jack_probe notes <ms>        exit 0 once a note into the program's
+//                                   virtual input sounds at its first output
+//   zv_jack_probe hold-inputs <stem>          a client with two audio inputs
+//   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
+//       print the client's or the port's name, then hold it until SIGTERM
+//   zv_jack_probe watch (<kind> <name> <target>)...
+//       prints "<steady clock ns> <name>" when each watched thing ends, and
+//       "ready" after the first look at them all; runs until killed. Kinds:
+//       window <id>, port-gone <port>, port-unconnected <port>, process <pid>
+//
+// Exit codes: 0 done, 1 not within the time, 2 no server or bad arguments.
+
+#include "JackFixtures.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <pthread.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDone = 0;
+constexpr int kLate = 1;
+constexpr int kUnusable = 2;
+
+constexpr char kProgramVirtualInput[] = "RtMidi Input Client:To ZorbVexor";
+constexpr char kProgramOutput[] = "RtApiJack:outport 0";
+constexpr double kProgramSilence = 2.5e-5;
+
+[[noreturn]] void finish(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(code);
+}
+
+void say(const std::string& line)
+{
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::chrono::milliseconds millis(const char* text) { return std::chrono::milliseconds(std::atol(text)); }
+
+int connections(const JackTest::Client& client, const std::string& port)
+{
+    const jack_port_t* handle = jack_port_by_name(client.get(), port.c_str());
+    return handle ? jack_port_connected(handle) : -1;
+}
+
+// The text after the prefix, when the text starts with it.
+std::optional<std::string> after(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0 ? std::optional<std::string>(text.substr(prefix.size())) : std::nullopt;
+}
+
+int wait(std::chrono::milliseconds ceiling, const std::vector<std::string>& conditions)
+{
+    std::vector<std::function<bool(const JackTest::Client&)>> checks;
+    for (const std::string& condition : conditions) {
+        const auto listed = after(condition, "listed:");
+        const auto connected = after(condition, "connected:");
+        const std::size_t colon = connected ? connected->find(':') : std::string::npos;
+        if (listed) {
+            checks.push_back([port = *listed](const JackTest::Client& c) { return c.portExists(port); });
+        } else if (colon != std::string::npos) {
+            const int moreThan = std::atoi(connected->substr(0, colon).c_str());
+            checks.push_back([port = connected->substr(colon + 1), moreThan](const JackTest::Client& c) {
+                return connections(c, port) > moreThan;
+            });
+        } else {
+            std::fprintf(stderr, "unknown condition \"%s\"\n", condition.c_str());
+            return kUnusable;
+        }
+    }
+    const JackTest::Client client;
+    if (!client.ok())
+        return kUnusable;
+    const auto all = [&] {
+        return std::all_of(checks.begin(), checks.end(), [&](const auto& check) { return check(client); });
+    };
+    return JackTest::waitFor(all, ceiling) ? kDone : kLate;
+}
+
+int notes(std::chrono::milliseconds ceiling)
+{
+    const auto end = Clock::now() + ceiling;
+    const auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()); };
+    JackTest::Recorder recorder(2.0 * std::chrono::duration<double>(ceiling).count());
+    JackTest::Client client;
+    JackTest::MidiSource sender("zv-notes");
+    if (!recorder.ok() || !client.ok() || !sender.ok())
+        return kUnusable;
+    if (!JackTest::waitFor([&] { return client.portExists(kProgramVirtualInput); }, left()) ||
+        !sender.connectTo(kProgramVirtualInput)) {
+        std::fprintf(stderr, "no port \"%s\"\n", kProgramVirtualInput);
+        return kLate;
+    }
+    if (jack_connect(client.get(), kProgramOutput, (recorder.name() + ":in_1").c_str()) != 0) {
+        std::fprintf(stderr, "no connection from \"%s\"\n", kProgramOutput);
+        return kLate;
+    }
+    const auto sounds = [&] {
+        const auto samples = recorder.channel(0);
+        return std::any_of(samples.begin(), samples.end(), [](float x) { return std::fabs(x) > kProgramSilence; });
+    };
+    // The first buffers of a new stream are silent, and a short note may
+    // fall into them: one note after another until one sounds.
+    while (!sounds()) {
+        if (Clock::now() > end) {
+            std::fprintf(stderr, "silence after %d messages\n", sender.sent());
+            return kLate;
+        }
+        sender.send({0x90, 36, 127});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        sender.send({0x80, 36, 0});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Out of the graph before the process ends: the sender feeds the
+    // program, which would otherwise wait for it until the server has
+    // dropped it.
+    jack_deactivate(sender.get());
+    jack_deactivate(recorder.get());
+    return kDone;
+}
+
+// Blocked from the start in every thread, libjack's too, which start with
+// the mask of the thread that opens the client: holdUntilTerminated takes it.
+sigset_t terminationSignal()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    return set;
+}
+
+// Until SIGTERM; then the client leaves the server's graph before the
+// process ends, so that a synchronous server does not wait a cycle for it.
+[[noreturn]] void holdUntilTerminated(jack_client_t* client)
+{
+    const sigset_t set = terminationSignal();
+    int signal = 0;
+    while (sigwait(&set, &signal) != 0) {
+    }
+    jack_deactivate(client);
+    finish(kDone);
+}
+
+// A held client runs every cycle: libjack gives a client without a process
+// callback no thread for the cycles, and a synchronous server then waits for
+// it in each one.
+int ignoreCycle(jack_nframes_t, void*) { return 0; }
+
+int silenceMidi(jack_nframes_t frames, void* port)
+{
+    jack_midi_clear_buffer(jack_port_get_buffer(static_cast<jack_port_t*>(port), frames));
+    return 0;
+}
+
+[[noreturn]] void holdInputs(const std::string& stem)
+{
+    // Only input ports: a device the audio library lists with output
+    // channels alone.
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
+    if (!client)
+        finish(kUnusable);
+    for (const char* name : {"in_1", "in_2"})
+        if (!jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0))
+            finish(kUnusable);
+    if (jack_set_process_callback(client, ignoreCycle, nullptr) != 0 || jack_activate(client) != 0)
+        finish(kUnusable);
+    say(jack_get_client_name(client));
+    holdUntilTerminated(client);
+}
+
+[[noreturn]] void holdMidiOutput(const std::string& stem, const std::string& portName)
+{
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
+    if (!client)
+        finish(kUnusable);
+    jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (!port || jack_set_process_callback(client, silenceMidi, port) != 0 || jack_activate(client) != 0)
+        finish(kUnusable);
+    say(jack_port_name(port));
+    holdUntilTerminated(client);
+}
+
+// Mapped and still a child of the root window.
+bool windowOnScreen(Display* display, Window id)
+{
+    if (!display)
+        return false;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool found = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            found = found || children[i] == id;
+        XFree(children);
+    }
+    if (!found)
+        return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, id, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// Gone, or a zombie waiting for its parent.
+bool processEnded(const std::string& pid)
+{
+    std::ifstream file("/proc/" + pid + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] == 'Z';
+}
+
+// Looks at its watches every 5 ms in the order of their names: each is named
+// to come before the one expected to end before it, so two that end in the
+// order expected are never stamped the other way round.
+[[noreturn]] void watch(const std::vector<std::string>& args)
+{
+    if (args.size() % 3 != 0)
+        finish(kUnusable);
+    Display* display = nullptr;
+    std::optional<JackTest::Client> jack;
+    std::map<std::string, std::function<bool()>> watches;
+    for (std::size_t i = 0; i < args.size(); i += 3) {
+        const std::string& kind = args[i];
+        const std::string& target = args[i + 2];
+        if (kind == "window") {
+            if (!display) {
+                display = XOpenDisplay(nullptr);
+                // A window may go between the query and the look at it.
+                XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+            }
+            const auto id = static_cast<Window>(std::stoul(target));
+            watches[args[i + 1]] = [display, id] { return !windowOnScreen(display, id); };
+        } else if (kind == "port-gone" || kind == "port-unconnected") {
+            if (!jack)
+                jack.emplace("zv-watcher");
+            const JackTest::Client& client = *jack;
+            const bool gone = kind == "port-gone";
+            watches[args[i + 1]] = [&client, target, gone] {
+                const int count = client.ok() ? connections(client, target) : -1;
+                return gone ? count < 0 : count <= 0;
+            };
+        } else if (kind == "process") {
+            watches[args[i + 1]] = [target] { return processEnded(target); };
+        } else {
+            std::fprintf(stderr, "unknown watch \"%s\"\n", kind.c_str());
+            finish(kUnusable);
+        }
+    }
+    std::map<std::string, bool> ended;
+    for (bool first = true;; first = false) {
+        const auto now = Clock::now().time_since_epoch();
+        for (const auto& [name, check] : watches)
+            if (!ended[name] && check()) {
+                ended[name] = true;
+                say(std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + " " + name);
+            }
+        if (first)
+            say("ready");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const sigset_t terminate = terminationSignal();
+    pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        finish(kUnusable);
+    const std::string& mode = args[0];
+    if (mode == "wait" && args.size() >= 3)
+        finish(wait(millis(argv[2]), {args.begin() + 2, args.end()}));
+    if (mode == "count" && args.size() == 2) {
+        const JackTest::Client client;
+        if (!client.ok())
+            finish(kUnusable);
+        say(std::to_string(connections(client, args[1])));
+        finish(kDone);
+    }
+    if (mode == "notes" && args.size() == 2)
+        finish(notes(millis(argv[2])));
+    if (mode == "hold-inputs" && args.size() == 2)
+        holdInputs(args[1]);
+    if (mode == "hold-midi-output" && args.size() == 3)
+        holdMidiOutput(args[1], args[2]);
+    if (mode == "watch")
+        watch({args.begin() + 1, args.end()});
+    std::fprintf(stderr, "usage: see the head of zv_jack_probe.cpp\n");
+    finish(kUnusable);
+}
