@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <thread>
@@ -82,8 +83,10 @@ TEST(EditorUpdateConcurrency, ChangesProgramsAndRedrawsWhileBlocksPlay)
                 unclean.fetch_add(1);
             blocks.store(b + 1);
             started.store(true);
-            // The main thread waits on the same mutex; give it its turn.
-            std::this_thread::yield();
+            // A pause between blocks, as a real audio thread has: the main
+            // thread waits on the same mutex, and a mere yield on an idle
+            // core hands it straight back to this thread.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
     while (!started.load())
