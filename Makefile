@@ -8,48 +8,31 @@ TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
 setup:
 	@bash scripts/setup-debian.sh
 
-# Both sanitizer runs. The thread-sanitizer tree builds, at the lowest
-# priority, beside the ASan/UBSan tests: those spend most of their time on
-# tests that run alone, which leave the other cores idle.
-test: setup
-	$(CONFIGURE_ASAN)
-	cmake --build build -j $(JOBS)
-	$(CONFIGURE_TSAN)
-	@nice -n 19 $(BUILD_TSAN) > build-tsan/build.log 2>&1 & built=$$!; \
-	$(RUN_ASAN) ; passed=$$?; \
-	wait $$built; built=$$?; \
-	echo "== thread-sanitizer build (beside the tests above)"; cat build-tsan/build.log; \
-	[ $$passed -eq 0 ] && [ $$built -eq 0 ]
-	$(RUN_TSAN)
+# Each build names setup itself, so `make -j test` installs before compiling.
+test: test-asan test-tsan
 
 # The ASan/UBSan build in build/, shared by test-asan and fuzz.
 CONFIGURE_ASAN := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 
-RUN_ASAN := JACKD_LOG_DIR=build scripts/with-jackd.sh ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
-
 test-asan: setup
 	$(CONFIGURE_ASAN)
 	cmake --build build -j $(JOBS)
-	$(RUN_ASAN)
+	JACKD_LOG_DIR=build scripts/with-jackd.sh ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 # Address and thread sanitizers cannot share a build; only the tests that
 # exercise threads are built and run a second time here. `setarch -R` turns
 # off address-space randomisation for the run: with the large mmap
 # randomisation of current kernels, TSan's fixed shadow layout can collide
 # with a randomised mapping and abort at start-up.
-CONFIGURE_TSAN := cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+test-tsan: setup
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
 	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-BUILD_TSAN := cmake --build build-tsan -j $(JOBS) --target concurrency_tests
-RUN_TSAN := JACKD_LOG_DIR=build-tsan setarch $$(uname -m) -R scripts/with-jackd.sh \
+	cmake --build build-tsan -j $(JOBS) --target concurrency_tests
+	JACKD_LOG_DIR=build-tsan setarch $$(uname -m) -R scripts/with-jackd.sh \
 	    ctest --test-dir build-tsan -L concurrency --output-on-failure --no-tests=error -j $(JOBS)
-
-test-tsan: setup
-	$(CONFIGURE_TSAN)
-	$(BUILD_TSAN)
-	$(RUN_TSAN)
 
 # The release tree. `release` builds all of it; run and bench build only the
 # targets they run, and what those link.
