@@ -1,7 +1,11 @@
 # The README's commands. Each one first installs what is missing.
 JOBS := $(shell nproc)
-SANITIZE := -O1 -g -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
-TSAN := -O1 -g -fsanitize=thread -fno-omit-frame-pointer
+SANITIZE := -O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS
+TSAN := -O1 -g1 -fsanitize=thread -fno-omit-frame-pointer
+# The sanitizer trees keep line tables only (-g1, also in place of the Debug
+# type's -g): a report's stack needs no more, and full debug information made
+# about a third of their compile time. Reconfigure with -g to debug in them.
+DEBUG_INFO := -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 
 .PHONY: setup test test-asan test-tsan run release bench review-programs fuzz
 
@@ -12,7 +16,7 @@ setup:
 test: test-asan test-tsan
 
 # The ASan/UBSan build in build/, shared by test-asan and fuzz.
-CONFIGURE_ASAN := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+CONFIGURE_ASAN := cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON $(DEBUG_INFO) \
 	    -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_C_FLAGS="$(SANITIZE)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined,float-cast-overflow"
 
@@ -27,7 +31,7 @@ test-asan: setup
 # randomisation of current kernels, TSan's fixed shadow layout can collide
 # with a randomised mapping and abort at start-up.
 test-tsan: setup
-	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON \
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_WERROR=ON $(DEBUG_INFO) \
 	    -DCMAKE_CXX_FLAGS="$(TSAN)" -DCMAKE_C_FLAGS="$(TSAN)" \
 	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
 	cmake --build build-tsan -j $(JOBS) --target concurrency_tests
