@@ -355,11 +355,13 @@ void cancelPressed(HWND dialog)
     if (!restore)
         return;
     const auto step = [driverReplaced] {
-        if (driverReplaced) {
+        if (driverReplaced)
             TryToChangeAudioDriverType();
-            ProbeAudioIO();
-        }
         const Restore restore = toRestore(*gState);
+        // The devices as they are now: the library opens by place in its
+        // list, and a device may have left since the last probe.
+        if (driverReplaced || (restore.stream && !AudioSystemLost()))
+            ProbeAudioIO();
         if (restore.stream)
             TryToChangeAudio();
         if (restore.midiInput)

@@ -470,6 +470,36 @@ TEST_F(PrefsAfterLoss, ADeviceThatLeftIsSaidAndApplyOpensTheOneItNames)
     }
 }
 
+// The device Cancel returns to leaves after an Apply to another: Cancel
+// finds it gone among the devices as they are now and plays on, instead of
+// opening the device that now stands at its place in the list.
+TEST_F(PrefsAfterLoss, CancelToADeviceThatLeftPlaysOn)
+{
+    writeSettings(home, "[audio]\nindev=system\noutdev=sink A\n");
+    ASSERT_EQ(load(), 0);
+    FakeAudioApi& fake =
+        installFakeAudio({{.name = "system"}, {.name = "sink A", .inputs = 0}, {.name = "sink B", .inputs = 0}});
+    gPluginInstance = makeTestPlug();
+    std::string shown;
+    std::vector<FakeAudioApi::Opened> applied;
+    const std::string printed = dialog({pick(kOutputDeviceCombo, 2), click(kApplyButton), run([&](HWND dialog) {
+                                            shown = selectedText(dialog, kOutputDeviceCombo);
+                                            applied = fake.opened;
+                                            fake.devices.erase(fake.devices.begin() + 1);
+                                        }),
+                                        close()});
+    EXPECT_EQ(shown, "sink B");
+    ASSERT_FALSE(applied.empty()) << printed;
+    EXPECT_EQ(applied.front().device, 2u);
+    EXPECT_EQ(fake.opened, applied) << printed;
+    EXPECT_TRUE(gDAC->isStreamRunning());
+    EXPECT_STREQ(gState->audioOutputDevice, "sink A");
+    EXPECT_EQ(occurrences(printed, "audio device \"sink A\" not found; still playing on \"sink B\"\n"), 1u)
+        << printed;
+    StdoutCapture quiet;
+    SWELLAppMain(3, 0, 0);
+}
+
 // A stored input device without inputs: the dialog shows what Apply opens,
 // the output alone at its own rates.
 TEST_F(PrefsAfterLoss, AStoredInputWithoutInputsShowsNoInput)
