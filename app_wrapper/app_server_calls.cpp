@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -21,17 +20,13 @@ constexpr std::chrono::seconds kMostExcused{10};
 
 using Clock = std::chrono::steady_clock;
 
-// Excused time so far, and the start of the excuse under way (0: none).
-std::atomic<int64_t> gExcusedNs{0};
-std::atomic<int64_t> gExcuseSinceNs{0};
-
-int64_t nowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
-
-std::chrono::nanoseconds excusedTime()
-{
-    const int64_t since = gExcuseSinceNs.load();
-    return std::chrono::nanoseconds(gExcusedNs.load() + (since != 0 ? nowNs() - since : 0));
-}
+// Excused time that has ended, and the excuses under way since their
+// first began; under one lock, so that a reader never sees an ended excuse
+// in neither or in both.
+std::mutex gExcuseMutex;
+std::chrono::nanoseconds gExcusedEnded{0};
+Clock::time_point gExcuseSince;
+int gExcusesRunning = 0;
 
 // One thread for the program's life, made at the first call. It is never
 // joined: at the quit it may still wait on a server that does not answer,
@@ -58,12 +53,12 @@ public:
         const unsigned long ticket = mSubmitted;
         mWake.notify_all();
         const auto finished = [&] { return mFinished >= ticket; };
-        const auto excusedAtStart = excusedTime();
+        const auto excusedAtStart = ExcusedServerWaitTime();
         const auto start = Clock::now();
         // Excused time since the call began moves the deadline on.
         const auto end = [&] {
             return start + deadline +
-                   std::min<std::chrono::nanoseconds>(excusedTime() - excusedAtStart, kMostExcused);
+                   std::min<std::chrono::nanoseconds>(ExcusedServerWaitTime() - excusedAtStart, kMostExcused);
         };
         const auto timeLeft = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end() - Clock::now()); };
         if (!pump) {
@@ -155,12 +150,24 @@ ServerThread& serverThread()
 
 bool OnServerThread() { return tOnServerThread; }
 
-ServerWaitExcuse::ServerWaitExcuse() { gExcuseSinceNs.store(nowNs()); }
+ServerWaitExcuse::ServerWaitExcuse()
+{
+    std::lock_guard lock(gExcuseMutex);
+    if (gExcusesRunning++ == 0)
+        gExcuseSince = Clock::now();
+}
 
 ServerWaitExcuse::~ServerWaitExcuse()
 {
-    const int64_t since = gExcuseSinceNs.exchange(0);
-    gExcusedNs.fetch_add(nowNs() - since);
+    std::lock_guard lock(gExcuseMutex);
+    if (--gExcusesRunning == 0)
+        gExcusedEnded += Clock::now() - gExcuseSince;
+}
+
+std::chrono::nanoseconds ExcusedServerWaitTime()
+{
+    std::lock_guard lock(gExcuseMutex);
+    return gExcusedEnded + (gExcusesRunning > 0 ? Clock::now() - gExcuseSince : Clock::duration::zero());
 }
 
 bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds deadline)

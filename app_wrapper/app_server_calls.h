@@ -38,7 +38,8 @@ bool TakeLateCallEnded();
 // While one lives on the server thread, the time does not count against the
 // deadline of the call that waits for it: releasing a lost server's clients
 // is slow (the MIDI library's close waits for a server that never answers),
-// and that server did answer, by going away. Bounded all the same.
+// and that server did answer, by going away. Bounded all the same. One
+// inside another adds no time of its own.
 class ServerWaitExcuse {
 public:
     ServerWaitExcuse();
@@ -46,6 +47,9 @@ public:
     ServerWaitExcuse(const ServerWaitExcuse&) = delete;
     ServerWaitExcuse& operator=(const ServerWaitExcuse&) = delete;
 };
+// All excused time so far, that of excuses under way included: it never
+// goes back, whichever thread reads it while excuses begin and end.
+std::chrono::nanoseconds ExcusedServerWaitTime();
 
 #include <memory>
 

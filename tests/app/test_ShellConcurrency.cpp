@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "app_server_calls.h"
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +57,46 @@ TEST_F(ShellConcurrency, MonoInputChangesWhileTheCallbackRuns)
     audioThread.request_stop();
     audioThread.join();
     EXPECT_GT(gVecElapsed.load(), 0u);
+}
+
+// A call's deadline grows by the excused time, which the waiting thread
+// reads while the server thread's excuses begin and end: read there, the
+// total never goes back, and an ended excuse is counted once.
+TEST(ServerWaitExcuses, ExcusedTimeNeverGoesBackWhileExcusesEnd)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kExcuses = 1000000;
+    std::atomic<int> ended{0};
+    const auto start = Clock::now();
+    const auto before = ExcusedServerWaitTime();
+    std::jthread server([&] {
+        for (int i = 0; i < kExcuses; ++i) {
+            const ServerWaitExcuse excuse;
+            // Every other one nested, as a release inside a release.
+            if (i % 2 != 0) {
+                const ServerWaitExcuse inner;
+            }
+            ++ended;
+        }
+    });
+    int wentBack = 0;
+    auto last = before;
+    const auto ceiling = start + std::chrono::seconds(60);
+    while (ended.load() < kExcuses && Clock::now() < ceiling) {
+        const auto now = ExcusedServerWaitTime();
+        wentBack += now < last ? 1 : 0;
+        last = now;
+    }
+    server.join();
+    const auto total = ExcusedServerWaitTime() - before;
+    const auto elapsed = Clock::now() - start;
+    EXPECT_EQ(wentBack, 0);
+    // An excuse inside another adds no time of its own: all of them together
+    // are no longer than the test.
+    EXPECT_GT(total.count(), 0);
+    EXPECT_LE(total, elapsed);
+    // None runs now: the total stands still.
+    EXPECT_EQ(ExcusedServerWaitTime() - before, total);
 }
 
 } // namespace
