@@ -343,6 +343,37 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
     return {};
 }
 
+int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
+{
+    const bool input = direction == AudioDirection::input;
+    const std::vector<unsigned int>& devices = input ? gAudioInputDevs : gAudioOutputDevs;
+    int selected = -1;
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        if (GetAudioDeviceName(static_cast<int>(devices[i])) == stored)
+            selected = static_cast<int>(i);
+    if (selected >= 0 || devices.empty())
+        return selected;
+    const int device =
+        ChooseAudioDevice(stored, direction, gAudioIDDevNames, input ? gDefaultAudioInputDev : gDefaultAudioOutputDev)
+            .device;
+    const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
+    if (listed != devices.end())
+        return static_cast<int>(listed - devices.begin());
+    if (device >= 0 && input)
+        return -1;
+    // The stored names already said to be missing, so that each is said once.
+    static std::vector<std::string> said;
+    const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
+    const std::string key = std::string(directionName(direction)) + '\n' + stored;
+    if (std::ranges::count(said, key) == 0) {
+        std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", directionName(direction), stored,
+                    device >= 0 ? "has no output channels" : "not found", shown.c_str());
+        said.push_back(key);
+    }
+    std::snprintf(stored, kStateTextSize, "%s", shown.c_str());
+    return 0;
+}
+
 bool TryToChangeAudioDriverType()
 {
     if (!OnServerThread())
@@ -374,24 +405,11 @@ bool TryToChangeAudioDriverType()
     return true;
 }
 
-void ProbeAudioIO()
+std::vector<RtAudio::DeviceInfo> ListAudioDevices()
 {
-    if (!OnServerThread()) {
-        WithAudioServer(kServerAnswerTime, kChangeLines, [] { ProbeAudioIO(); });
-        return;
-    }
-    releaseLostStream();
-    gAudioInputDevs.clear();
-    gAudioOutputDevs.clear();
-    gAudioIDDevNames.clear();
-    gDefaultAudioInputDev = -1;
-    gDefaultAudioOutputDev = -1;
-    gDeviceInputChannels.clear();
-    gDeviceOutputChannels.clear();
-    gProbedDevices.clear();
-    if (!gDAC)
-        return;
     std::vector<RtAudio::DeviceInfo> devices;
+    if (!gDAC)
+        return devices;
     const unsigned int count = gDAC->getDeviceCount();
     for (unsigned int i = 0; i < count; ++i) {
         try {
@@ -403,6 +421,11 @@ void ProbeAudioIO()
             devices.push_back(unprobed);
         }
     }
+    return devices;
+}
+
+void TakeAudioDevices(const std::vector<RtAudio::DeviceInfo>& devices)
+{
     gProbedDevices = devices;
     AudioDeviceLists lists = BuildAudioDeviceLists(devices);
     gAudioIDDevNames = std::move(lists.names);
@@ -412,6 +435,16 @@ void ProbeAudioIO()
     gDefaultAudioOutputDev = lists.defaultOutput;
     gDeviceInputChannels = std::move(lists.inputChannels);
     gDeviceOutputChannels = std::move(lists.outputChannels);
+}
+
+void ProbeAudioIO()
+{
+    if (!OnServerThread()) {
+        WithAudioServer(kServerAnswerTime, kChangeLines, [] { ProbeAudioIO(); });
+        return;
+    }
+    releaseLostStream();
+    TakeAudioDevices(ListAudioDevices());
     // A probe that found the server gone: the next start makes all anew.
     releaseLostStream();
 }
@@ -458,18 +491,72 @@ bool sayNoStream(const std::string& reason)
     return true;
 }
 
-// The stream of the stored settings, on the devices of the last probe.
-bool startStoredStream()
+// Ends the stream that is open, if one is. False when a loss of the server
+// came meanwhile: the next start makes everything anew.
+bool closeOpenStream()
 {
-    if (gState->driver != 0) {
-        sayNoStream(DescribeSetting(kAudioSection, "driver") + ": " + std::to_string(gState->driver) +
-                    " is not an audio driver here; the only one is 0, the system's audio service (JACK, "
-                    "PulseAudio or ALSA)");
-        return false;
+    if (!gDAC || !gDAC->isStreamOpen())
+        return true;
+    abortRunningStream();
+    deactivatePlug();
+    try {
+        gDAC->closeStream();
+    } catch (const RtAudioError& error) {
+        PrintLibraryError(error);
     }
+    gWatch.active = false;
+    // A notice that came while the old stream closed is taken before a new
+    // client opens.
+    const unsigned int losses = gLossesTaken;
+    releaseLostStream();
+    return gLossesTaken == losses;
+}
+
+std::string quotedName(const char* name) { return std::string("\"") + name + '"'; }
+
+// Why the stored output device cannot play on the devices of the last
+// probe, or empty.
+std::string outputProblem()
+{
+    const int device =
+        ChooseAudioDevice(gState->audioOutputDevice, AudioDirection::output, gAudioIDDevNames, gDefaultAudioOutputDev)
+            .device;
+    if (device < 0)
+        return "audio device " + quotedName(gState->audioOutputDevice) + " not found";
+    if (static_cast<std::size_t>(device) >= gDeviceOutputChannels.size() || gDeviceOutputChannels[device] == 0)
+        return "audio device " + quotedDevice(static_cast<unsigned int>(device)) + " has no output channels";
+    return mendStreamSettings(kNoInputDevice, static_cast<unsigned int>(device)).output;
+}
+
+// A return (Cancel) to a stored output device that is missing or cannot
+// play: the stream that runs plays on, if its own device is still listed.
+bool playsOn()
+{
+    if (!streamRuns())
+        return false;
+    ProbeAudioIO();
+    if (GetAudioDeviceID(gRunningOutput.c_str()) < 0)
+        return false;
+    const std::string problem = outputProblem();
+    if (problem.empty())
+        return false;
+    std::printf("%s; still playing on \"%s\"\n", problem.c_str(), gRunningOutput.c_str());
+    return true;
+}
+
+// The stored devices opened on the devices of the last probe. Empty when
+// the open failed, which a device that left meanwhile explains; false when
+// the settings start no stream, said in a line.
+std::optional<bool> openStoredDevices(MissingDevice missing)
+{
     if (gAudioIDDevNames.empty()) {
         sayNoStream("no audio devices found (is an audio server running?)");
         return false;
+    }
+    // The record then names the devices that play, as the dialog shows them.
+    if (missing != MissingDevice::noStream) {
+        ListedAudioDevice(gState->audioInputDevice, AudioDirection::input);
+        ListedAudioDevice(gState->audioOutputDevice, AudioDirection::output);
     }
     struct Wanted {
         const char* stored;
@@ -488,6 +575,11 @@ bool startStoredStream()
             printDeviceList();
             std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
         }
+        return false;
+    }
+    if (const auto device = static_cast<std::size_t>(output.choice.device);
+        device >= gDeviceOutputChannels.size() || gDeviceOutputChannels[device] == 0) {
+        sayNoStream("audio device " + quotedDevice(static_cast<unsigned int>(device)) + " has no output channels");
         return false;
     }
     // Many devices only play (HDMI, USB converters, a server without
@@ -534,20 +626,53 @@ bool startStoredStream()
         return true;
     // A busy input, or one the library refuses: the output alone may open.
     if (inId == kNoInputDevice || gLossesTaken != losses || !open(kNoInputDevice))
-        return false;
+        return std::nullopt;
     std::snprintf(noInput, sizeof noInput, "audio device \"%s\" could not be opened",
                   GetAudioDeviceName(static_cast<int>(inId)).c_str());
     playWithoutInput(noInput);
     return true;
 }
 
+// The stream of the stored settings, on the devices the server lists now.
+// The devices are opened by their place in the list the last probe made, so
+// that probe comes right before the open, after the old stream has closed;
+// a device that leaves meanwhile makes the open fail or, under JACK, connect
+// to another device, and the start is made once more on the devices then.
+bool startStoredStream(MissingDevice missing)
+{
+    if (gState->driver != 0) {
+        sayNoStream(DescribeSetting(kAudioSection, "driver") + ": " + std::to_string(gState->driver) +
+                    " is not an audio driver here; the only one is 0, the system's audio service (JACK, "
+                    "PulseAudio or ALSA)");
+        return false;
+    }
+    if (missing == MissingDevice::keepPlaying && playsOn())
+        return false;
+    if (!closeOpenStream())
+        return false;
+    ProbeAudioIO();
+    for (int round = 0;; ++round) {
+        const unsigned int losses = gLossesTaken;
+        const std::optional<bool> started = openStoredDevices(missing);
+        if (started)
+            return *started;
+        if (gLossesTaken != losses)
+            return false;
+        const std::vector<std::string> before = gAudioIDDevNames;
+        ProbeAudioIO();
+        if (round > 0 || gAudioIDDevNames == before) {
+            sayNoStream("audio device " + quotedName(gState->audioOutputDevice) + " could not be opened");
+            return false;
+        }
+    }
+}
+
 // The audio and MIDI objects anew for the system that runs now, then the
 // stored stream and ports on them.
-bool startAnew()
+bool startAnew(MissingDevice missing)
 {
     TryToChangeAudioDriverType();
-    ProbeAudioIO();
-    if (!startStoredStream())
+    if (!startStoredStream(missing))
         return false;
     gAudioSystemLost = false;
     gMidiSystemLost = false;
@@ -557,10 +682,10 @@ bool startAnew()
 
 } // namespace
 
-bool TryToChangeAudio()
+bool TryToChangeAudio(MissingDevice missing)
 {
     if (!OnServerThread())
-        return ServerStep(kServerAnswerTime, kChangeLines, [] { return TryToChangeAudio(); });
+        return ServerStep(kServerAnswerTime, kChangeLines, [missing] { return TryToChangeAudio(missing); });
     if (!gState)
         return false;
     releaseLostStream();
@@ -569,9 +694,9 @@ bool TryToChangeAudio()
     // audio system); the MIDI ports only once a stream runs, so a start
     // without a server changes nothing else.
     if (gAudioSystemLost)
-        return startAnew();
+        return startAnew(missing);
     const unsigned int losses = gLossesTaken;
-    if (startStoredStream()) {
+    if (startStoredStream(missing)) {
         if (gMidiSystemLost) {
             gMidiSystemLost = false;
             RestartMidi();
@@ -580,7 +705,7 @@ bool TryToChangeAudio()
     }
     // A loss found on the way (the old stream's close or the new open
     // failed): the server may run again already.
-    return gLossesTaken != losses && startAnew();
+    return gLossesTaken != losses && startAnew(missing);
 }
 
 void ChooseAudioSystemAnew()
@@ -623,20 +748,8 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
                      unsigned int channels, unsigned int firstInputChannel, unsigned int firstOutputChannel)
 {
     releaseLostStream();
-    if (!gDAC)
+    if (!gDAC || !closeOpenStream())
         return false;
-    if (gDAC->isStreamOpen()) {
-        abortRunningStream();
-        deactivatePlug();
-        gDAC->closeStream();
-        gWatch.active = false;
-        // A notice that came while the old stream closed is taken before a
-        // new client opens; the next start makes everything anew.
-        const unsigned int losses = gLossesTaken;
-        releaseLostStream();
-        if (gLossesTaken != losses)
-            return false;
-    }
 
     RtAudio::StreamParameters outputParameters{.deviceId = outId, .nChannels = channels,
                                                .firstChannel = firstOutputChannel};
@@ -674,6 +787,8 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
     }
 
     bool activated = false;
+    const unsigned long clientsBefore = JackClientsMark();
+    TakeJackConnectedClients();
     try {
         gDAC->openStream(&outputParameters, withInput ? &inputParameters : nullptr, RTAUDIO_FLOAT64, sampleRate,
                          &gIOVS, AudioCallback, nullptr, &options);
@@ -687,8 +802,21 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
             deactivatePlug();
         if (gDAC->isStreamOpen())
             gDAC->closeStream();
+        // Some failed opens leave the library's client on the server, which
+        // would take the stream's name from the next one.
+        CloseJackClientsOpenedSince(clientsBefore);
         return false;
     }
+    // JACK devices are clients that come and go: one that left after the
+    // probe moves the others' places, and the library then connects the
+    // stream to the device that took the place.
+    for (const std::string& device : TakeJackConnectedClients())
+        if (device != GetAudioDeviceName(static_cast<int>(outId)) &&
+            (!withInput || device != GetAudioDeviceName(static_cast<int>(inId)))) {
+            std::printf("the audio devices changed while the stream opened: it reached \"%s\"\n", device.c_str());
+            closeOpenStream();
+            return false;
+        }
 
     // The library writes back the size the device or server runs: under
     // JACK, the server's period.
@@ -783,7 +911,7 @@ void AudioWatchdogTick()
     // A step still waiting for the server owns the stream and its watch.
     if (ServerCallPending())
         return;
-    PreferencesTick(TakeLateCallEnded());
+    PreferencesTick();
     ReleaseLostAudioServer();
     if (!gWatch.active)
         return;

@@ -92,67 +92,33 @@ bool sameStream(const std::optional<AppState>& a, const std::optional<AppState>&
 // What ran when the dialog opened.
 Running gRunningAtOpening;
 
-// The stored names already said to be missing, so that each is said once.
-std::vector<std::string> gMissingDevicesSaid;
-
-// The index in the list of the device a stored name stands for, or -1 for
-// none: the last item of that name; for a name that is not listed, the
-// device the stream would use for it (the default device for "Built-in
-// ..."). A stored input device without input channels stands for none: the
-// stream plays without input. Any other name the list lacks, also an output
-// device that cannot play, becomes item 0, said once, so that Apply opens
-// what the dialog shows; Cancel takes the old name back.
-int listedDevice(const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize], AudioDirection direction,
-                 int defaultDevice)
-{
-    int selected = -1;
-    for (std::size_t i = 0; i < devices.size(); ++i)
-        if (GetAudioDeviceName(static_cast<int>(devices[i])) == stored)
-            selected = static_cast<int>(i);
-    if (selected >= 0 || devices.empty())
-        return selected;
-    const int device = ChooseAudioDevice(stored, direction, gAudioIDDevNames, defaultDevice).device;
-    const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
-    if (listed != devices.end())
-        return static_cast<int>(listed - devices.begin());
-    const bool input = direction == AudioDirection::input;
-    if (device >= 0 && input)
-        return -1;
-    const char* side = input ? "input" : "output";
-    const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
-    const std::string said = std::string(side) + '\n' + stored;
-    if (std::ranges::count(gMissingDevicesSaid, said) == 0) {
-        std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", side, stored,
-                    device >= 0 ? "has no output channels" : "not found", shown.c_str());
-        gMissingDevicesSaid.push_back(said);
-    }
-    storeText(stored, shown);
-    return 0;
-}
-
 // Fills a device combo and selects the device the stored name stands for.
-int fillDevices(HWND combo, const std::vector<unsigned int>& devices, char (&stored)[kStateTextSize],
-                AudioDirection direction, int defaultDevice)
+int fillDevices(HWND combo, char (&stored)[kStateTextSize], AudioDirection direction)
 {
     ComboReset(combo);
-    for (unsigned int device : devices)
+    for (unsigned int device : direction == AudioDirection::input ? gAudioInputDevs : gAudioOutputDevs)
         ComboAdd(combo, GetAudioDeviceName(static_cast<int>(device)));
-    const int selected = listedDevice(devices, stored, direction, defaultDevice);
+    const int selected = ListedAudioDevice(stored, direction);
     ComboSelect(combo, selected);
     return selected;
 }
 
-// The devices as they are now, not as the dialog listed them: a device may
-// have left or come since, and the library opens devices by their place in
-// its list. A device the record names that has left is taken as a stored
-// one that is missing. Server thread, before a start.
-void listDevicesAnew()
+// The devices as the server lists them when the dialog opens; the lists of
+// the last step when it does not answer in time, said.
+void listDevicesNow()
 {
-    if (!gDAC || AudioSystemLost())
+    // Without an audio object there is nothing to ask.
+    if (!gDAC)
         return;
-    ProbeAudioIO();
-    listedDevice(gAudioInputDevs, gState->audioInputDevice, AudioDirection::input, gDefaultAudioInputDev);
-    listedDevice(gAudioOutputDevs, gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev);
+    auto devices = std::make_shared<std::vector<RtAudio::DeviceInfo>>();
+    const bool listed = !AudioServerKnownSilent() && WithAudioServer(kServerAnswerTime, {}, [devices] {
+                            ReleaseLostAudioServer();
+                            *devices = ListAudioDevices();
+                        });
+    if (listed)
+        TakeAudioDevices(*devices);
+    else
+        SayAudioServerSilent("the preferences show the devices listed before");
 }
 
 // The channel combos of one direction: 1 to N - 1 in both, N in the second.
@@ -285,8 +251,7 @@ void applyPressed(HWND dialog)
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
-            listDevicesAnew();
-            TryToChangeAudio();
+            TryToChangeAudio(MissingDevice::firstListed);
         }))
         PopulatePreferencesDialog(dialog);
 }
@@ -305,9 +270,14 @@ void okPressed(HWND dialog)
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
-            listDevicesAnew();
+            // A device that left since the dialog listed it no longer plays.
+            if (!AudioSystemLost()) {
+                ProbeAudioIO();
+                ListedAudioDevice(gState->audioInputDevice, AudioDirection::input);
+                ListedAudioDevice(gState->audioOutputDevice, AudioDirection::output);
+            }
             if (AudioSystemLost() || !sameState(*gState, *gActiveState))
-                TryToChangeAudio();
+                TryToChangeAudio(MissingDevice::firstListed);
         })) {
         // Closed: a Cancel right after the OK has nothing left to close.
         gCancelAsked = false;
@@ -358,12 +328,8 @@ void cancelPressed(HWND dialog)
         if (driverReplaced)
             TryToChangeAudioDriverType();
         const Restore restore = toRestore(*gState);
-        // The devices as they are now: the library opens by place in its
-        // list, and a device may have left since the last probe.
-        if (driverReplaced || (restore.stream && !AudioSystemLost()))
-            ProbeAudioIO();
         if (restore.stream)
-            TryToChangeAudio();
+            TryToChangeAudio(MissingDevice::keepPlaying);
         if (restore.midiInput)
             ChooseMidiInput(gState->midiInputDevice);
         if (restore.midiOutput)
@@ -378,10 +344,15 @@ void cancelPressed(HWND dialog)
     RunAudioServerStep(kServerAnswerTime, kChangeLines, step);
 }
 
-// Selects in every field what the record holds, without listing anything
-// anew: a pick that is not made is taken back.
+// The record as it was before the step under way, which may change it.
+// Main thread.
+AppState gRecordBeforeStep;
+
+// Selects in every field what the record held before the step under way,
+// without listing anything anew: a pick that is not made is taken back.
 void showRecord(HWND dialog)
 {
+    const AppState& record = gRecordBeforeStep;
     const auto selectText = [dialog](int id, const char* text) {
         HWND combo = control(dialog, id);
         int found = -1;
@@ -390,22 +361,22 @@ void showRecord(HWND dialog)
                 found = i;
         ComboSelect(combo, found);
     };
-    ComboSelect(control(dialog, kDriverCombo), gState->driver);
-    selectText(kInputDeviceCombo, gState->audioInputDevice);
-    selectText(kOutputDeviceCombo, gState->audioOutputDevice);
-    ComboSelect(control(dialog, kInput1Combo), gState->in1 - 1);
-    ComboSelect(control(dialog, kInput2Combo), gState->in2 - 1);
-    ComboSelect(control(dialog, kOutput1Combo), gState->out1 - 1);
-    ComboSelect(control(dialog, kOutput2Combo), gState->out2 - 1);
-    selectText(kIOVectorSizeCombo, gState->ioVectorSize);
-    selectText(kSignalVectorSizeCombo, gState->signalVectorSize);
-    selectText(kSampleRateCombo, gState->sampleRate);
-    CheckSet(control(dialog, kMonoInputCheck), SharedField(gState->monoInput).load(std::memory_order_relaxed) != 0);
-    selectText(kMidiInputCombo, gState->midiInputDevice);
-    selectText(kMidiOutputCombo, gState->midiOutputDevice);
+    ComboSelect(control(dialog, kDriverCombo), record.driver);
+    selectText(kInputDeviceCombo, record.audioInputDevice);
+    selectText(kOutputDeviceCombo, record.audioOutputDevice);
+    ComboSelect(control(dialog, kInput1Combo), record.in1 - 1);
+    ComboSelect(control(dialog, kInput2Combo), record.in2 - 1);
+    ComboSelect(control(dialog, kOutput1Combo), record.out1 - 1);
+    ComboSelect(control(dialog, kOutput2Combo), record.out2 - 1);
+    selectText(kIOVectorSizeCombo, record.ioVectorSize);
+    selectText(kSignalVectorSizeCombo, record.signalVectorSize);
+    selectText(kSampleRateCombo, record.sampleRate);
+    CheckSet(control(dialog, kMonoInputCheck), record.monoInput != 0);
+    selectText(kMidiInputCombo, record.midiInputDevice);
+    selectText(kMidiOutputCombo, record.midiOutputDevice);
     ComboSelect(control(dialog, kMidiInputChannelCombo),
-                SharedField(gState->midiInputChannel).load(std::memory_order_relaxed));
-    ComboSelect(control(dialog, kMidiOutputChannelCombo), gState->midiOutputChannel);
+                record.midiInputChannel);
+    ComboSelect(control(dialog, kMidiOutputChannelCombo), record.midiOutputChannel);
 }
 
 void command(HWND dialog, int id, int notification);
@@ -429,15 +400,60 @@ bool asksAChange(int id, int notification)
     return id == kApplyButton || id == IDOK || id == kMonoInputCheck || notification == CBN_SELCHANGE;
 }
 
+// A pick made while a step of the dialog waits for the server within its
+// deadline, made once that step has ended: what the field showed then.
+struct Pick {
+    int id;
+    int notification;
+    std::string text;
+    bool checked;
+};
+std::vector<Pick> gPicksDuringStep;
+
+Pick pickNow(HWND dialog, int id, int notification)
+{
+    HWND field = control(dialog, id);
+    const int selection = notification == CBN_SELCHANGE ? ComboSelection(field) : -1;
+    return {id, notification, selection >= 0 ? ComboText(field, selection) : std::string(),
+            id == kMonoInputCheck && CheckGet(field)};
+}
+
+void commandNow(HWND dialog, int id, int notification);
+
+// The picks made during the step that ended, in their order, each shown in
+// its field again; one whose item the step took from the list is said.
+void makeWaitingPicks(HWND dialog)
+{
+    while (!gPicksDuringStep.empty() && !WindowWaitsForServer()) {
+        const Pick pick = gPicksDuringStep.front();
+        gPicksDuringStep.erase(gPicksDuringStep.begin());
+        HWND field = control(dialog, pick.id);
+        if (pick.id == kMonoInputCheck)
+            CheckSet(field, pick.checked);
+        if (pick.notification == CBN_SELCHANGE) {
+            int found = -1;
+            for (int i = 0; i < ComboCount(field) && found < 0; ++i)
+                if (ComboText(field, i) == pick.text)
+                    found = i;
+            if (found < 0) {
+                std::printf("preferences: \"%s\" is no longer listed; nothing was changed\n", pick.text.c_str());
+                continue;
+            }
+            ComboSelect(field, found);
+        }
+        commandNow(dialog, pick.id, pick.notification);
+    }
+}
+
 void commandNow(HWND dialog, int id, int notification)
 {
     // While the window waits for a step of the dialog, its events still
-    // come: a Cancel waits for that step, anything else is taken back.
+    // come: a Cancel waits for that step, any other pick is made after it.
     if (WindowWaitsForServer()) {
         if (id == IDCANCEL)
             gCancelAsked = true;
         else if (asksAChange(id, notification))
-            showRecord(dialog);
+            gPicksDuringStep.push_back(pickNow(dialog, id, notification));
         return;
     }
     // A step that went past its deadline owns the lists and the record
@@ -449,8 +465,12 @@ void commandNow(HWND dialog, int id, int notification)
         }
         return;
     }
+    if (!ServerCallPending())
+        gRecordBeforeStep = *gState;
     command(dialog, id, notification);
     takeAskedCancel(dialog);
+    if (gDialog == dialog)
+        makeWaitingPicks(dialog);
 }
 
 void command(HWND dialog, int id, int notification)
@@ -527,13 +547,21 @@ void command(HWND dialog, int id, int notification)
 
 } // namespace
 
-void PreferencesTick(bool lateStepEnded)
+void PreferencesTick()
 {
-    if (!gDialog || WindowWaitsForServer())
+    // Taken only here, where it is acted on: not by a tick inside a wait.
+    if (WindowWaitsForServer())
         return;
-    if (lateStepEnded)
+    const bool lateStepEnded = TakeLateCallEnded();
+    if (!gDialog)
+        return;
+    if (lateStepEnded) {
+        gRecordBeforeStep = *gState;
         PopulatePreferencesDialog(gDialog);
+    }
     takeAskedCancel(gDialog);
+    if (gDialog)
+        makeWaitingPicks(gDialog);
 }
 
 std::string AudioDriverName()
@@ -586,10 +614,9 @@ void PopulateAudioDialogs(HWND hwndDlg)
 
 void PopulateDriverSpecificControls(HWND hwndDlg)
 {
-    const int input = fillDevices(control(hwndDlg, kInputDeviceCombo), gAudioInputDevs, gState->audioInputDevice,
-                                  AudioDirection::input, gDefaultAudioInputDev);
-    const int output = fillDevices(control(hwndDlg, kOutputDeviceCombo), gAudioOutputDevs,
-                                   gState->audioOutputDevice, AudioDirection::output, gDefaultAudioOutputDev);
+    const int input = fillDevices(control(hwndDlg, kInputDeviceCombo), gState->audioInputDevice, AudioDirection::input);
+    const int output =
+        fillDevices(control(hwndDlg, kOutputDeviceCombo), gState->audioOutputDevice, AudioDirection::output);
     // An information not fetched counts as not probed, and empties its
     // channel combos.
     RtAudio::DeviceInfo inputInfo{};
@@ -651,11 +678,15 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
         // The copy comes first, so that Cancel also takes back a port name
         // the lists turn into "off".
         AssignAppState(*gTempState, *gState);
+        gRecordBeforeStep = *gState;
         gRunningAtOpening = running();
         gPreferencesOpen = true;
         gDialog = hwndDlg;
         gCancelAsked = false;
+        gPicksDuringStep.clear();
+        listDevicesNow();
         PopulatePreferencesDialog(hwndDlg);
+        makeWaitingPicks(hwndDlg);
         return 1;
     case WM_COMMAND:
         commandNow(hwndDlg, LOWORD(wParam), HIWORD(wParam));
@@ -664,6 +695,7 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
         gPreferencesOpen = false;
         gDialog = nullptr;
         gCancelAsked = false;
+        gPicksDuringStep.clear();
         return 0;
     default:
         return 0;

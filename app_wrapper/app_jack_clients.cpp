@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter{nullptr};
@@ -17,6 +20,11 @@ namespace {
 
 std::mutex gHeldMutex;
 std::vector<jack_client_t*> gHeld;
+// Clients opened so far: the mark of each held one, in gHeld's order.
+std::vector<unsigned long> gHeldMarks;
+unsigned long gOpened = 0;
+// The other ends of the connections the shell's clients made, by client.
+std::vector<std::string> gConnected;
 // Every held client is lost: set from libjack's notification threads, which
 // libjack cancels asynchronously when a client closes, so it is an atomic
 // and never a lock, which a cancel could leave taken for good.
@@ -74,6 +82,35 @@ Function* libjack(const char* name)
     return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
 }
 
+// Under gHeldMutex.
+bool forget(jack_client_t* client)
+{
+    const auto found = std::ranges::find(gHeld, client);
+    if (found == gHeld.end())
+        return false;
+    gHeldMarks.erase(gHeldMarks.begin() + (found - gHeld.begin()));
+    gHeld.erase(found);
+    return true;
+}
+
+// The client of a port's full name: the text before its first colon, as the
+// audio library names its devices.
+std::string clientOf(const char* port)
+{
+    const char* colon = std::strchr(port, ':');
+    return colon ? std::string(port, colon) : std::string(port);
+}
+
+// The names of the shell's own clients: never a device.
+std::vector<std::string> heldNames()
+{
+    std::lock_guard lock(gHeldMutex);
+    std::vector<std::string> names;
+    for (jack_client_t* client : gHeld)
+        names.emplace_back(jack_get_client_name(client));
+    return names;
+}
+
 } // namespace
 
 bool JackServerLossNoticed() { return gLossNoticed.load(); }
@@ -91,6 +128,31 @@ void CloseHeldJackClients()
     // nothing new, the server being known lost.
     for (jack_client_t* client : held)
         jack_client_close(client);
+}
+
+unsigned long JackClientsMark()
+{
+    std::lock_guard lock(gHeldMutex);
+    return gOpened;
+}
+
+void CloseJackClientsOpenedSince(unsigned long mark)
+{
+    std::vector<jack_client_t*> left;
+    {
+        std::lock_guard lock(gHeldMutex);
+        for (std::size_t i = 0; i < gHeld.size(); ++i)
+            if (gHeldMarks[i] > mark)
+                left.push_back(gHeld[i]);
+    }
+    for (jack_client_t* client : left)
+        jack_client_close(client);
+}
+
+std::vector<std::string> TakeJackConnectedClients()
+{
+    std::lock_guard lock(gHeldMutex);
+    return std::exchange(gConnected, {});
 }
 
 // The program's definitions are the ones the audio and MIDI libraries' calls
@@ -129,6 +191,7 @@ extern "C" jack_client_t* jack_client_open(const char* clientName, jack_options_
     if (gHeld.empty())
         gHeldLost.store(false);
     gHeld.push_back(client);
+    gHeldMarks.push_back(++gOpened);
     return client;
 }
 
@@ -139,7 +202,7 @@ extern "C" int jack_client_close(jack_client_t* client)
     bool held = false;
     {
         std::lock_guard lock(gHeldMutex);
-        held = std::erase(gHeld, client) > 0;
+        held = forget(client);
         // The last lost client gone: the next one opens on a server that runs.
         if (gHeld.empty())
             gHeldLost.store(false);
@@ -163,4 +226,51 @@ extern "C" int jack_client_close(jack_client_t* client)
 extern "C" void jack_on_shutdown(jack_client_t* client, JackShutdownCallback /*callback*/, void* /*arg*/)
 {
     jack_on_info_shutdown(client, shutdownNotice, nullptr);
+}
+
+// The audio library lists its devices by the clients of the audio ports, and
+// opens a device by its place in that list; the shell's own clients (the
+// stream's among them, while it is open) are left out, so that places hold
+// whether a stream is open or not. A name asked for is taken as a client's
+// whole name, not as a pattern that other clients' names may also match.
+extern "C" const char** jack_get_ports(jack_client_t* client, const char* portNamePattern,
+                                       const char* typeNamePattern, unsigned long flags)
+{
+    using GetPorts = const char**(jack_client_t*, const char*, const char*, unsigned long);
+    static GetPorts* const getPorts = libjack<GetPorts>("jack_get_ports");
+    const bool audio = !typeNamePattern || std::strcmp(typeNamePattern, JACK_DEFAULT_AUDIO_TYPE) == 0;
+    if (!OnServerThread() || !audio)
+        return getPorts(client, portNamePattern, typeNamePattern, flags);
+    const char** ports = getPorts(client, nullptr, typeNamePattern, flags);
+    if (!ports)
+        return nullptr;
+    const std::vector<std::string> own = heldNames();
+    // The names point into the server's memory; only the array is the caller's.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; ports[i]; ++i) {
+        const std::string name = clientOf(ports[i]);
+        const bool wanted = portNamePattern ? name == portNamePattern : std::ranges::count(own, name) == 0;
+        if (wanted)
+            ports[kept++] = ports[i];
+    }
+    ports[kept] = nullptr;
+    if (kept == 0) {
+        jack_free(ports);
+        return nullptr;
+    }
+    return ports;
+}
+
+extern "C" int jack_connect(jack_client_t* client, const char* sourcePort, const char* destinationPort)
+{
+    using Connect = int(jack_client_t*, const char*, const char*);
+    static Connect* const connect = libjack<Connect>("jack_connect");
+    const int result = connect(client, sourcePort, destinationPort);
+    if (result == 0 && OnServerThread()) {
+        const std::string ownName = jack_get_client_name(client);
+        const std::string source = clientOf(sourcePort);
+        std::lock_guard lock(gHeldMutex);
+        gConnected.push_back(source == ownName ? clientOf(destinationPort) : source);
+    }
+    return result;
 }

@@ -10,6 +10,8 @@
 // open fails as on a server that does not run.
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 // A loss was noticed and not yet taken. Any thread.
 bool JackServerLossNoticed();
@@ -20,6 +22,16 @@ void ForgetJackServerLoss();
 // may stay, or no client would open again. Closing a lost client is safe
 // while no new one has opened. Server thread.
 void CloseHeldJackClients();
+
+// Marks the clients open now; CloseJackClientsOpenedSince closes those held
+// that opened after the mark: the audio library's failed stream opens leave
+// theirs. Server thread.
+unsigned long JackClientsMark();
+void CloseJackClientsOpenedSince(unsigned long mark);
+
+// The clients at the other end of the connections the server thread made
+// since the last call: the device a stream was really connected to.
+std::vector<std::string> TakeJackConnectedClients();
 
 // Tests: runs in libjack's thread before a shutdown notice is taken; false
 // drops the notice, as when libjack never gives it.

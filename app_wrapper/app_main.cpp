@@ -73,7 +73,6 @@ void Init(PlugFactory makePlug)
     // same, and the start goes on by itself once the server answers.
     WithAudioServer(kServerAnswerTime, {nullptr, "no audio stream until it answers"}, [] {
         TryToChangeAudioDriverType();
-        ProbeAudioIO();
         InitialiseMidi();
         ProbeMidiIO();
         ChooseMidiInput(gState->midiInputDevice);

@@ -124,10 +124,10 @@ std::optional<unsigned int> SettingNumber(const char* section, const char* key, 
 // REASON") and leaves gState as it is.
 void UpdateINI();
 // The open preferences dialog's part of the tick, while no step waits for
-// the server: a Cancel that came during a step is made, and once a step
-// that ran past its deadline has ended, the dialog shows what runs then.
-// Main thread.
-void PreferencesTick(bool lateStepEnded);
+// the server: a Cancel or the picks that came during a step are made, and
+// once a step that ran past its deadline has ended, the dialog shows what
+// runs then. Main thread.
+void PreferencesTick();
 // True while the preferences dialog is open: what changes gState meanwhile
 // (also a MIDI port name turned "off") reaches the file only with its OK.
 extern std::atomic<bool> gPreferencesOpen;
@@ -141,12 +141,28 @@ extern std::atomic<bool> gPreferencesOpen;
 // bounded time, and change nothing while it is known not to answer.
 
 bool TryToChangeAudioDriverType();
+// Lists the devices anew: ListAudioDevices asks the audio object (server
+// thread), TakeAudioDevices makes the lists of the answer.
 void ProbeAudioIO();
+std::vector<RtAudio::DeviceInfo> ListAudioDevices();
+void TakeAudioDevices(const std::vector<RtAudio::DeviceInfo>& devices);
 std::string GetAudioDeviceName(int idx);
 // What the last probe learnt of a device; not probed when it has none.
 RtAudio::DeviceInfo ProbedAudioDeviceInfo(unsigned int device);
 int GetAudioDeviceID(const char* name);
-bool TryToChangeAudio();
+// What a start does with a stored device that the devices listed right
+// before the open lack.
+enum class MissingDevice {
+    // No stream (the program's start): the user chooses a device.
+    noStream,
+    // The first listed device of its direction, said; the record names it
+    // (Apply and OK, which open what the dialog shows).
+    firstListed,
+    // A stream that plays on a device still listed plays on, said; else as
+    // firstListed (Cancel, back to the settings the dialog opened with).
+    keepPlaying,
+};
+bool TryToChangeAudio(MissingDevice missing = MissingDevice::noStream);
 // The input device of a stream that plays without input.
 inline constexpr unsigned int kNoInputDevice = ~0u;
 bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleRate, unsigned int ioVectorSize,
@@ -185,6 +201,16 @@ struct AudioDeviceChoice {
 // else, for "Built-in Input" ("Built-in Output"), the default device.
 AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction,
                                     const std::vector<std::string>& names, int defaultDevice);
+
+// The place, among the devices the last probe listed for the direction, of
+// the device a stored name stands for: the last of that name; for a name not
+// listed, the device the stream would use for it (the default device for
+// "Built-in ..."). A stored input device without input channels stands for
+// none (-1): the stream plays without input. Any other name not listed,
+// also an output device that cannot play, becomes the first listed device,
+// said once per name, and the record names it from then on. -1 when the
+// direction lists nothing.
+int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction);
 
 inline constexpr unsigned int kDefaultSignalVectorSize = 32;
 

@@ -5,6 +5,8 @@
 #include <RtAudio.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -46,12 +48,32 @@ public:
     // period; 0 runs the size asked.
     unsigned int deviceBufferFrames = 0;
     std::vector<Opened> opened;
+    // The names of the devices opened, in the order of opened.
+    std::vector<std::string> openedNames;
+    // As JACK lists the program's own client among the devices while its
+    // stream is open: its place among the devices, none when not listed.
+    // Places after it move when the stream closes.
+    std::optional<std::size_t> ownClientPlace;
+    static constexpr char kOwnClient[] = "RtApiJack";
+
+    // The devices as the library sees them now.
+    std::vector<Device> listed() const
+    {
+        std::vector<Device> now = devices;
+        if (ownClientPlace && stream_.state != STREAM_CLOSED)
+            now.insert(now.begin() + static_cast<std::ptrdiff_t>(std::min(*ownClientPlace, now.size())),
+                       Device{.name = kOwnClient});
+        return now;
+    }
 
     RtAudio::Api getCurrentApi() override { return RtAudio::RTAUDIO_DUMMY; }
-    unsigned int getDeviceCount() override { return static_cast<unsigned int>(devices.size()); }
+    unsigned int getDeviceCount() override { return static_cast<unsigned int>(listed().size()); }
     RtAudio::DeviceInfo getDeviceInfo(unsigned int device) override
     {
-        const Device& d = devices.at(device);
+        const std::vector<Device> now = listed();
+        if (device >= now.size())
+            throw RtAudioError("FakeAudioApi: device ID is invalid!", RtAudioError::INVALID_USE);
+        const Device& d = now[device];
         RtAudio::DeviceInfo info;
         info.probed = true;
         info.name = d.name;
@@ -74,7 +96,12 @@ protected:
                          unsigned int sampleRate, RtAudioFormat /*format*/, unsigned int* bufferSize,
                          RtAudio::StreamOptions* /*options*/) override
     {
-        const Device& d = devices.at(device);
+        const std::vector<Device> now = listed();
+        if (device >= now.size()) {
+            errorText_ = "FakeAudioApi: device ID is invalid!";
+            return FAILURE;
+        }
+        const Device& d = now[device];
         const bool input = mode == INPUT;
         if (std::find(d.rates.begin(), d.rates.end(), sampleRate) == d.rates.end()) {
             errorText_ = "FakeAudioApi: \"" + d.name + "\" does not run " + std::to_string(sampleRate) + " Hz";
@@ -94,6 +121,7 @@ protected:
         stream_.sampleRate = sampleRate;
         stream_.bufferSize = *bufferSize;
         opened.push_back({device, input, firstChannel, channels, sampleRate, *bufferSize});
+        openedNames.push_back(d.name);
         return SUCCESS;
     }
 };

@@ -1,3 +1,4 @@
+#include "FakeAudio.h"
 #include "ShellFixture.h"
 #include "StdoutCapture.h"
 
@@ -122,9 +123,7 @@ TEST_F(AudioDevicesShell, NoDevicesStartNoStream)
 TEST_F(AudioDevicesShell, AMissingOutputDeviceIsNamed)
 {
     ASSERT_EQ(load(), 0);
-    gAudioIDDevNames = {"mic", "speakers"};
-    gAudioInputDevs = {0};
-    gAudioOutputDevs = {1};
+    installFakeAudio({{.name = "mic", .outputs = 0}, {.name = "speakers", .inputs = 0}});
     std::strcpy(gState->audioInputDevice, "mic");
     std::strcpy(gState->audioOutputDevice, "gone");
     StdoutCapture out;

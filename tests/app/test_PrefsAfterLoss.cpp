@@ -6,6 +6,7 @@
 #include "app_resource.h"
 #include "app_server_calls.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -537,6 +538,95 @@ TEST_F(PrefsAfterLoss, WithoutAnInputTheRatesAreTheOutputDevicesOwn)
     std::vector<std::string> rates;
     dialog({run([&](HWND dialog) { rates = comboTexts(dialog, kSampleRateCombo); }), close()});
     EXPECT_EQ(rates, (std::vector<std::string>{"44100", "96000"}));
+}
+
+// The device a stream opens is the device its line names, wherever it
+// stands against the program's own client, which the audio system lists
+// while the stream is open and which moves the places after it when the
+// stream closes. A pick of the program's own client is a missing device.
+TEST_F(PrefsAfterLoss, TheDeviceOpenedIsTheDeviceNamed)
+{
+    constexpr char kOwn[] = "RtApiJack";
+    const struct {
+        const char* name;
+        std::vector<FakeAudioApi::Device> devices;
+        std::size_t ownPlace;
+        const char* target;
+    } placements[] = {
+        {"before the program's client", {{.name = "system"}, {.name = "target"}, {.name = "other"}}, 2, "target"},
+        {"after the program's client", {{.name = "system"}, {.name = "target"}, {.name = "other"}}, 1, "target"},
+        {"last", {{.name = "system"}, {.name = "other"}, {.name = "target"}}, 1, "target"},
+        {"the program's client", {{.name = "system"}, {.name = "other"}}, 1, kOwn},
+    };
+    enum class Button { apply, ok, cancel };
+    for (const auto& placement : placements)
+        for (const bool input : {false, true})
+            for (const Button button : {Button::apply, Button::ok, Button::cancel}) {
+                if (button == Button::cancel && placement.target == std::string_view(kOwn))
+                    continue;
+                SCOPED_TRACE(std::string(placement.name) + (input ? ", input" : ", output") +
+                             (button == Button::apply ? ", Apply" : button == Button::ok ? ", OK" : ", Cancel"));
+                const char* key = input ? "indev" : "outdev";
+                // Cancel returns to the target, stored, from an Apply to
+                // another device.
+                const std::string stored = button == Button::cancel ? placement.target : "system";
+                writeSettings(home, std::string("[audio]\n") + (input ? "outdev" : "indev") + "=system\n" + key + "=" +
+                                        stored + "\n");
+                ASSERT_EQ(load(), 0);
+                FakeAudioApi& fake = installFakeAudio(placement.devices);
+                fake.ownClientPlace = placement.ownPlace;
+                gPluginInstance = makeTestPlug();
+                {
+                    StdoutCapture quiet;
+                    ASSERT_TRUE(TryToChangeAudio());
+                }
+                const int combo = input ? kInputDeviceCombo : kOutputDeviceCombo;
+                const std::string picked = button == Button::cancel ? "system" : placement.target;
+                // The last open of that side when the button has done its
+                // work (Apply's, before the Cancel that closes the dialog).
+                std::string opened;
+                const auto lastOpened = [&fake, &opened, input](HWND) {
+                    for (std::size_t i = 0; i < fake.opened.size(); ++i)
+                        if (fake.opened[i].input == input)
+                            opened = fake.openedNames[i];
+                };
+                SwellHeadless::Script script{pickNamed(combo, picked)};
+                if (button == Button::ok)
+                    script.push_back(click(IDOK));
+                else if (button == Button::apply)
+                    script.insert(script.end(), {click(kApplyButton), run(lastOpened), close()});
+                else
+                    script.insert(script.end(), {click(kApplyButton), close()});
+                fake.openedNames.clear();
+                fake.opened.clear();
+                const std::string printed = dialog(script);
+                if (button != Button::apply)
+                    lastOpened(nullptr);
+                const bool missing = placement.target == std::string_view(kOwn);
+                const std::string expected = missing ? "system" : placement.target;
+                EXPECT_EQ(opened, expected) << printed;
+                EXPECT_NE(printed.find(std::string(input ? "\nindev = " : "\noutdev = ") +
+                                       std::to_string(GetAudioDeviceID(expected.c_str())) + ":" + expected + "\n"),
+                          std::string::npos)
+                    << printed;
+                EXPECT_EQ(printed.find("no audio"), std::string::npos) << printed;
+                EXPECT_EQ(printed.find("still playing"), std::string::npos) << printed;
+                // Said once: at the first pick of the program's client.
+                if (missing && button == Button::apply) {
+                    EXPECT_EQ(occurrences(printed, std::string("audio ") + (input ? "input" : "output") +
+                                                       " device \"RtApiJack\" not found; the preferences choose "
+                                                       "\"system\"\n"),
+                              1u)
+                        << printed;
+                }
+                if (button == Button::ok) {
+                    EXPECT_STREQ(input ? gState->audioInputDevice : gState->audioOutputDevice, expected.c_str());
+                }
+                {
+                    StdoutCapture quiet;
+                    SWELLAppMain(3, 0, 0);
+                }
+            }
 }
 
 } // namespace

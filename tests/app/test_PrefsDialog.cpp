@@ -29,8 +29,14 @@ TEST_F(PrefsDialog, OpeningShowsTheStateAndKeepsACopy)
                       std::vector<std::string>{withAudioObject ? "Jack" : "System audio"});
             EXPECT_EQ(selection(dialog, kDriverCombo), 0);
             EXPECT_TRUE(sameRecord(*gTempState, *gState));
-            EXPECT_EQ(selectedText(dialog, kSampleRateCombo), "48000");
-            EXPECT_EQ(selectedText(dialog, kOutput1Combo), "2");
+            // The audio object, without a server, lists no device when the
+            // dialog opens.
+            EXPECT_EQ(comboTexts(dialog, kOutputDeviceCombo),
+                      withAudioObject ? std::vector<std::string>{} : std::vector<std::string>{"system"});
+            if (!withAudioObject) {
+                EXPECT_EQ(selectedText(dialog, kSampleRateCombo), "48000");
+                EXPECT_EQ(selectedText(dialog, kOutput1Combo), "2");
+            }
         });
         EXPECT_TRUE(sameRecord(*gState, before));
     }

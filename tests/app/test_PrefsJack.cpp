@@ -125,15 +125,18 @@ TEST_F(PrefsJack, ADepartedClientIsNoCrash)
     recorder.reset();
     ASSERT_TRUE(JackTest::waitFor([&] { return !probe.portExists(name + ":in_1"); }, JackTest::kGuardTime));
 
+    // The dialog lists the devices as they are when it opens: the departed
+    // one is a missing device.
     SwellHeadless::queueScript({run([&](HWND dialog) {
-                                    EXPECT_EQ(selectedText(dialog, kOutputDeviceCombo), name);
-                                    EXPECT_TRUE(comboTexts(dialog, kOutput1Combo).empty());
-                                    EXPECT_TRUE(comboTexts(dialog, kSampleRateCombo).empty());
+                                    EXPECT_EQ(selectedText(dialog, kOutputDeviceCombo), "system");
+                                    EXPECT_FALSE(comboTexts(dialog, kOutput1Combo).empty());
                                 }),
                                 close()});
     StdoutCapture out;
     EXPECT_EQ(SWELL_DialogBox(IDD_DIALOG_PREF, nullptr, PreferencesDlgProc, 0), IDCANCEL);
-    EXPECT_NE(out.text().find("RtApiJack::getDeviceInfo"), std::string::npos) << out.text();
+    EXPECT_NE(out.text().find("audio output device \"" + name + "\" not found; the preferences choose \"system\"\n"),
+              std::string::npos)
+        << out.text();
 }
 
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ inline std::string selectedText(HWND dialog, int id)
 {
     HWND combo = GetDlgItem(dialog, id);
     return ComboText(combo, ComboSelection(combo));
+}
+
+// Picks the item of that text in the combo, as a user does.
+inline SwellHeadless::Step pickNamed(int id, std::string text)
+{
+    return run([id, text](HWND dialog) {
+        const std::vector<std::string> items = comboTexts(dialog, id);
+        const auto found = std::find(items.begin(), items.end(), text);
+        ASSERT_NE(found, items.end()) << text;
+        ComboSelect(GetDlgItem(dialog, id), static_cast<int>(found - items.begin()));
+        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+    });
 }
 
 // The headless backend, fresh for each test; a test fails when a dialog
