@@ -629,4 +629,118 @@ TEST_F(PrefsAfterLoss, TheDeviceOpenedIsTheDeviceNamed)
             }
 }
 
+// A pick made while a step of the dialog still waits for the server within
+// its deadline is made once the step has ended, in its order: a MIDI input
+// picked during an Apply's wait opens, and OK saves it.
+TEST_F(PrefsAfterLoss, APickDuringAStepIsMadeAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=off\n"));
+    // The window's events during the Apply's wait: the MIDI pick comes then.
+    static HWND dialogWaiting = nullptr;
+    static bool picked = false;
+    dialogWaiting = nullptr;
+    picked = false;
+    SetServerWaitPump(
+        [](std::chrono::milliseconds slice) {
+            if (dialogWaiting && !std::exchange(picked, true)) {
+                ComboSelect(GetDlgItem(dialogWaiting, kMidiInputCombo), 1);
+                SendMessage(dialogWaiting, WM_COMMAND, MAKEWPARAM(kMidiInputCombo, CBN_SELCHANGE), 0);
+            }
+            std::this_thread::sleep_for(slice);
+        },
+        nullptr);
+    std::string shown;
+    const std::string printed =
+        preferences({pick(kSignalVectorSizeCombo, kSignal64), run([](HWND dialog) { dialogWaiting = dialog; }),
+                     click(kApplyButton), run([&](HWND dialog) {
+                         dialogWaiting = nullptr;
+                         shown = selectedText(dialog, kMidiInputCombo);
+                     }),
+                     click(IDOK)});
+    SetServerWaitPump(nullptr, nullptr);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(shown, "virtual input");
+    EXPECT_EQ(gOpenMidiInput, "virtual input") << printed;
+    EXPECT_EQ(gSigVS, 64u);
+    EXPECT_NE(fileText().find("[midi]\nindev=virtual input\n"), std::string::npos) << fileText();
+    EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+}
+
+// A step that went past its deadline and changed the record on its way (a
+// device that left replaced by the first listed one): once it has ended,
+// the fields show the record, not what they were put back to meanwhile.
+TEST_F(PrefsAfterLoss, ALateStepThatChangesTheRecordIsShownOnceItEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs("zv-sink", server->name()));
+    ASSERT_TRUE(sink->ok());
+    const std::string name = sink->name();
+    writeSettings(home, "[audio]\nindev=system\noutdev=" + name + "\n");
+    ASSERT_EQ(load(), 0);
+    gPlugFactory = makeTestPlug;
+    {
+        StdoutCapture quiet;
+        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+    }
+    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(name + ":in_1")}, server->name()));
+    std::string whileLate;
+    std::string afterwards;
+    const std::string printed = preferences(
+        {run([&](HWND) {
+             sink.reset();
+             ASSERT_TRUE(JackTest::waitFor(
+                 [&] { return JackTest::connectionCount(name + ":in_1", server->name()) < 0; },
+                 JackTest::kGuardTime));
+             server->signal(SIGSTOP);
+         }),
+         click(kApplyButton), run([&](HWND dialog) {
+             EXPECT_TRUE(ServerCallPending());
+             whileLate = selectedText(dialog, kOutputDeviceCombo);
+             resumeTheServer();
+             afterwards = selectedText(dialog, kOutputDeviceCombo);
+         }),
+         click(IDOK)});
+    EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
+    EXPECT_EQ(whileLate, name);
+    EXPECT_EQ(afterwards, "system") << printed;
+    EXPECT_STREQ(gState->audioOutputDevice, "system");
+    EXPECT_NE(fileText().find("outdev=system\n"), std::string::npos) << fileText();
+}
+
+// A MIDI port picked while the stream is known to stall is not opened: the
+// pick is taken back and said.
+TEST_F(PrefsAfterLoss, AMidiPickOnAStalledServerIsTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
+    std::string shown;
+    const std::string printed = preferences({pauseTheServer(), pick(kMidiInputCombo, 1), run([&](HWND dialog) {
+                                                 shown = selectedText(dialog, kMidiInputCombo);
+                                                 resumeTheServer();
+                                             }),
+                                             close()});
+    EXPECT_EQ(occurrences(printed, kRefused), 1u) << printed;
+    EXPECT_EQ(shown, "off");
+    EXPECT_EQ(gOpenMidiInput, "off");
+}
+
+// OK with nothing changed after the device that plays has left: the record
+// names the device that plays then, not the one that left.
+TEST_F(PrefsAfterLoss, OkAfterThePlayingDeviceLeftSavesWhatPlays)
+{
+    writeSettings(home, "[audio]\nindev=system\noutdev=sink A\n");
+    ASSERT_EQ(load(), 0);
+    FakeAudioApi& fake = installFakeAudio({{.name = "system"}, {.name = "sink A", .inputs = 0}});
+    gPluginInstance = makeTestPlug();
+    {
+        StdoutCapture quiet;
+        ASSERT_TRUE(TryToChangeAudio());
+    }
+    const std::string printed = dialog({run([&](HWND) { fake.devices.pop_back(); }), click(IDOK)});
+    ASSERT_FALSE(fake.openedNames.empty());
+    EXPECT_EQ(fake.openedNames.back(), "system") << printed;
+    EXPECT_STREQ(gState->audioOutputDevice, "system");
+    EXPECT_EQ(occurrences(printed, "audio output device \"sink A\" not found; the preferences choose \"system\"\n"), 1u)
+        << printed;
+}
+
 } // namespace
