@@ -134,6 +134,18 @@ TEST_F(AudioDevicesShell, AMissingOutputDeviceIsNamed)
                               settingsPath(home) + "\n");
 }
 
+// A stored output device that only records starts no stream and is said as
+// such, not as a channel setting it cannot hold.
+TEST_F(AudioDevicesShell, AnOutputDeviceWithoutOutputsIsNamed)
+{
+    writeSettings(home, "[audio]\nindev=capOnly\noutdev=capOnly\nout1=9\n");
+    ASSERT_EQ(load(), 0);
+    installFakeAudio({{.name = "capOnly", .outputs = 0}, {.name = "speakers", .inputs = 0}});
+    StdoutCapture out;
+    EXPECT_FALSE(TryToChangeAudio());
+    EXPECT_EQ(out.text(), "no audio stream: audio device \"capOnly\" has no output channels\n");
+}
+
 TEST_F(AudioDevicesShell, BadSignalVectorSizesFallBackTo32)
 {
     // Device numbers that exist nowhere: the open fails after the size is

@@ -170,13 +170,17 @@ TEST_F(PrefsAfterLoss, CancelDuringALateApplySaysItIsStillMade)
 // audio and MIDI objects are made anew on JACK, and a note plays.
 TEST_F(PrefsAfterLoss, ApplyOrOkFindsAServerStartedAfterTheProgram)
 {
+    // What both said: a name is said to be missing once.
+    std::string said;
     for (const int button : {static_cast<int>(kApplyButton), IDOK}) {
         SCOPED_TRACE(button == IDOK ? "OK" : "Apply");
         if (!server) {
             ASSERT_NO_FATAL_FAILURE(startOwnServer());
         }
         server->stop();
-        writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
+        // Devices of the audio system the program started on, which JACK
+        // does not list: Apply and OK open its first device.
+        writeSettings(home, "[audio]\nindev=default\noutdev=default\n[midi]\nindev=virtual input\n");
         ASSERT_EQ(load(), 0);
         gPlugFactory = []() -> IPlugStandalone* { return MakePlug(nullptr, nullptr, false); };
         {
@@ -190,6 +194,7 @@ TEST_F(PrefsAfterLoss, ApplyOrOkFindsAServerStartedAfterTheProgram)
         const std::string printed = preferences(
             button == IDOK ? SwellHeadless::Script{click(IDOK)} : SwellHeadless::Script{click(kApplyButton), close()});
         EXPECT_EQ(AudioDriverName(), "Jack") << printed;
+        said += printed;
         ASSERT_TRUE(server->waitUntilPlaying()) << printed;
         EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
         {
@@ -197,6 +202,8 @@ TEST_F(PrefsAfterLoss, ApplyOrOkFindsAServerStartedAfterTheProgram)
             SWELLAppMain(3, 0, 0);
         }
     }
+    EXPECT_EQ(occurrences(said, "audio output device \"default\" not found; the preferences choose \"system\"\n"), 1u)
+        << said;
 }
 
 constexpr char kRefused[] = "audio server does not answer: nothing was changed\n";
@@ -741,6 +748,36 @@ TEST_F(PrefsAfterLoss, OkAfterThePlayingDeviceLeftSavesWhatPlays)
     EXPECT_STREQ(gState->audioOutputDevice, "system");
     EXPECT_EQ(occurrences(printed, "audio output device \"sink A\" not found; the preferences choose \"system\"\n"), 1u)
         << printed;
+}
+
+// The server restarts without the device that played, while the dialog is
+// open: the first Apply opens the first listed device, and says so.
+TEST_F(PrefsAfterLoss, AfterARestartWithoutTheDeviceApplyPlaysOnTheFirstListed)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs("zv-sink", server->name()));
+    ASSERT_TRUE(sink->ok());
+    const std::string name = sink->name();
+    writeSettings(home, "[audio]\nindev=system\noutdev=" + name + "\n");
+    ASSERT_EQ(load(), 0);
+    gPlugFactory = makeTestPlug;
+    {
+        StdoutCapture quiet;
+        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+    }
+    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(name + ":in_1")}, server->name()));
+    const std::string printed = preferences({loseTheServer(), run([&](HWND) {
+                                                 sink.reset();
+                                                 server->start();
+                                                 ASSERT_TRUE(server->waitUntilUp());
+                                             }),
+                                             click(kApplyButton), close()});
+    EXPECT_EQ(occurrences(printed, kStopped), 1u) << printed;
+    EXPECT_NE(printed.find("audio output device \"" + name + "\" not found; the preferences choose \"system\"\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;
+    EXPECT_TRUE(server->waitUntilPlaying()) << printed;
 }
 
 } // namespace
