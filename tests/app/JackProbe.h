@@ -20,7 +20,9 @@
 // notification thread when the client closes, and one cancelled while it
 // takes the notice of another client keeps libjack's process-wide lock for
 // good, so that every later open or close in the test's process hangs. The
-// probe never closes its clients, and gets SIGKILL once past its ceiling.
+// probe never closes its clients. A wait ends on the probe's own ceiling,
+// with its own exit code and a word on what was missing; the test kills it
+// only a margin later, so that a probe killed is a probe that hung.
 namespace JackTest {
 
 // What a wait asks of a port.
@@ -30,18 +32,24 @@ inline std::string connected(const std::string& port, int moreThan = 0)
     return "connected:" + std::to_string(moreThan) + ":" + port;
 }
 
-// The probe's run: its exit code once it ended within the ceiling (empty
-// when it did not, and it was killed) and what it printed.
+// How long after its own ceiling a probe still has to start, open its client
+// and end before it counts as hung: generous, since a busy machine may take
+// seconds to start a process.
+inline constexpr std::chrono::seconds kProbeHangMargin{10};
+
+// The probe's run: its exit code once it ended (empty when it hung and was
+// killed) and what it printed.
 struct ProbeResult {
     std::optional<int> exitCode;
     std::string out;
+    std::string err;
     bool done() const { return exitCode == 0; }
 };
 
-// Runs the probe on the server (the test's JACK_DEFAULT_SERVER when empty)
-// and kills it once past the ceiling, which the waits also give the probe as
-// its own: whichever comes first ends the wait. A run that fails says why on
-// the test's standard error.
+// Runs the probe on the server (the test's JACK_DEFAULT_SERVER when empty).
+// The ceiling is the one the probe was given for its wait, if any; it is
+// killed kProbeHangMargin after it. A run that fails says why on the test's
+// standard error.
 inline ProbeResult runProbe(const std::vector<std::string>& args, const std::string& server,
                             std::chrono::milliseconds ceiling)
 {
@@ -50,16 +58,18 @@ inline ProbeResult runProbe(const std::vector<std::string>& args, const std::str
     if (!server.empty())
         environment["JACK_DEFAULT_SERVER"] = server;
     AppLauncher probe(ZV_JACK_PROBE_PATH, environment, folder.path(), args);
-    ProbeResult result{probe.waitForExit(ceiling), {}};
+    const std::chrono::milliseconds kill = ceiling + kProbeHangMargin;
+    ProbeResult result{probe.waitForExit(kill), {}, {}};
     probe.signal(SIGKILL);
     result.out = probe.out();
+    result.err = probe.err();
     if (!result.done()) {
         std::string command = "zv_jack_probe";
         for (const std::string& arg : args)
             command += " \"" + arg + "\"";
-        const std::string end =
-            result.exitCode ? "exit code " + std::to_string(*result.exitCode) : std::string("killed at the ceiling");
-        std::fprintf(stderr, "%s: %s; %s\n", command.c_str(), end.c_str(), probe.err().c_str());
+        const std::string end = result.exitCode ? "exit code " + std::to_string(*result.exitCode)
+                                                : "hung: killed " + std::to_string(kill.count()) + " ms after its start";
+        std::fprintf(stderr, "%s: %s; %s\n", command.c_str(), end.c_str(), result.err.c_str());
     }
     return result;
 }
@@ -79,7 +89,7 @@ inline bool waitForPorts(const std::vector<std::string>& conditions, const std::
 // such port or no server.
 inline int connectionCount(const std::string& port, const std::string& server = {})
 {
-    const ProbeResult result = runProbe({"count", port}, server, kGuardTime);
+    const ProbeResult result = runProbe({"count", port}, server, std::chrono::milliseconds(0));
     return result.done() ? std::atoi(result.out.c_str()) : -1;
 }
 

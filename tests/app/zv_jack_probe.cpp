@@ -3,9 +3,10 @@
 // closes, and a thread cancelled while it takes the notice of another client
 // keeps libjack's process-wide lock for good: every later open or close in
 // that process waits for ever. So no client here is ever closed: every mode
-// ends with _exit, or is killed, and the server drops the clients of a
-// process that has gone. An active client leaves the graph first
-// (jack_deactivate), so that no cycle waits for it meanwhile.
+// ends with _exit inside the scope that holds its clients, or is killed, and
+// the server drops the clients of a process that has gone. An active client
+// leaves the graph first (jack_deactivate), so that no cycle waits for it
+// meanwhile.
 //
 //   zv_jack_probe wait <ms> <condition>...  exit 0 once every condition holds
 //       listed:<port>                the server lists the port
@@ -21,7 +22,9 @@
 //       "ready" after the first look at them all; runs until killed. Kinds:
 //       window <id>, port-gone <port>, port-unconnected <port>, process <pid>
 //
-// Exit codes: 0 done, 1 not within the time, 2 no server or bad arguments.
+// Exit codes: 0 done, 1 not within the time (<ms>, the probe's own ceiling,
+// counted from its start; it then says on standard error what was missing),
+// 2 no server or bad arguments.
 
 #include "JackFixtures.h"
 
@@ -81,7 +84,7 @@ std::optional<std::string> after(const std::string& text, const std::string& pre
     return text.rfind(prefix, 0) == 0 ? std::optional<std::string>(text.substr(prefix.size())) : std::nullopt;
 }
 
-int wait(std::chrono::milliseconds ceiling, const std::vector<std::string>& conditions)
+[[noreturn]] void wait(std::chrono::milliseconds ceiling, const std::vector<std::string>& conditions)
 {
     std::vector<std::function<bool(const JackTest::Client&)>> checks;
     for (const std::string& condition : conditions) {
@@ -97,19 +100,28 @@ int wait(std::chrono::milliseconds ceiling, const std::vector<std::string>& cond
             });
         } else {
             std::fprintf(stderr, "unknown condition \"%s\"\n", condition.c_str());
-            return kUnusable;
+            finish(kUnusable);
         }
     }
     const JackTest::Client client;
-    if (!client.ok())
-        return kUnusable;
+    if (!client.ok()) {
+        std::fprintf(stderr, "no JACK server\n");
+        finish(kUnusable);
+    }
     const auto all = [&] {
         return std::all_of(checks.begin(), checks.end(), [&](const auto& check) { return check(client); });
     };
-    return JackTest::waitFor(all, ceiling) ? kDone : kLate;
+    if (JackTest::waitFor(all, ceiling))
+        finish(kDone);
+    std::string missing;
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        if (!checks[i](client))
+            missing += " \"" + conditions[i] + "\"";
+    std::fprintf(stderr, "not within %lld ms:%s\n", static_cast<long long>(ceiling.count()), missing.c_str());
+    finish(kLate);
 }
 
-int notes(std::chrono::milliseconds ceiling)
+[[noreturn]] void notes(std::chrono::milliseconds ceiling)
 {
     const auto end = Clock::now() + ceiling;
     const auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()); };
@@ -117,15 +129,15 @@ int notes(std::chrono::milliseconds ceiling)
     JackTest::Client client;
     JackTest::MidiSource sender("zv-notes");
     if (!recorder.ok() || !client.ok() || !sender.ok())
-        return kUnusable;
+        finish(kUnusable);
     if (!JackTest::waitFor([&] { return client.portExists(kProgramVirtualInput); }, left()) ||
         !sender.connectTo(kProgramVirtualInput)) {
         std::fprintf(stderr, "no port \"%s\"\n", kProgramVirtualInput);
-        return kLate;
+        finish(kLate);
     }
     if (jack_connect(client.get(), kProgramOutput, (recorder.name() + ":in_1").c_str()) != 0) {
         std::fprintf(stderr, "no connection from \"%s\"\n", kProgramOutput);
-        return kLate;
+        finish(kLate);
     }
     const auto sounds = [&] {
         const auto samples = recorder.channel(0);
@@ -136,7 +148,7 @@ int notes(std::chrono::milliseconds ceiling)
     while (!sounds()) {
         if (Clock::now() > end) {
             std::fprintf(stderr, "silence after %d messages\n", sender.sent());
-            return kLate;
+            finish(kLate);
         }
         sender.send({0x90, 36, 127});
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -148,7 +160,7 @@ int notes(std::chrono::milliseconds ceiling)
     // dropped it.
     jack_deactivate(sender.get());
     jack_deactivate(recorder.get());
-    return kDone;
+    finish(kDone);
 }
 
 // Blocked from the start in every thread, libjack's too, which start with
@@ -268,7 +280,7 @@ bool processEnded(const std::string& pid)
             watches[args[i + 1]] = [display, id] { return !windowOnScreen(display, id); };
         } else if (kind == "port-gone" || kind == "port-unconnected") {
             if (!jack)
-                jack.emplace("zv-watcher");
+                jack.emplace();
             const JackTest::Client& client = *jack;
             const bool gone = kind == "port-gone";
             watches[args[i + 1]] = [&client, target, gone] {
@@ -307,7 +319,7 @@ int main(int argc, char** argv)
         finish(kUnusable);
     const std::string& mode = args[0];
     if (mode == "wait" && args.size() >= 3)
-        finish(wait(millis(argv[2]), {args.begin() + 2, args.end()}));
+        wait(millis(argv[2]), {args.begin() + 2, args.end()});
     if (mode == "count" && args.size() == 2) {
         const JackTest::Client client;
         if (!client.ok())
@@ -316,7 +328,7 @@ int main(int argc, char** argv)
         finish(kDone);
     }
     if (mode == "notes" && args.size() == 2)
-        finish(notes(millis(argv[2])));
+        notes(millis(argv[2]));
     if (mode == "hold-inputs" && args.size() == 2)
         holdInputs(args[1]);
     if (mode == "hold-midi-output" && args.size() == 3)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <RtMidi.h>
 #include <jack/jack.h>
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
@@ -9,7 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
+#include <initializer_list>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,6 +17,15 @@
 
 // Fixtures for tests that run against a JACK server: the one that
 // scripts/with-jackd.sh starts and names in JACK_DEFAULT_SERVER.
+//
+// None of them ever closes its client. libjack 1.9.21 cancels a client's
+// notification thread when the client closes, and one cancelled while it
+// takes the notice of another client (the program under test opening or
+// closing its own) keeps libjack's process-wide lock for good: every later
+// open or close in the process then waits for ever. A fixture that goes
+// leaves the server's graph and unregisters its ports instead; its client
+// stays, idle and without ports, until the process ends and the server drops
+// it. Nothing at the process's exit closes it either.
 namespace JackTest {
 
 inline std::string uniqueName(const std::string& stem)
@@ -25,21 +34,12 @@ inline std::string uniqueName(const std::string& stem)
     return stem + "-" + std::to_string(seed() % 1000000);
 }
 
-// A client of the server, for looking at its ports. Null when no server.
+// A look at the server's ports through the process's one client for that,
+// opened on first use on the server named then, and never closed. Null while
+// no server is reachable.
 class Client {
 public:
-    explicit Client(const std::string& stem = "zv-probe")
-    {
-        jack_status_t status{};
-        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
-    }
-    ~Client()
-    {
-        if (mClient)
-            jack_client_close(mClient);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
+    Client() : mClient(shared()) {}
 
     bool ok() const { return mClient != nullptr; }
     jack_client_t* get() const { return mClient; }
@@ -55,8 +55,31 @@ public:
     jack_nframes_t frameTime() const { return mClient ? jack_frame_time(mClient) : 0; }
 
 private:
-    jack_client_t* mClient = nullptr;
+    static jack_client_t* shared()
+    {
+        static std::mutex opening;
+        static jack_client_t* client = nullptr;
+        const std::lock_guard<std::mutex> lock(opening);
+        if (!client) {
+            jack_status_t status{};
+            client = jack_client_open(uniqueName("zv-probe").c_str(), JackNoStartServer, &status);
+        }
+        return client;
+    }
+
+    jack_client_t* mClient;
 };
+
+// Out of the server's graph, which disconnects the ports (and, with a process
+// callback, returns once no cycle runs it any more), then the ports out of its
+// lists: the client stays open, unseen (see above).
+inline void leave(jack_client_t* client, std::initializer_list<jack_port_t*> ports)
+{
+    jack_deactivate(client);
+    for (jack_port_t* port : ports)
+        if (port)
+            jack_port_unregister(client, port);
+}
 
 // Empty when a server is reachable, else the reason for the failure.
 inline std::string serverProblem()
@@ -108,16 +131,14 @@ public:
         }
         jack_set_process_callback(mClient, &Recorder::process, this);
         if (jack_activate(mClient) != 0) {
-            jack_client_close(mClient);
+            leave(mClient, {mPorts[0], mPorts[1]});
             mClient = nullptr;
         }
     }
     ~Recorder()
     {
-        if (mClient) {
-            jack_deactivate(mClient);
-            jack_client_close(mClient);
-        }
+        if (mClient)
+            leave(mClient, {mPorts[0], mPorts[1]});
     }
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -223,16 +244,14 @@ public:
         mQueue = jack_ringbuffer_create(kQueueBytes);
         jack_set_process_callback(mClient, &MidiSource::process, this);
         if (!mPort || !mQueue || jack_activate(mClient) != 0) {
-            jack_client_close(mClient);
+            leave(mClient, {mPort});
             mClient = nullptr;
         }
     }
     ~MidiSource()
     {
-        if (mClient) {
-            jack_deactivate(mClient);
-            jack_client_close(mClient);
-        }
+        if (mClient)
+            leave(mClient, {mPort});
         if (mQueue)
             jack_ringbuffer_free(mQueue);
     }
@@ -301,58 +320,6 @@ private:
     jack_ringbuffer_t* mQueue = nullptr;
     std::atomic<int> mSent{0};
     std::atomic<jack_nframes_t> mLastSentCycle{0};
-};
-
-// Sends MIDI through a JACK MIDI output port of its own.
-class MidiSender {
-public:
-    explicit MidiSender(const std::string& stem = "zv-sender") : mName(uniqueName(stem))
-    {
-        try {
-            mOut = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, mName);
-        } catch (const RtMidiError&) {
-            mOut.reset();
-        }
-    }
-
-    bool ok() const { return mOut != nullptr; }
-    // The client name of the sender's own output port once it is open.
-    const std::string& clientName() const { return mName; }
-
-    // Opens the first port whose name contains the text.
-    bool connectTo(const std::string& text)
-    {
-        if (!mOut)
-            return false;
-        try {
-            const unsigned int count = mOut->getPortCount();
-            for (unsigned int i = 0; i < count; ++i)
-                if (mOut->getPortName(i).find(text) != std::string::npos) {
-                    mOut->closePort();
-                    mOut->openPort(i, "out");
-                    return true;
-                }
-        } catch (const RtMidiError&) {
-        }
-        return false;
-    }
-
-    // Opens the sender's own port, for a peer that connects to it.
-    bool openOwnPort(const std::string& portName)
-    {
-        try {
-            mOut->openVirtualPort(portName);
-            return true;
-        } catch (const RtMidiError&) {
-            return false;
-        }
-    }
-
-    void send(std::vector<unsigned char> bytes) { mOut->sendMessage(&bytes); }
-
-private:
-    std::string mName;
-    std::unique_ptr<RtMidiOut> mOut;
 };
 
 } // namespace JackTest

@@ -1,0 +1,52 @@
+#include "JackProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A wait for what never comes ends on the probe's own ceiling, with its own
+// exit code and the conditions that did not hold, and not by the test's
+// kill, which a hang alone meets.
+TEST(JackProbe, AWaitEndsOnItsOwnCeilingNamingWhatDidNotHold)
+{
+    const std::string problem = JackTest::serverProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+    const std::string nowhere = JackTest::uniqueName("zv-nowhere") + ":out";
+    const std::string present = JackTest::listed("system:playback_1");
+    const std::string crowded = JackTest::connected("system:playback_1", 1000);
+    const struct {
+        const char* name;
+        std::vector<std::string> conditions;
+        std::optional<int> exitCode;
+        std::vector<std::string> missing;
+    } rows[] = {
+        {"all hold", {present}, 0, {}},
+        {"a port never listed", {JackTest::listed(nowhere)}, 1, {JackTest::listed(nowhere)}},
+        {"connections never made", {crowded}, 1, {crowded}},
+        {"one of two", {present, JackTest::listed(nowhere)}, 1, {JackTest::listed(nowhere)}},
+    };
+    const std::chrono::milliseconds ceiling = 300ms;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args{"wait", JackTest::millisecondsText(ceiling)};
+        args.insert(args.end(), row.conditions.begin(), row.conditions.end());
+        const JackTest::ProbeResult result = JackTest::runProbe(args, {}, ceiling);
+        EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+        if (row.missing.empty()) {
+            EXPECT_EQ(result.err, "");
+            continue;
+        }
+        EXPECT_EQ(result.err.rfind("not within 300 ms:", 0), 0u) << result.err;
+        for (const std::string& condition : row.conditions) {
+            const bool missing = std::count(row.missing.begin(), row.missing.end(), condition) > 0;
+            EXPECT_EQ(result.err.find("\"" + condition + "\"") != std::string::npos, missing)
+                << condition << " in: " << result.err;
+        }
+    }
+}
+
+} // namespace
