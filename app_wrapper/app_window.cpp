@@ -70,13 +70,14 @@ void showPreferences(HWND hwnd)
         UpdateINI();
 }
 
-// While the window waits for the audio server, the handler that waits (a
-// dialog's, say) is still running: the quit is asked for, which gives the
-// wait up and ends every modal loop, and the main loop then closes the
-// window.
+// While the window waits for the audio server, or a modal loop runs (the
+// close box comes through while a message box is up), the handler that
+// waits (a dialog's, the About box's) is still running: the quit is asked
+// for, which gives the wait up and ends every modal loop, and the main loop
+// then closes the window.
 void quit(HWND hwnd)
 {
-    if (WindowWaitsForServer())
+    if (WindowWaitsForServer() || SWELL_ModalLoopRuns())
         SWELL_RequestTermination();
     else
         DestroyWindow(hwnd);

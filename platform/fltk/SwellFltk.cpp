@@ -25,6 +25,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,47 @@ public:
     }
 };
 
+// FLTK gives the close box of any window but the modal one to no one. While
+// a message box is up, the close box of a modeless window of the layer
+// behind it (the main window) still reaches that window, so that the
+// program can be quit. Under a modal dialog nothing passes, with or without
+// a box over it: the dialog takes all input until it is closed.
+class CloseBoxesPass {
+public:
+    CloseBoxesPass() : mOuter(sInnermost), mPreviousDispatch(Fl::event_dispatch())
+    {
+        sInnermost = this;
+        Fl::event_dispatch(dispatch);
+    }
+    ~CloseBoxesPass()
+    {
+        Fl::event_dispatch(mPreviousDispatch);
+        sInnermost = mOuter;
+    }
+    CloseBoxesPass(const CloseBoxesPass&) = delete;
+    CloseBoxesPass& operator=(const CloseBoxesPass&) = delete;
+
+private:
+    static int dispatch(int event, Fl_Window* window)
+    {
+        auto* layer = dynamic_cast<LayerWindow*>(window);
+        if (event == FL_CLOSE && !Fl::grab() && window != Fl::modal() && layer && IsWindow(layer->window) &&
+            !layer->window->modal) {
+            // FLTK sets the event only once it handles it itself; the
+            // callback tells a close from an Escape by it.
+            Fl::e_number = FL_CLOSE;
+            layer->do_callback();
+            return 1;
+        }
+        const Fl_Event_Dispatch previous = sInnermost ? sInnermost->mPreviousDispatch : nullptr;
+        return previous ? previous(event, window) : Fl::handle_(event, window);
+    }
+
+    static inline CloseBoxesPass* sInnermost = nullptr;
+    CloseBoxesPass* mOuter;
+    Fl_Event_Dispatch mPreviousDispatch;
+};
+
 class Backend : public SwellBackend {
 public:
     void created(HWND window) override
@@ -391,8 +433,10 @@ public:
 
     bool runModal(HWND dialog) override
     {
+        ++mDialogsRunning;
         while (IsWindow(dialog) && !dialog->modalEnded && !SWELL_TerminationRequested())
             Fl::wait();
+        --mDialogsRunning;
         return true;
     }
 
@@ -401,6 +445,9 @@ public:
         auto box = std::make_unique<MessageWindow>(text, title);
         const RECT area = IsWindow(owner) ? owner->rect : screenWorkArea();
         box->position(area.left + (area.width() - box->w()) / 2, area.top + (area.height() - box->h()) / 2);
+        std::optional<CloseBoxesPass> closeBoxes;
+        if (mDialogsRunning == 0)
+            closeBoxes.emplace();
         box->show();
         while (box->shown() && !SWELL_TerminationRequested())
             Fl::wait();
@@ -421,6 +468,8 @@ public:
 
 private:
     std::map<HWND, ItemArrays> comboItems;
+    // Modal dialogs whose loops run now, nested ones included.
+    int mDialogsRunning = 0;
 };
 
 struct Repeat {

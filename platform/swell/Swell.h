@@ -92,6 +92,10 @@ void SWELL_AddDestroyHook(HWND window, std::function<void()> hook);
 // on it; the caller's outer loop does the rest.
 void SWELL_RequestTermination();
 bool SWELL_TerminationRequested();
+// A modal dialog's or a message box's loop runs: a window that would close
+// now is still in use by the code that waits for the loop, so a quit asks
+// for termination instead, which ends the loop first.
+bool SWELL_ModalLoopRuns();
 
 // ---------------------------------------------------------------------------
 // Combo boxes and check boxes. An index of -1, or one outside the list,

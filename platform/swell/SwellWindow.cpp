@@ -10,6 +10,17 @@ namespace {
 SwellBackend* gBackend = nullptr;
 bool gQuitPosted = false;
 bool gTerminationRequested = false;
+// Modal loops under way, nested ones included.
+int gModalLoops = 0;
+
+// Counts a modal loop while it runs.
+class ModalLoop {
+public:
+    ModalLoop() { ++gModalLoops; }
+    ~ModalLoop() { --gModalLoops; }
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
 
 // The top-level windows that exist; controls belong to them.
 std::map<HWND, std::unique_ptr<SwellWindow>>& liveWindows()
@@ -110,8 +121,10 @@ INT_PTR SWELL_DialogBox(int resource, HWND parent, DLGPROC proc, LPARAM param)
         return -1;
     dialog->visible = true;
     SWELL_Backend().shown(dialog, true);
-    if (!dialog->modalEnded && !gTerminationRequested)
+    if (!dialog->modalEnded && !gTerminationRequested) {
+        const ModalLoop loop;
         SWELL_Backend().runModal(dialog);
+    }
     if (!isLive(dialog))
         return -1;
     INT_PTR result = -1;
@@ -195,6 +208,7 @@ bool SWELL_QuitPosted() { return gQuitPosted; }
 
 int MessageBox(HWND owner, const char* text, const char* title, UINT /*type*/)
 {
+    const ModalLoop loop;
     return SWELL_Backend().messageBox(owner, text ? text : "", title ? title : "");
 }
 
@@ -247,6 +261,8 @@ void SWELL_AddDestroyHook(HWND window, std::function<void()> hook)
 void SWELL_RequestTermination() { gTerminationRequested = true; }
 
 bool SWELL_TerminationRequested() { return gTerminationRequested; }
+
+bool SWELL_ModalLoopRuns() { return gModalLoops > 0; }
 
 void ComboReset(HWND combo)
 {

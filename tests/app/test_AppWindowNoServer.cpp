@@ -131,4 +131,30 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuits)
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// While a message box is up (the About box here), the main window's close
+// box still quits: the box goes and the program ends as it does otherwise.
+TEST_F(AppWindowNoServer, TheCloseBoxQuitsWhileAMessageBoxIsUp)
+{
+    auto app = start();
+    const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
+    ASSERT_TRUE(main.has_value()) << app->out();
+    ASSERT_TRUE(app->waitForOutput("no audio stream", xscreen::kCeiling)) << app->out();
+    ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"key", "alt+h"}); })) << "no Help menu";
+    ASSERT_TRUE(xscreen::menuKeys({"Down", "Return"}));
+    std::optional<FoundWindow> about;
+    ASSERT_TRUE(JackTest::waitFor(
+        [&] {
+            for (const auto& window : windowsTitled("ZorbVexor"))
+                if (window.id != main->id)
+                    about = window;
+            return about.has_value();
+        },
+        xscreen::kCeiling));
+    ASSERT_TRUE(xscreen::drawn(about->id));
+    ASSERT_TRUE(requestClose(main->id));
+    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();
+    const std::string report = sanitizerReport(app->err());
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 } // namespace

@@ -152,4 +152,77 @@ TEST_F(SwellFltk, TheMenuBarGrowsTheWindowAboveItsClientArea)
     EXPECT_FALSE(plug.GetGUI()->WindowIsOpen());
 }
 
+// The WM_CLOSE messages the window behind a message box received, and
+// whether a modal loop ran at each.
+std::vector<bool> gClosesInModalLoop;
+HWND gBehind = nullptr;
+
+INT_PTR closeRecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CLOSE)
+        gClosesInModalLoop.push_back(SWELL_ModalLoopRuns());
+    return showingProc(hwnd, msg, wParam, lParam);
+}
+
+// A modal loop looks at its end again only once its wait returns: the
+// program's tick makes it return, in every loop.
+class Ticking {
+public:
+    Ticking() { Fl::add_timeout(kSeconds, tick); }
+    ~Ticking() { Fl::remove_timeout(tick); }
+    Ticking(const Ticking&) = delete;
+    Ticking& operator=(const Ticking&) = delete;
+
+private:
+    static constexpr double kSeconds = 0.01;
+    static void tick(void*) { Fl::repeat_timeout(kSeconds, tick); }
+};
+
+// Once the box is up: the close box of the window behind it, then the box's
+// own.
+void closeBehindThenTheBox(void*)
+{
+    Fl::handle(FL_CLOSE, windowOf(gBehind));
+    if (Fl_Window* box = Fl::modal())
+        box->hide();
+}
+
+void showBoxOverDialog(void* dialog)
+{
+    Fl::add_timeout(0.0, closeBehindThenTheBox);
+    MessageBox(static_cast<HWND>(dialog), "text", "box", MB_OK);
+    EndDialog(static_cast<HWND>(dialog), IDOK);
+}
+
+INT_PTR boxShowingProc(HWND hwnd, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        Fl::add_timeout(0.0, showBoxOverDialog, hwnd);
+    return msg == WM_INITDIALOG ? 1 : 0;
+}
+
+// A message box takes all input, but the close box of the modeless window
+// behind it still reaches that window (so the main window can quit); under
+// a modal dialog nothing passes, as without the box.
+TEST_F(SwellFltk, TheCloseBoxBehindAMessageBoxReachesOnlyAModelessWindow)
+{
+    const Ticking ticking;
+    for (const bool underDialog : {false, true}) {
+        SCOPED_TRACE(underDialog ? "under a dialog" : "under the box alone");
+        gClosesInModalLoop.clear();
+        gBehind = SWELL_CreateDialog(IDD_DIALOG_MAIN, nullptr, closeRecordingProc, 0);
+        ASSERT_NE(gBehind, nullptr);
+        if (underDialog) {
+            EXPECT_EQ(SWELL_DialogBox(IDD_DIALOG_PREF, gBehind, boxShowingProc, 0), IDOK);
+            EXPECT_TRUE(gClosesInModalLoop.empty());
+        } else {
+            Fl::add_timeout(0.0, closeBehindThenTheBox);
+            MessageBox(gBehind, "text", "box", MB_OK);
+            EXPECT_EQ(gClosesInModalLoop, std::vector<bool>{true});
+        }
+        EXPECT_FALSE(SWELL_ModalLoopRuns());
+        DestroyWindow(gBehind);
+    }
+}
+
 } // namespace
