@@ -101,13 +101,17 @@ inline bool notesSoundAtOutput(const std::string& server, std::chrono::milliseco
 }
 
 // A client of the probe's that stays until this goes: a device with two
-// audio inputs, or a MIDI output port. name() is the client's name, or the
+// audio inputs or two audio outputs, or a MIDI output port. name() is the client's name, or the
 // port's full name; empty when it could not be made.
 class HeldClient {
 public:
     static HeldClient inputs(const std::string& stem, const std::string& server = {})
     {
         return HeldClient({"hold-inputs", stem}, server);
+    }
+    static HeldClient outputs(const std::string& stem, const std::string& server = {})
+    {
+        return HeldClient({"hold-outputs", stem}, server);
     }
     static HeldClient midiOutput(const std::string& stem, const std::string& port, const std::string& server = {})
     {

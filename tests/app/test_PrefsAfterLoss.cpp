@@ -780,4 +780,52 @@ TEST_F(PrefsAfterLoss, AfterARestartWithoutTheDeviceApplyPlaysOnTheFirstListed)
     EXPECT_TRUE(server->waitUntilPlaying()) << printed;
 }
 
+// Cancel back to a device that left after an Apply to another, which has
+// left too: nothing plays on the stream's device, so Cancel opens the first
+// listed device and says so, instead of a line about a device that is gone.
+TEST_F(PrefsAfterLoss, CancelWhenTheStreamsDeviceLeftTooOpensTheFirstListed)
+{
+    writeSettings(home, "[audio]\nindev=system\noutdev=sink A\n");
+    ASSERT_EQ(load(), 0);
+    FakeAudioApi& fake =
+        installFakeAudio({{.name = "system"}, {.name = "sink A", .inputs = 0}, {.name = "sink B", .inputs = 0}});
+    gPluginInstance = makeTestPlug();
+    {
+        StdoutCapture quiet;
+        ASSERT_TRUE(TryToChangeAudio());
+    }
+    const std::string printed = dialog({pickNamed(kOutputDeviceCombo, "sink B"), click(kApplyButton),
+                                        run([&](HWND) { fake.devices.resize(1); }), close()});
+    EXPECT_EQ(printed.find("still playing"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("audio output device \"sink A\" not found; the preferences choose \"system\"\n"),
+              std::string::npos)
+        << printed;
+    ASSERT_FALSE(fake.openedNames.empty());
+    EXPECT_EQ(fake.openedNames.back(), "system") << printed;
+    EXPECT_TRUE(gDAC->isStreamRunning());
+}
+
+// The server killed while its stream is known to stall: the loss is taken
+// as any other, and once the server runs again Apply plays on it.
+TEST_F(PrefsAfterLoss, AServerKilledWhileKnownToStallIsALoss)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n"));
+    const std::string printed = preferences({pauseTheServer(), run([this](HWND) {
+                                                 server->kill();
+                                                 server->stop();
+                                                 server->start();
+                                                 ASSERT_TRUE(server->waitUntilUp());
+                                                 EXPECT_TRUE(JackTest::waitFor(
+                                                     [] {
+                                                         AudioWatchdogTick();
+                                                         return !AudioServerKnownSilent();
+                                                     },
+                                                     JackTest::kGuardTime));
+                                             }),
+                                             click(kApplyButton), close()});
+    EXPECT_EQ(occurrences(printed, kStopped), 1u) << printed;
+    EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+    EXPECT_TRUE(server->waitUntilPlaying()) << printed;
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "JackProbe.h"
 #include "JackShellFixture.h"
 #include "SwellDriver.h"
 #include "app_dialog.h"
@@ -263,6 +264,44 @@ TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
     pickTheLeftPort(click(IDOK));
     EXPECT_NE(fileText().find("[midi]\nindev=off\noutdev=off\n"), std::string::npos) << fileText();
     EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+}
+
+// Devices that came after the program's stream, picked in the dialog: the
+// stream plays on the devices picked, also on the last one listed, and OK
+// saves their names. The program's own client is no device.
+TEST_F(PrefsJack, DevicesStartedAfterTheStreamArePickedAndPlay)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    // In the probe's process: one of the test's own clients beside the
+    // program's, which open and close here, could hang libjack.
+    const JackTest::HeldClient first = JackTest::HeldClient::inputs("zv-sinkN");
+    const JackTest::HeldClient last = JackTest::HeldClient::inputs("zv-sinkM");
+    const JackTest::HeldClient source = JackTest::HeldClient::outputs("zv-src");
+    ASSERT_TRUE(first.ok() && last.ok() && source.ok());
+    const std::string sourceName = source.name();
+    const auto playsOn = [this](const std::string& sink, const std::string& from) {
+        return JackTest::waitFor(
+            [&] { return probe.connectionCount(sink + ":in_1") == 1 && probe.connectionCount(from + ":out_1") == 1; },
+            JackTest::kGuardTime);
+    };
+    std::vector<std::string> outputs;
+    std::vector<std::string> inputs;
+    preferences({pickNamed(kOutputDeviceCombo, first.name()), pickNamed(kInputDeviceCombo, sourceName),
+                 click(kApplyButton), run([&](HWND dialog) {
+                     outputs = comboTexts(dialog, kOutputDeviceCombo);
+                     inputs = comboTexts(dialog, kInputDeviceCombo);
+                     EXPECT_TRUE(playsOn(first.name(), sourceName));
+                 }),
+                 pickNamed(kOutputDeviceCombo, last.name()), click(kApplyButton),
+                 run([&](HWND) { EXPECT_TRUE(playsOn(last.name(), sourceName)); }), click(IDOK)});
+    for (const auto& list : {outputs, inputs}) {
+        EXPECT_EQ(std::ranges::count_if(list, [](const std::string& item) { return item.starts_with("RtApiJack"); }),
+                  0);
+    }
+    EXPECT_NE(std::ranges::find(outputs, last.name()), outputs.end());
+    EXPECT_TRUE(playsOn(last.name(), sourceName));
+    EXPECT_NE(fileText().find("indev=" + sourceName + "\noutdev=" + last.name() + "\n"), std::string::npos)
+        << fileText();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 //   zv_jack_probe notes <ms>        exit 0 once a note into the program's
 //                                   virtual input sounds at its first output
 //   zv_jack_probe hold-inputs <stem>          a client with two audio inputs
+//   zv_jack_probe hold-outputs <stem>         a client with two audio outputs
 //   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
 //       print the client's or the port's name, then hold it until SIGTERM
 //   zv_jack_probe watch (<kind> <name> <target>)...
@@ -196,16 +197,19 @@ int silenceMidi(jack_nframes_t frames, void* port)
     return 0;
 }
 
-[[noreturn]] void holdInputs(const std::string& stem)
+// Ports of one direction only: input ports make a device the audio library
+// lists with output channels alone, output ports one with input channels.
+[[noreturn]] void holdAudio(const std::string& stem, bool inputs)
 {
-    // Only input ports: a device the audio library lists with output
-    // channels alone.
     jack_status_t status{};
     jack_client_t* client = jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
     if (!client)
         finish(kUnusable);
-    for (const char* name : {"in_1", "in_2"})
-        if (!jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0))
+    static const char* const kInputs[] = {"in_1", "in_2"};
+    static const char* const kOutputs[] = {"out_1", "out_2"};
+    for (const char* name : inputs ? kInputs : kOutputs)
+        if (!jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, inputs ? JackPortIsInput : JackPortIsOutput,
+                                0))
             finish(kUnusable);
     if (jack_set_process_callback(client, ignoreCycle, nullptr) != 0 || jack_activate(client) != 0)
         finish(kUnusable);
@@ -329,8 +333,8 @@ int main(int argc, char** argv)
     }
     if (mode == "notes" && args.size() == 2)
         notes(millis(argv[2]));
-    if (mode == "hold-inputs" && args.size() == 2)
-        holdInputs(args[1]);
+    if ((mode == "hold-inputs" || mode == "hold-outputs") && args.size() == 2)
+        holdAudio(args[1], mode == "hold-inputs");
     if (mode == "hold-midi-output" && args.size() == 3)
         holdMidiOutput(args[1], args[2]);
     if (mode == "watch")
