@@ -258,6 +258,26 @@ extern "C" const char** jack_get_ports(jack_client_t* client, const char* portNa
         jack_free(ports);
         return nullptr;
     }
+    // The server lists ports by their slots, so clients that registered
+    // theirs at the same time come interleaved, and the library, which
+    // counts a device at each change of client, would list each twice: each
+    // client's ports together, in the order the clients first appear.
+    std::vector<std::string> clients;
+    std::vector<std::size_t> order(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const std::string name = clientOf(ports[i]);
+        const auto found = std::ranges::find(clients, name);
+        order[i] = static_cast<std::size_t>(found - clients.begin());
+        if (found == clients.end())
+            clients.push_back(name);
+    }
+    std::vector<std::size_t> places(kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        places[i] = i;
+    std::ranges::stable_sort(places, {}, [&](std::size_t i) { return order[i]; });
+    const std::vector<const char*> listed(ports, ports + kept);
+    for (std::size_t i = 0; i < kept; ++i)
+        ports[i] = listed[places[i]];
     return ports;
 }
 

@@ -113,6 +113,10 @@ public:
     {
         return HeldClient({"hold-outputs", stem}, server);
     }
+    static HeldClient interleavedInputs(const std::string& stem, const std::string& server = {})
+    {
+        return HeldClient({"hold-inputs-interleaved", stem}, server);
+    }
     static HeldClient midiOutput(const std::string& stem, const std::string& port, const std::string& server = {})
     {
         return HeldClient({"hold-midi-output", stem, port}, server);

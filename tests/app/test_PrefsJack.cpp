@@ -304,4 +304,26 @@ TEST_F(PrefsJack, DevicesStartedAfterTheStreamArePickedAndPlay)
         << fileText();
 }
 
+// Two clients that registered their ports in turns, as clients that start
+// together do, are one device each.
+TEST_F(PrefsJack, ClientsWithInterleavedPortsAreOneDeviceEach)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const JackTest::HeldClient pair = JackTest::HeldClient::interleavedInputs("zv-pair");
+    ASSERT_TRUE(pair.ok());
+    const std::string first = pair.name().substr(0, pair.name().find(' '));
+    const std::string second = pair.name().substr(pair.name().find(' ') + 1);
+    std::vector<std::string> outputs;
+    bool playsOnSecond = false;
+    preferences({run([&](HWND dialog) { outputs = comboTexts(dialog, kOutputDeviceCombo); }),
+                 pickNamed(kOutputDeviceCombo, second), click(kApplyButton), run([&](HWND) {
+                     playsOnSecond = JackTest::waitFor(
+                         [&] { return probe.connectionCount(second + ":in_1") == 1; }, JackTest::kGuardTime);
+                 }),
+                 close()});
+    EXPECT_EQ(std::ranges::count(outputs, first), 1);
+    EXPECT_EQ(std::ranges::count(outputs, second), 1);
+    EXPECT_TRUE(playsOnSecond);
+}
+
 } // namespace

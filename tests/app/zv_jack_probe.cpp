@@ -16,6 +16,8 @@
 //                                   virtual input sounds at its first output
 //   zv_jack_probe hold-inputs <stem>          a client with two audio inputs
 //   zv_jack_probe hold-outputs <stem>         a client with two audio outputs
+//   zv_jack_probe hold-inputs-interleaved <stem>  two clients with two audio
+//       inputs each, registered in turns (their names, separated by a blank)
 //   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
 //       print the client's or the port's name, then hold it until SIGTERM
 //   zv_jack_probe watch (<kind> <name> <target>)...
@@ -176,13 +178,14 @@ sigset_t terminationSignal()
 
 // Until SIGTERM; then the client leaves the server's graph before the
 // process ends, so that a synchronous server does not wait a cycle for it.
-[[noreturn]] void holdUntilTerminated(jack_client_t* client)
+[[noreturn]] void holdUntilTerminated(const std::vector<jack_client_t*>& clients)
 {
     const sigset_t set = terminationSignal();
     int signal = 0;
     while (sigwait(&set, &signal) != 0) {
     }
-    jack_deactivate(client);
+    for (jack_client_t* client : clients)
+        jack_deactivate(client);
     finish(kDone);
 }
 
@@ -199,22 +202,34 @@ int silenceMidi(jack_nframes_t frames, void* port)
 
 // Ports of one direction only: input ports make a device the audio library
 // lists with output channels alone, output ports one with input channels.
-[[noreturn]] void holdAudio(const std::string& stem, bool inputs)
+// Ports of one direction only: input ports make a device the audio library
+// lists with output channels alone, output ports one with input channels.
+// Several clients register their ports in turns, so that the server lists
+// them interleaved, as it does for clients that start together.
+[[noreturn]] void holdAudio(const std::string& stem, bool inputs, int count)
 {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
-    if (!client)
-        finish(kUnusable);
+    std::vector<jack_client_t*> clients;
+    for (int i = 0; i < count; ++i) {
+        jack_status_t status{};
+        clients.push_back(jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status));
+        if (!clients.back())
+            finish(kUnusable);
+    }
     static const char* const kInputs[] = {"in_1", "in_2"};
     static const char* const kOutputs[] = {"out_1", "out_2"};
     for (const char* name : inputs ? kInputs : kOutputs)
-        if (!jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE, inputs ? JackPortIsInput : JackPortIsOutput,
-                                0))
+        for (jack_client_t* client : clients)
+            if (!jack_port_register(client, name, JACK_DEFAULT_AUDIO_TYPE,
+                                    inputs ? JackPortIsInput : JackPortIsOutput, 0))
+                finish(kUnusable);
+    std::string names;
+    for (jack_client_t* client : clients) {
+        if (jack_set_process_callback(client, ignoreCycle, nullptr) != 0 || jack_activate(client) != 0)
             finish(kUnusable);
-    if (jack_set_process_callback(client, ignoreCycle, nullptr) != 0 || jack_activate(client) != 0)
-        finish(kUnusable);
-    say(jack_get_client_name(client));
-    holdUntilTerminated(client);
+        names += (names.empty() ? "" : " ") + std::string(jack_get_client_name(client));
+    }
+    say(names.c_str());
+    holdUntilTerminated(clients);
 }
 
 [[noreturn]] void holdMidiOutput(const std::string& stem, const std::string& portName)
@@ -227,7 +242,7 @@ int silenceMidi(jack_nframes_t frames, void* port)
     if (!port || jack_set_process_callback(client, silenceMidi, port) != 0 || jack_activate(client) != 0)
         finish(kUnusable);
     say(jack_port_name(port));
-    holdUntilTerminated(client);
+    holdUntilTerminated({client});
 }
 
 // Mapped and still a child of the root window.
@@ -334,7 +349,9 @@ int main(int argc, char** argv)
     if (mode == "notes" && args.size() == 2)
         notes(millis(argv[2]));
     if ((mode == "hold-inputs" || mode == "hold-outputs") && args.size() == 2)
-        holdAudio(args[1], mode == "hold-inputs");
+        holdAudio(args[1], mode == "hold-inputs", 1);
+    if (mode == "hold-inputs-interleaved" && args.size() == 2)
+        holdAudio(args[1], true, 2);
     if (mode == "hold-midi-output" && args.size() == 3)
         holdMidiOutput(args[1], args[2]);
     if (mode == "watch")
