@@ -32,6 +32,22 @@ protected:
     std::string settings() const { return readText(settingsPath(home)); }
 };
 
+// Until a window of the title other than the one given shows: the About
+// box beside the main window.
+std::optional<FoundWindow> otherWindowTitled(const std::string& title, const std::string& notThis)
+{
+    std::optional<FoundWindow> other;
+    JackTest::waitFor(
+        [&] {
+            for (const auto& window : windowsTitled(title))
+                if (window.id != notThis)
+                    other = window;
+            return other.has_value();
+        },
+        xscreen::kCeiling);
+    return other;
+}
+
 // The visible windows with a name, the screen's own included.
 std::set<std::string> visibleWindows()
 {
@@ -71,15 +87,8 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"key", "alt+h"}); })) << "no Help menu";
     EXPECT_TRUE(app->running());
     ASSERT_TRUE(xscreen::menuKeys({"Down", "Return"}));
-    std::optional<FoundWindow> about;
-    ASSERT_TRUE(JackTest::waitFor(
-        [&] {
-            for (const auto& window : windowsTitled("ZorbVexor"))
-                if (window.id != main->id)
-                    about = window;
-            return about.has_value();
-        },
-        xscreen::kCeiling));
+    const std::optional<FoundWindow> about = otherWindowTitled("ZorbVexor", main->id);
+    ASSERT_TRUE(about.has_value());
     const WindowGeometry& box = about->geometry;
     EXPECT_LT(box.w * box.h, kAppWindowWidth * kAppWindowHeight);
     EXPECT_NEAR(box.x + box.w / 2.0, main->geometry.x + kAppWindowWidth / 2.0, 1.0);
@@ -141,15 +150,8 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuitsWhileAMessageBoxIsUp)
     ASSERT_TRUE(app->waitForOutput("no audio stream", xscreen::kCeiling)) << app->out();
     ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"key", "alt+h"}); })) << "no Help menu";
     ASSERT_TRUE(xscreen::menuKeys({"Down", "Return"}));
-    std::optional<FoundWindow> about;
-    ASSERT_TRUE(JackTest::waitFor(
-        [&] {
-            for (const auto& window : windowsTitled("ZorbVexor"))
-                if (window.id != main->id)
-                    about = window;
-            return about.has_value();
-        },
-        xscreen::kCeiling));
+    const std::optional<FoundWindow> about = otherWindowTitled("ZorbVexor", main->id);
+    ASSERT_TRUE(about.has_value());
     ASSERT_TRUE(xscreen::drawn(about->id));
     ASSERT_TRUE(requestClose(main->id));
     EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();

@@ -48,6 +48,20 @@ protected:
         ASSERT_NE(gHWND, nullptr);
     }
 
+    // The launched program, its window and stream on a device of the test's
+    // server other than system.
+    void launchPlayingOn(const std::string& device)
+    {
+        writeSettings(home, "[audio]\nindev=system\noutdev=" + device + "\n");
+        ASSERT_EQ(load(), 0);
+        gPlugFactory = makeTestPlug;
+        {
+            StdoutCapture quiet;
+            ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+        }
+        ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(device + ":in_1")}, server->name()));
+    }
+
     // Stops the server and waits for its notice, which no tick takes.
     SwellHeadless::Step loseTheServer()
     {
@@ -682,14 +696,7 @@ TEST_F(PrefsAfterLoss, ALateStepThatChangesTheRecordIsShownOnceItEnds)
     std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs("zv-sink", server->name()));
     ASSERT_TRUE(sink->ok());
     const std::string name = sink->name();
-    writeSettings(home, "[audio]\nindev=system\noutdev=" + name + "\n");
-    ASSERT_EQ(load(), 0);
-    gPlugFactory = makeTestPlug;
-    {
-        StdoutCapture quiet;
-        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
-    }
-    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(name + ":in_1")}, server->name()));
+    ASSERT_NO_FATAL_FAILURE(launchPlayingOn(name));
     std::string whileLate;
     std::string afterwards;
     const std::string printed = preferences(
@@ -758,14 +765,7 @@ TEST_F(PrefsAfterLoss, AfterARestartWithoutTheDeviceApplyPlaysOnTheFirstListed)
     std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs("zv-sink", server->name()));
     ASSERT_TRUE(sink->ok());
     const std::string name = sink->name();
-    writeSettings(home, "[audio]\nindev=system\noutdev=" + name + "\n");
-    ASSERT_EQ(load(), 0);
-    gPlugFactory = makeTestPlug;
-    {
-        StdoutCapture quiet;
-        ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
-    }
-    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(name + ":in_1")}, server->name()));
+    ASSERT_NO_FATAL_FAILURE(launchPlayingOn(name));
     const std::string printed = preferences({loseTheServer(), run([&](HWND) {
                                                  sink.reset();
                                                  server->start();
