@@ -741,9 +741,10 @@ TEST_F(PrefsAfterLoss, AMidiPickOnAStalledServerIsTakenBack)
 // names the device that plays then, not the one that left.
 TEST_F(PrefsAfterLoss, OkAfterThePlayingDeviceLeftSavesWhatPlays)
 {
-    writeSettings(home, "[audio]\nindev=system\noutdev=sink A\n");
+    // A name no other case says to be missing: each is said once a run.
+    writeSettings(home, "[audio]\nindev=system\noutdev=sink Y\n");
     ASSERT_EQ(load(), 0);
-    FakeAudioApi& fake = installFakeAudio({{.name = "system"}, {.name = "sink A", .inputs = 0}});
+    FakeAudioApi& fake = installFakeAudio({{.name = "system"}, {.name = "sink Y", .inputs = 0}});
     gPluginInstance = makeTestPlug();
     {
         StdoutCapture quiet;
@@ -753,7 +754,7 @@ TEST_F(PrefsAfterLoss, OkAfterThePlayingDeviceLeftSavesWhatPlays)
     ASSERT_FALSE(fake.openedNames.empty());
     EXPECT_EQ(fake.openedNames.back(), "system") << printed;
     EXPECT_STREQ(gState->audioOutputDevice, "system");
-    EXPECT_EQ(occurrences(printed, "audio output device \"sink A\" not found; the preferences choose \"system\"\n"), 1u)
+    EXPECT_EQ(occurrences(printed, "audio output device \"sink Y\" not found; the preferences choose \"system\"\n"), 1u)
         << printed;
 }
 
@@ -785,19 +786,20 @@ TEST_F(PrefsAfterLoss, AfterARestartWithoutTheDeviceApplyPlaysOnTheFirstListed)
 // listed device and says so, instead of a line about a device that is gone.
 TEST_F(PrefsAfterLoss, CancelWhenTheStreamsDeviceLeftTooOpensTheFirstListed)
 {
-    writeSettings(home, "[audio]\nindev=system\noutdev=sink A\n");
+    // Names no other case says to be missing: each is said once a run.
+    writeSettings(home, "[audio]\nindev=system\noutdev=sink V\n");
     ASSERT_EQ(load(), 0);
     FakeAudioApi& fake =
-        installFakeAudio({{.name = "system"}, {.name = "sink A", .inputs = 0}, {.name = "sink B", .inputs = 0}});
+        installFakeAudio({{.name = "system"}, {.name = "sink V", .inputs = 0}, {.name = "sink W", .inputs = 0}});
     gPluginInstance = makeTestPlug();
     {
         StdoutCapture quiet;
         ASSERT_TRUE(TryToChangeAudio());
     }
-    const std::string printed = dialog({pickNamed(kOutputDeviceCombo, "sink B"), click(kApplyButton),
+    const std::string printed = dialog({pickNamed(kOutputDeviceCombo, "sink W"), click(kApplyButton),
                                         run([&](HWND) { fake.devices.resize(1); }), close()});
     EXPECT_EQ(printed.find("still playing"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("audio output device \"sink A\" not found; the preferences choose \"system\"\n"),
+    EXPECT_NE(printed.find("audio output device \"sink V\" not found; the preferences choose \"system\"\n"),
               std::string::npos)
         << printed;
     ASSERT_FALSE(fake.openedNames.empty());
