@@ -96,7 +96,7 @@ protected:
         writeSettings(home, "[audio]\nindev=card\noutdev=card\n[midi]\nindev=virtual input\n");
         ASSERT_EQ(load(), 0);
         StdoutCapture quiet;
-        installFakeAudio({{.name = "card"}});
+        fake = &installFakeAudio({{.name = "card"}});
         gPluginInstance = makeTestPlug();
         ASSERT_TRUE(TryToChangeAudio());
         ASSERT_TRUE(RunServerCall(
@@ -110,6 +110,9 @@ protected:
         ASSERT_EQ(gOpenMidiInput, "virtual input");
         ASSERT_TRUE(gDAC->isStreamRunning());
     }
+
+    // The stand-in audio system of launchBesideJack.
+    FakeAudioApi* fake = nullptr;
 
     // After the restart of the server: Apply and a port choice.
     void expectPlaysAfterRestart(StdoutCapture& out)
@@ -223,11 +226,16 @@ TEST_F(LossDuringApply, ALossTakesJackMidiAloneBesideAnotherAudioSystem)
 
     server->start();
     ASSERT_TRUE(server->waitUntilUp());
+    // A device came meanwhile at the place of the stream's: the start after
+    // the loss of MIDI alone opens the stream's by name all the same.
+    fake->devices.insert(fake->devices.begin(), {.name = "other"});
     EXPECT_TRUE(TryToChangeAudio()) << out.text();
     EXPECT_NE(gMidiIn, nullptr);
     ASSERT_NE(gDAC, nullptr);
     EXPECT_EQ(gDAC->getCurrentApi(), RtAudio::RTAUDIO_DUMMY);
     EXPECT_TRUE(gDAC->isStreamRunning());
+    ASSERT_FALSE(fake->openedNames.empty());
+    EXPECT_EQ(fake->openedNames.back(), "card");
     const std::string printed = out.text();
     EXPECT_EQ(occurrences(printed, kStopped), 0u) << printed;
     EXPECT_EQ(occurrences(printed, kMidiStopped), 1u) << printed;
@@ -249,6 +257,12 @@ TEST_F(LossDuringApply, AClientAFailedOpenLeftBehindDoesNotShutJackOut)
         },
         JackTest::kGuardTime));
     ASSERT_FALSE(opened);
+    // The left client is closed at once: the next stream keeps the
+    // program's client name, under which connections are made.
+    bool started = false;
+    ASSERT_TRUE(RunServerCall([&] { started = TryToChangeAudio(); }, JackTest::kGuardTime));
+    ASSERT_TRUE(started) << out.text();
+    EXPECT_EQ(JackTest::connectionCount("RtApiJack:outport 0", server->name()), 1) << out.text();
     server->stop();
     ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
     ReleaseLostAudioServer();
