@@ -1,8 +1,10 @@
 #include "JackProbe.h"
 #include "JackShellFixture.h"
+#include "SwellBackend.h"
 #include "SwellDriver.h"
 #include "app_dialog.h"
 #include "app_resource.h"
+#include "app_server_calls.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +73,24 @@ protected:
     }
 
     std::string fileText() const { return readText(settingsPath(home)); }
+
+    // OK, and OK again once the server answers when a busy machine made the
+    // first outlast its wait (the dialog then stays open), as a user does.
+    static SwellHeadless::Step okOnceItAnswers()
+    {
+        return run([](HWND dialog) {
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            for (int tries = 0; tries < 5 && !dialog->modalEnded; ++tries) {
+                EXPECT_TRUE(JackTest::waitFor(
+                    [] {
+                        AudioWatchdogTick();
+                        return !AudioServerKnownSilent();
+                    },
+                    JackTest::kGuardTime));
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            }
+        });
+    }
 
     JackTest::Client probe;
     std::size_t startedAt = 0;
@@ -293,7 +313,7 @@ TEST_F(PrefsJack, DevicesStartedAfterTheStreamArePickedAndPlay)
                      EXPECT_TRUE(playsOn(first.name(), sourceName));
                  }),
                  pickNamed(kOutputDeviceCombo, last.name()), click(kApplyButton),
-                 run([&](HWND) { EXPECT_TRUE(playsOn(last.name(), sourceName)); }), click(IDOK)});
+                 run([&](HWND) { EXPECT_TRUE(playsOn(last.name(), sourceName)); }), okOnceItAnswers()});
     for (const auto& list : {outputs, inputs}) {
         EXPECT_EQ(std::ranges::count_if(list, [](const std::string& item) { return item.starts_with("RtApiJack"); }),
                   0);
