@@ -12,11 +12,14 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Tooltip.H>
+#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -176,33 +179,43 @@ bool FltkPlatform::entryContains(int x, int y) const
 std::string FltkPlatform::promptForFile(IGraphics& /*graphics*/, EFileAction action, const std::string& path,
                                         const std::string& folder, const std::string& extensions)
 {
+    // One for the process: every editor's prompts open where the last file
+    // of their kind was.
+    static PromptFolders folders;
     const bool save = action == kFileSave;
     Fl_Native_File_Chooser chooser(save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
                                         : Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.title(save ? "Save" : "Open");
     if (save)
         chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM | Fl_Native_File_Chooser::NEW_FOLDER);
-    // A full path names both the folder and the file.
-    std::string startFolder = folder;
-    std::string fileName = path;
-    if (const auto slash = path.rfind('/'); slash != std::string::npos) {
-        if (startFolder.empty())
-            startFolder = path.substr(0, slash + 1);
-        fileName = path.substr(slash + 1);
-    }
-    if (!startFolder.empty())
-        chooser.directory(startFolder.c_str());
+    const std::string startFolder = folders.startFolder(extensions, folder, path);
+    chooser.directory(startFolder.c_str());
+    // A full path names the file as well.
+    const auto slash = path.rfind('/');
+    const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!fileName.empty())
         chooser.preset_file(fileName.c_str());
-    const std::string filter = fileFilter(extensions);
+    const std::string filter = fileFilter(extensions, save ? FilePrompt::save : FilePrompt::open);
     if (!filter.empty())
         chooser.filter(filter.c_str());
 
     ModalScope modal(*this);
     FileDialogLoop::Scope loop;
     switch (chooser.show()) {
-    case 0:
-        return chooser.filename() ? chooser.filename() : "";
+    case 0: {
+        const std::string typed = chooser.filename() ? chooser.filename() : "";
+        const std::string chosen = save ? savedPath(typed, extensions, chooser.filter_value()) : typed;
+        // The chooser asked about the name as typed, not the one with the
+        // extension added.
+        std::error_code error;
+        if (chosen != typed && std::filesystem::exists(chosen, error) &&
+            fl_choice("%s\n%s", "Cancel", "Replace", nullptr, Fl_Native_File_Chooser::file_exists_message,
+                      chosen.c_str()) != 1)
+            return "";
+        if (!chosen.empty())
+            folders.remember(extensions, chosen);
+        return chosen;
+    }
     case -1:
         std::printf("file dialog failed: %s\n", chooser.errmsg() ? chooser.errmsg() : "");
         std::fflush(stdout);

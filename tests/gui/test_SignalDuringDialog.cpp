@@ -77,11 +77,10 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
     const DialogCase& c = GetParam();
     const bool desktop = c.chooser == Chooser::desktop;
     const bool save = c.step != Step::open;
-    // The desktop's dialog opens on recent files, where only a full path
-    // names a file; FLTK's opens in the working folder, the program's and
-    // the test's own, and completes paths as they are typed.
+    // Both open in the program's home folder; FLTK's completes paths as
+    // they are typed, so it gets the name alone.
     const std::string name = std::string(c.name) + ".kx";
-    const std::string target = desktop ? output.file(name) : gOwnWorkingFolder.path() + "/" + name;
+    const std::string target = desktop ? output.file(name) : home.file(name);
     const std::vector<unsigned char> before{'k', 'e', 'p', 't'};
     if (c.step == Step::replacing)
         writeFile(target, before);
