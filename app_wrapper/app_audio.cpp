@@ -82,6 +82,13 @@ void watchNewStream()
     gWatch = StreamWatch{.active = true, .lastCount = gVecElapsed.load(), .lastMove = Clock::now()};
 }
 
+// No stream: no device of it is watched, or said to leave.
+void unwatchStream()
+{
+    WatchJackDevice(WatchedDevice::output, {});
+    WatchJackDevice(WatchedDevice::input, {});
+}
+
 // One line per underflow the callback counted since the last report.
 void reportUnderflows()
 {
@@ -145,6 +152,7 @@ void releaseLostStream()
     ++gLossesTaken;
     if (streamOnJack) {
         gWatch.active = false;
+        unwatchStream();
         gAudioSystemLost = true;
         std::printf("audio stream stopped: the audio server shut the stream down\n");
     } else if (midiReleased) {
@@ -288,6 +296,15 @@ constexpr const char* directionName(AudioDirection direction)
     return direction == AudioDirection::input ? "input" : "output";
 }
 
+// The stored names said to be missing, each until it is listed again: a
+// device is said each time it goes missing, not at each look at the lists.
+std::vector<std::string> gSaidMissing;
+
+std::string missingKey(AudioDirection direction, const char* stored)
+{
+    return std::string(directionName(direction)) + '\n' + stored;
+}
+
 } // namespace
 
 int gDefaultAudioInputDev = -1;
@@ -351,6 +368,8 @@ int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
     for (std::size_t i = 0; i < devices.size(); ++i)
         if (GetAudioDeviceName(static_cast<int>(devices[i])) == stored)
             selected = static_cast<int>(i);
+    if (selected >= 0)
+        std::erase(gSaidMissing, missingKey(direction, stored));
     if (selected >= 0 || devices.empty())
         return selected;
     const int device =
@@ -361,14 +380,12 @@ int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
         return static_cast<int>(listed - devices.begin());
     if (device >= 0 && input)
         return -1;
-    // The stored names already said to be missing, so that each is said once.
-    static std::vector<std::string> said;
     const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
-    const std::string key = std::string(directionName(direction)) + '\n' + stored;
-    if (std::ranges::count(said, key) == 0) {
+    const std::string key = missingKey(direction, stored);
+    if (std::ranges::count(gSaidMissing, key) == 0) {
         std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", directionName(direction), stored,
                     device >= 0 ? "has no output channels" : "not found", shown.c_str());
-        said.push_back(key);
+        gSaidMissing.push_back(key);
     }
     std::snprintf(stored, kStateTextSize, "%s", shown.c_str());
     return 0;
@@ -388,6 +405,7 @@ bool TryToChangeAudioDriverType()
         delete gDAC;
         gDAC = nullptr;
         gWatch.active = false;
+        unwatchStream();
         releaseLostStream();
     }
     if (!gState || gState->driver != 0)
@@ -473,10 +491,18 @@ int GetAudioDeviceID(const char* name)
 
 namespace {
 
-// The output device of the stream that runs, by name.
+// The devices of the stream that runs, by name; no input when empty.
 std::string gRunningOutput;
+std::string gRunningInput;
 
 bool streamRuns() { return gDAC && gDAC->isStreamOpen() && gDAC->isStreamRunning(); }
+
+bool streamOnJack() { return gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK; }
+
+// The last open reached a device other than the one named.
+bool gReachedAnotherDevice = false;
+// Opens tried again on devices that moved meanwhile, at most.
+constexpr int kOpenRounds = 3;
 
 // Why the stored settings start no stream. One that runs already plays on
 // (a Cancel back to a device that is gone, say), and the line says so.
@@ -505,6 +531,7 @@ bool closeOpenStream()
         PrintLibraryError(error);
     }
     gWatch.active = false;
+    unwatchStream();
     // A notice that came while the old stream closed is taken before a new
     // client opens.
     const unsigned int losses = gLossesTaken;
@@ -529,12 +556,15 @@ std::string outputProblem()
 }
 
 // A return (Cancel) to a stored output device that is missing or cannot
-// play: the stream that runs plays on, if its own device is still listed.
+// play: the stream that runs plays on, if it still plays on its own device.
 bool playsOn()
 {
-    if (!streamRuns())
+    // Under JACK that is known without a listing; a stream that does not
+    // play on its devices is closed, and the devices listed after that.
+    if (!streamRuns() || StreamLeftItsDevices())
         return false;
-    ProbeAudioIO();
+    if (streamOnJack())
+        ProbeAudioIO();
     if (GetAudioDeviceID(gRunningOutput.c_str()) < 0)
         return false;
     const std::string problem = outputProblem();
@@ -544,14 +574,24 @@ bool playsOn()
     return true;
 }
 
-// The stored devices opened on the devices of the last probe. Empty when
-// the open failed, which a device that left meanwhile explains; false when
-// the settings start no stream, said in a line.
-std::optional<bool> openStoredDevices(MissingDevice missing)
+enum class OpenOutcome {
+    opened,
+    // The settings start no stream, said in a line.
+    noStream,
+    // The open failed, or reached another device: a device that left
+    // meanwhile explains it, or a device that refuses.
+    failed,
+    // As failed, for a stream with input.
+    failedWithInput,
+};
+
+// The stored devices opened on the devices of the last probe; without
+// input when the input refused to open on these same devices.
+OpenOutcome openStoredDevices(MissingDevice missing, bool inputRefused)
 {
     if (gAudioIDDevNames.empty()) {
         sayNoStream("no audio devices found (is an audio server running?)");
-        return false;
+        return OpenOutcome::noStream;
     }
     // The record then names the devices that play, as the dialog shows them.
     if (missing != MissingDevice::noStream) {
@@ -575,12 +615,12 @@ std::optional<bool> openStoredDevices(MissingDevice missing)
             printDeviceList();
             std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
         }
-        return false;
+        return OpenOutcome::noStream;
     }
     if (const auto device = static_cast<std::size_t>(output.choice.device);
         device >= gDeviceOutputChannels.size() || gDeviceOutputChannels[device] == 0) {
         sayNoStream("audio device " + quotedDevice(static_cast<unsigned int>(device)) + " has no output channels");
-        return false;
+        return OpenOutcome::noStream;
     }
     // Many devices only play (HDMI, USB converters, a server without
     // capture ports): without a usable input the stream plays all the same,
@@ -604,7 +644,7 @@ std::optional<bool> openStoredDevices(MissingDevice missing)
                                                        static_cast<unsigned int>(output.choice.device));
     if (!problems.output.empty()) {
         sayNoStream(problems.output);
-        return false;
+        return OpenOutcome::noStream;
     }
     // An input that exists but cannot be opened is no reason for silence
     // either.
@@ -620,17 +660,20 @@ std::optional<bool> openStoredDevices(MissingDevice missing)
                                storedNumber("sr", gState->sampleRate), storedNumber("iovs", gState->ioVectorSize),
                                kChannels, gState->in1 - 1u, gState->out1 - 1u);
     };
-    const auto inId = static_cast<unsigned int>(input.choice.device);
-    const unsigned int losses = gLossesTaken;
-    if (open(inId))
-        return true;
-    // A busy input, or one the library refuses: the output alone may open.
-    if (inId == kNoInputDevice || gLossesTaken != losses || !open(kNoInputDevice))
-        return std::nullopt;
-    std::snprintf(noInput, sizeof noInput, "audio device \"%s\" could not be opened",
-                  GetAudioDeviceName(static_cast<int>(inId)).c_str());
-    playWithoutInput(noInput);
-    return true;
+    auto inId = static_cast<unsigned int>(input.choice.device);
+    // A busy input, or one the library refuses: the output alone may open,
+    // and only then is the input said not to open.
+    const bool refused = inputRefused && inId != kNoInputDevice;
+    if (refused)
+        inId = kNoInputDevice;
+    if (!open(inId))
+        return inId == kNoInputDevice ? OpenOutcome::failed : OpenOutcome::failedWithInput;
+    if (refused) {
+        std::snprintf(noInput, sizeof noInput, "audio device \"%s\" could not be opened",
+                      GetAudioDeviceName(input.choice.device).c_str());
+        playWithoutInput(noInput);
+    }
+    return OpenOutcome::opened;
 }
 
 // The stream of the stored settings, on the devices the server lists now.
@@ -651,19 +694,29 @@ bool startStoredStream(MissingDevice missing)
     if (!closeOpenStream())
         return false;
     ProbeAudioIO();
+    bool inputRefused = false;
     for (int round = 0;; ++round) {
         const unsigned int losses = gLossesTaken;
-        const std::optional<bool> started = openStoredDevices(missing);
-        if (started)
-            return *started;
-        if (gLossesTaken != losses)
+        gReachedAnotherDevice = false;
+        const OpenOutcome outcome = openStoredDevices(missing, inputRefused);
+        if (outcome == OpenOutcome::opened)
+            return true;
+        if (outcome == OpenOutcome::noStream || gLossesTaken != losses)
             return false;
+        // Every retry opens the devices as they are listed after the failure.
         const std::vector<std::string> before = gAudioIDDevNames;
         ProbeAudioIO();
-        if (round > 0 || gAudioIDDevNames == before) {
-            sayNoStream("audio device " + quotedName(gState->audioOutputDevice) + " could not be opened");
-            return false;
+        const bool devicesMoved = gAudioIDDevNames != before || gReachedAnotherDevice;
+        if (devicesMoved && round < kOpenRounds)
+            continue;
+        // The same devices: one of them refuses. The input may be the one.
+        if (!devicesMoved && outcome == OpenOutcome::failedWithInput && !inputRefused) {
+            inputRefused = true;
+            continue;
         }
+        sayNoStream(devicesMoved ? "the audio devices kept changing while the stream opened"
+                                 : "audio device " + quotedName(gState->audioOutputDevice) + " could not be opened");
+        return false;
     }
 }
 
@@ -731,6 +784,18 @@ void ChooseAudioSystemAnew()
     }
 }
 
+bool StreamLeftItsDevices()
+{
+    if (!streamRuns())
+        return false;
+    if (streamOnJack())
+        return JackDeviceLeft(WatchedDevice::output) || JackDeviceLeft(WatchedDevice::input);
+    // Other systems tell nothing: their devices are listed.
+    ProbeAudioIO();
+    return GetAudioDeviceID(gRunningOutput.c_str()) < 0 ||
+           (!gRunningInput.empty() && GetAudioDeviceID(gRunningInput.c_str()) < 0);
+}
+
 bool AudioSystemLost()
 {
     // While a step the window gave up on still runs, its flag is its own.
@@ -786,6 +851,12 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
         gPluginInstance->Reset();
     }
 
+    // Watched from before the connections are made, so that a device that
+    // leaves once they are is known to have gone.
+    if (gDAC->getCurrentApi() == RtAudio::UNIX_JACK) {
+        WatchJackDevice(WatchedDevice::output, GetAudioDeviceName(static_cast<int>(outId)));
+        WatchJackDevice(WatchedDevice::input, withInput ? GetAudioDeviceName(static_cast<int>(inId)) : "");
+    }
     bool activated = false;
     const unsigned long clientsBefore = JackClientsMark();
     TakeJackConnectedClients();
@@ -805,6 +876,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
         // Some failed opens leave the library's client on the server, which
         // would take the stream's name from the next one.
         CloseJackClientsOpenedSince(clientsBefore);
+        unwatchStream();
         return false;
     }
     // JACK devices are clients that come and go: one that left after the
@@ -814,6 +886,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
         if (device != GetAudioDeviceName(static_cast<int>(outId)) &&
             (!withInput || device != GetAudioDeviceName(static_cast<int>(inId)))) {
             std::printf("the audio devices changed while the stream opened: it reached \"%s\"\n", device.c_str());
+            gReachedAnotherDevice = true;
             closeOpenStream();
             return false;
         }
@@ -830,6 +903,7 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
     gStatistics.ran = true;
     gStatistics.sampleRate = sampleRate;
     gRunningOutput = GetAudioDeviceName(static_cast<int>(outId));
+    gRunningInput = withInput ? GetAudioDeviceName(static_cast<int>(inId)) : std::string();
     watchNewStream();
     if (gActiveState && gState)
         *gActiveState = *gState;
@@ -895,6 +969,7 @@ void StopAudioStream()
     abortRunningStream();
     deactivatePlug();
     gWatch.active = false;
+    unwatchStream();
     reportUnderflows();
     if (gStatistics.ran) {
         const double worstMs = gStatistics.worstNanoseconds.load() / 1e6;
@@ -905,6 +980,27 @@ void StopAudioStream()
     }
 }
 
+namespace {
+
+// A device the stream or the MIDI input uses has left: said once, from the
+// main thread, as libjack's threads only mark it. A lost server says more.
+void sayDevicesThatLeft()
+{
+    if (JackServerLossNoticed())
+        return;
+    if (TakeJackDeviceLeftNotice(WatchedDevice::output))
+        std::printf("audio output device \"%s\" left; silent until it is back and Apply or OK is pressed\n",
+                    gRunningOutput.c_str());
+    if (TakeJackDeviceLeftNotice(WatchedDevice::input))
+        std::printf("audio input device \"%s\" left; no audio input until it is back and Apply or OK is pressed\n",
+                    gRunningInput.c_str());
+    if (TakeJackDeviceLeftNotice(WatchedDevice::midiInput))
+        std::printf("MIDI input \"%s\" left; no MIDI input until it is back and Apply or OK is pressed\n",
+                    gOpenMidiInput.c_str());
+}
+
+} // namespace
+
 void AudioWatchdogTick()
 {
     reportUnderflows();
@@ -913,6 +1009,7 @@ void AudioWatchdogTick()
         return;
     PreferencesTick();
     ReleaseLostAudioServer();
+    sayDevicesThatLeft();
     if (!gWatch.active)
         return;
     const unsigned int count = gVecElapsed.load();

@@ -1,5 +1,6 @@
 #include "app_dialog.h"
 
+#include "app_jack_clients.h"
 #include "app_main.h"
 #include "app_resource.h"
 #include "app_server_calls.h"
@@ -92,6 +93,19 @@ bool sameStream(const std::optional<AppState>& a, const std::optional<AppState>&
 // What ran when the dialog opened.
 Running gRunningAtOpening;
 
+// The step that still waits for the server is the opening's listing, which
+// changes nothing that a Cancel would take back.
+bool gLateStepIsListing = false;
+
+// Ended by OK or Cancel: nothing more is done on it.
+bool gDialogEnded = false;
+
+void endDialog(HWND dialog, int result)
+{
+    gDialogEnded = true;
+    EndDialog(dialog, result);
+}
+
 // Fills a device combo and selects the device the stored name stands for.
 int fillDevices(HWND combo, char (&stored)[kStateTextSize], AudioDirection direction)
 {
@@ -119,6 +133,7 @@ void listDevicesNow()
         TakeAudioDevices(*devices);
     else
         SayAudioServerSilent("the preferences show the devices listed before");
+    gLateStepIsListing = ServerCallPending();
 }
 
 // The channel combos of one direction: 1 to N - 1 in both, N in the second.
@@ -252,13 +267,10 @@ void applyPressed(HWND dialog)
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
             TryToChangeAudio(MissingDevice::firstListed);
+            ReopenLeftMidiInput();
         }))
         PopulatePreferencesDialog(dialog);
 }
-
-// A Cancel that came while a step of the dialog ran: it is made once that
-// step has returned or gone past its deadline.
-bool gCancelAsked = false;
 
 // The dialog stays open when the server does not answer, so that nothing is
 // saved that does not run.
@@ -266,23 +278,17 @@ void okPressed(HWND dialog)
 {
     // The whole record against the running stream's: also a MIDI change
     // restarts it, and a start that failed is tried again. After a loss of
-    // the server no stream runs.
+    // the server no stream runs. A stream whose device left since it opened
+    // (also one that came back, unconnected) opens anew; the start lists
+    // the devices, once.
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
-            // A device that left since the dialog listed it no longer plays.
-            if (!AudioSystemLost()) {
-                ProbeAudioIO();
-                ListedAudioDevice(gState->audioInputDevice, AudioDirection::input);
-                ListedAudioDevice(gState->audioOutputDevice, AudioDirection::output);
-            }
-            if (AudioSystemLost() || !sameState(*gState, *gActiveState))
+            if (AudioSystemLost() || !sameState(*gState, *gActiveState) || StreamLeftItsDevices())
                 TryToChangeAudio(MissingDevice::firstListed);
-        })) {
-        // Closed: a Cancel right after the OK has nothing left to close.
-        gCancelAsked = false;
-        EndDialog(dialog, IDOK);
-    }
+            ReopenLeftMidiInput();
+        }))
+        endDialog(dialog, IDOK);
 }
 
 // What runs otherwise than at the opening, against the record given.
@@ -313,25 +319,34 @@ constexpr char kCancelWhileLate[] = "the change under way is made once it answer
 // what runs once it answers.
 void cancelPressed(HWND dialog)
 {
-    EndDialog(dialog, IDCANCEL);
-    // A step that still waits for the server makes the record run.
+    endDialog(dialog, IDCANCEL);
+    // A step that still waits for the server makes the record run; the
+    // opening's listing changes nothing.
     if (ServerCallPending()) {
-        SayAudioServerSilent(kCancelWhileLate);
+        if (!gLateStepIsListing)
+            SayAudioServerSilent(kCancelWhileLate);
         return;
     }
     const bool driverReplaced = gState->driver != gTempState->driver;
-    const bool restore = driverReplaced || toRestore(*gTempState).any();
+    // A device that left since it was opened plays no more: the stored one
+    // is opened anew if it is back, else the first listed.
+    const bool deviceLeft = JackDeviceLeft(WatchedDevice::output) || JackDeviceLeft(WatchedDevice::input) ||
+                            JackDeviceLeft(WatchedDevice::midiInput);
+    const bool restore = driverReplaced || deviceLeft || toRestore(*gTempState).any();
     AssignAppState(*gState, *gTempState);
     if (!restore)
         return;
     const auto step = [driverReplaced] {
         if (driverReplaced)
             TryToChangeAudioDriverType();
-        const Restore restore = toRestore(*gState);
-        if (restore.stream)
+        if (toRestore(*gState).stream || StreamLeftItsDevices())
             TryToChangeAudio(MissingDevice::keepPlaying);
+        // After the stream, which may have opened the ports anew.
+        const Restore restore = toRestore(*gState);
         if (restore.midiInput)
             ChooseMidiInput(gState->midiInputDevice);
+        else
+            ReopenLeftMidiInput();
         if (restore.midiOutput)
             ChooseMidiOutput(gState->midiOutputDevice);
     };
@@ -384,15 +399,6 @@ void command(HWND dialog, int id, int notification);
 // The dialog open now, or null.
 HWND gDialog = nullptr;
 
-// A Cancel asked for during a step, once no step of the dialog runs.
-void takeAskedCancel(HWND dialog)
-{
-    if (gCancelAsked && !WindowWaitsForServer()) {
-        gCancelAsked = false;
-        cancelPressed(dialog);
-    }
-}
-
 // What the user asked of the dialog; the setup utility's button asks no
 // change of the record.
 bool asksAChange(int id, int notification)
@@ -400,17 +406,18 @@ bool asksAChange(int id, int notification)
     return id == kApplyButton || id == IDOK || id == kMonoInputCheck || notification == CBN_SELCHANGE;
 }
 
-// A pick made while a step of the dialog waits for the server within its
-// deadline, made once that step has ended: what the field showed then.
-struct Pick {
+// What the user did while a step of the dialog waited for the server within
+// its deadline (a pick with what the field showed then, Apply, OK or
+// Cancel), done once that step has ended, in the user's order.
+struct Event {
     int id;
     int notification;
     std::string text;
     bool checked;
 };
-std::vector<Pick> gPicksDuringStep;
+std::vector<Event> gEventsDuringStep;
 
-Pick pickNow(HWND dialog, int id, int notification)
+Event eventNow(HWND dialog, int id, int notification)
 {
     HWND field = control(dialog, id);
     const int selection = notification == CBN_SELCHANGE ? ComboSelection(field) : -1;
@@ -420,13 +427,19 @@ Pick pickNow(HWND dialog, int id, int notification)
 
 void commandNow(HWND dialog, int id, int notification);
 
-// The picks made during the step that ended, in their order, each shown in
-// its field again; one whose item the step took from the list is said.
-void makeWaitingPicks(HWND dialog)
+// The events that came during the step that ended, in their order, each
+// pick shown in its field again; one whose item the step took from the list
+// is said. What follows an OK or Cancel that ended the dialog, and all of
+// it after a quit, is dropped unsaid.
+void makeWaitingEvents(HWND dialog)
 {
-    while (!gPicksDuringStep.empty() && !WindowWaitsForServer()) {
-        const Pick pick = gPicksDuringStep.front();
-        gPicksDuringStep.erase(gPicksDuringStep.begin());
+    while (!gEventsDuringStep.empty() && !WindowWaitsForServer()) {
+        if (gDialogEnded || QuitWasAsked()) {
+            gEventsDuringStep.clear();
+            return;
+        }
+        const Event pick = gEventsDuringStep.front();
+        gEventsDuringStep.erase(gEventsDuringStep.begin());
         HWND field = control(dialog, pick.id);
         if (pick.id == kMonoInputCheck)
             CheckSet(field, pick.checked);
@@ -447,13 +460,13 @@ void makeWaitingPicks(HWND dialog)
 
 void commandNow(HWND dialog, int id, int notification)
 {
+    if (gDialogEnded)
+        return;
     // While the window waits for a step of the dialog, its events still
-    // come: a Cancel waits for that step, any other pick is made after it.
+    // come: each is done after that step, in its order.
     if (WindowWaitsForServer()) {
-        if (id == IDCANCEL)
-            gCancelAsked = true;
-        else if (asksAChange(id, notification))
-            gPicksDuringStep.push_back(pickNow(dialog, id, notification));
+        if (id == IDCANCEL || asksAChange(id, notification))
+            gEventsDuringStep.push_back(eventNow(dialog, id, notification));
         return;
     }
     // A step that went past its deadline owns the lists and the record
@@ -465,12 +478,12 @@ void commandNow(HWND dialog, int id, int notification)
         }
         return;
     }
-    if (!ServerCallPending())
+    if (!ServerCallPending()) {
         gRecordBeforeStep = *gState;
+        gLateStepIsListing = false;
+    }
     command(dialog, id, notification);
-    takeAskedCancel(dialog);
-    if (gDialog == dialog)
-        makeWaitingPicks(dialog);
+    makeWaitingEvents(dialog);
 }
 
 void command(HWND dialog, int id, int notification)
@@ -555,13 +568,12 @@ void PreferencesTick()
     const bool lateStepEnded = TakeLateCallEnded();
     if (!gDialog)
         return;
-    if (lateStepEnded) {
+    if (lateStepEnded && !gDialogEnded) {
         gRecordBeforeStep = *gState;
+        gLateStepIsListing = false;
         PopulatePreferencesDialog(gDialog);
     }
-    takeAskedCancel(gDialog);
-    if (gDialog)
-        makeWaitingPicks(gDialog);
+    makeWaitingEvents(gDialog);
 }
 
 std::string AudioDriverName()
@@ -682,11 +694,11 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
         gRunningAtOpening = running();
         gPreferencesOpen = true;
         gDialog = hwndDlg;
-        gCancelAsked = false;
-        gPicksDuringStep.clear();
+        gDialogEnded = false;
+        gEventsDuringStep.clear();
         listDevicesNow();
         PopulatePreferencesDialog(hwndDlg);
-        makeWaitingPicks(hwndDlg);
+        makeWaitingEvents(hwndDlg);
         return 1;
     case WM_COMMAND:
         commandNow(hwndDlg, LOWORD(wParam), HIWORD(wParam));
@@ -694,8 +706,7 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
     case WM_DESTROY:
         gPreferencesOpen = false;
         gDialog = nullptr;
-        gCancelAsked = false;
-        gPicksDuringStep.clear();
+        gEventsDuringStep.clear();
         return 0;
     default:
         return 0;

@@ -6,6 +6,10 @@
 
 #include <dlfcn.h>
 
+#include <array>
+#include <functional>
+#include <string_view>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -15,6 +19,7 @@
 #include <vector>
 
 std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter{nullptr};
+std::atomic<JackClientOpenedHook> gJackClientOpenedHook{nullptr};
 
 namespace {
 
@@ -30,6 +35,34 @@ std::vector<std::string> gConnected;
 // and never a lock, which a cancel could leave taken for good.
 std::atomic<bool> gHeldLost{false};
 std::atomic<bool> gLossNoticed{false};
+
+// A watched device by the hash of its client's name, so that the
+// notification threads compare without a lock or an allocation. A hash
+// shared by another client's name at worst restarts a stream that did not
+// need it.
+struct Watch {
+    std::atomic<bool> active{false};
+    std::atomic<std::size_t> nameHash{0};
+    std::atomic<bool> left{false};
+    std::atomic<bool> unsaid{false};
+};
+std::array<Watch, 3> gWatches;
+
+Watch& watchOf(WatchedDevice device) { return gWatches[static_cast<std::size_t>(device)]; }
+
+std::size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+void clientRegistration(const char* name, int registered, void* /*arg*/)
+{
+    if (registered || !name)
+        return;
+    const std::size_t hash = nameHash(name);
+    for (Watch& watch : gWatches)
+        if (watch.active.load() && watch.nameHash.load() == hash) {
+            watch.left.store(true);
+            watch.unsaid.store(true);
+        }
+}
 
 void markAllLost()
 {
@@ -115,6 +148,26 @@ std::vector<std::string> heldNames()
 
 bool JackServerLossNoticed() { return gLossNoticed.load(); }
 
+void WatchJackDevice(WatchedDevice device, const std::string& client)
+{
+    Watch& watch = watchOf(device);
+    watch.active.store(false);
+    watch.left.store(false);
+    watch.unsaid.store(false);
+    if (client.empty())
+        return;
+    watch.nameHash.store(nameHash(client));
+    watch.active.store(true);
+}
+
+bool JackDeviceLeft(WatchedDevice device) { return watchOf(device).active.load() && watchOf(device).left.load(); }
+
+bool TakeJackDeviceLeftNotice(WatchedDevice device)
+{
+    Watch& watch = watchOf(device);
+    return watch.active.load() && watch.unsaid.exchange(false);
+}
+
 void ForgetJackServerLoss() { gLossNoticed.store(false); }
 
 void CloseHeldJackClients()
@@ -186,12 +239,15 @@ extern "C" jack_client_t* jack_client_open(const char* clientName, jack_options_
     if (!client)
         return nullptr;
     jack_on_info_shutdown(client, shutdownNotice, nullptr);
-    std::lock_guard lock(gHeldMutex);
+    std::unique_lock lock(gHeldMutex);
     // A failed close of the last held client may have marked the loss.
     if (gHeld.empty())
         gHeldLost.store(false);
     gHeld.push_back(client);
     gHeldMarks.push_back(++gOpened);
+    lock.unlock();
+    if (const JackClientOpenedHook hook = gJackClientOpenedHook.load())
+        hook(jack_get_client_name(client));
     return client;
 }
 
@@ -212,6 +268,42 @@ extern "C" int jack_client_close(jack_client_t* client)
     // meanwhile is told by the failed close alone.
     if (held && result != 0)
         markAllLost();
+    return result;
+}
+
+// The stream's and the MIDI objects' clients activate through here: each
+// then tells of devices that leave, which a callback must be set for
+// before its client is active.
+extern "C" int jack_activate(jack_client_t* client)
+{
+    using Activate = int(jack_client_t*);
+    static Activate* const activate = libjack<Activate>("jack_activate");
+    if (OnServerThread())
+        jack_set_client_registration_callback(client, clientRegistration, nullptr);
+    return activate(client);
+}
+
+// libjack walks a client's list of its own ports, unlocked, in the client's
+// notification thread whenever the server asks for its latencies, and
+// jack_port_unregister frees the port's entry at once: a graph change
+// elsewhere while a MIDI port closes crashed the program. A client out of
+// the graph is asked nothing, so the port goes while it is. The MIDI
+// library's clients, the only ones of the shell that unregister a port,
+// hold that one port alone, so no connection of another goes with it.
+extern "C" int jack_port_unregister(jack_client_t* client, jack_port_t* port)
+{
+    using Unregister = int(jack_client_t*, jack_port_t*);
+    static Unregister* const unregister = libjack<Unregister>("jack_port_unregister");
+    bool held = false;
+    if (OnServerThread()) {
+        std::lock_guard lock(gHeldMutex);
+        held = std::ranges::find(gHeld, client) != gHeld.end();
+    }
+    if (!held)
+        return unregister(client, port);
+    jack_deactivate(client);
+    const int result = unregister(client, port);
+    jack_activate(client);
     return result;
 }
 

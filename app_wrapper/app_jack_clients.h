@@ -33,7 +33,24 @@ void CloseJackClientsOpenedSince(unsigned long mark);
 // since the last call: the device a stream was really connected to.
 std::vector<std::string> TakeJackConnectedClients();
 
+// The devices the shell plays on or listens to, each a JACK client known by
+// its name. A client that leaves is marked from libjack's notification
+// threads (they only mark); the device stays marked when it comes back,
+// since its connections to the shell went with it.
+enum class WatchedDevice { output, input, midiInput };
+// Watches the client of that name from now on, none when empty; forgets an
+// earlier leave. Server thread.
+void WatchJackDevice(WatchedDevice device, const std::string& client);
+// The client watched left since it was watched. Any thread.
+bool JackDeviceLeft(WatchedDevice device);
+// True once for each leave: its line is said once. Main thread.
+bool TakeJackDeviceLeftNotice(WatchedDevice device);
+
 // Tests: runs in libjack's thread before a shutdown notice is taken; false
 // drops the notice, as when libjack never gives it.
 using JackNoticeFilter = bool (*)();
 extern std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter;
+// Tests: runs on the server thread once one of the shell's clients opened,
+// before the library that opened it goes on.
+using JackClientOpenedHook = void (*)(const char* name);
+extern std::atomic<JackClientOpenedHook> gJackClientOpenedHook;

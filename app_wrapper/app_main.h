@@ -208,8 +208,8 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
 // "Built-in ..."). A stored input device without input channels stands for
 // none (-1): the stream plays without input. Any other name not listed,
 // also an output device that cannot play, becomes the first listed device,
-// said once per name, and the record names it from then on. -1 when the
-// direction lists nothing.
+// said once each time it goes missing (until it is listed again), and the
+// record names it from then on. -1 when the direction lists nothing.
 int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction);
 
 inline constexpr unsigned int kDefaultSignalVectorSize = 32;
@@ -231,6 +231,11 @@ void ReleaseLostAudioServer();
 // audio object, and once a stream runs the MIDI objects, anew; after the
 // loss of a JACK server that had only the MIDI objects, those alone.
 bool AudioSystemLost();
+// A stream runs and no longer plays on a device it was opened on: under
+// JACK one that left since (and may be back, but unconnected), known
+// without asking the server; under another system, one the devices listed
+// now lack. Server thread.
+bool StreamLeftItsDevices();
 // A loss of the server was noticed and is not yet taken.
 bool AudioServerShutDownNoticed();
 // When no stream runs and the audio system the start would choose now is
@@ -252,6 +257,10 @@ int GetMIDIInPortNumber(const char* name);
 int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);
 bool ChooseMidiOutput(const char* name);
+// The MIDI input port's client left since the port was opened (it may be
+// back, but unconnected): the port is opened anew by its name. Server
+// thread.
+void ReopenLeftMidiInput();
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
 // Deletes the MIDI objects that are clients of JACK, as after a loss of the
 // server; the ports choose nothing until RestartMidi. True when there were.

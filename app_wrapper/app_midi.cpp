@@ -1,5 +1,6 @@
 #include "app_main.h"
 
+#include "app_jack_clients.h"
 #include "app_midi_gate.h"
 #include "app_server_calls.h"
 #include "app_shell_print.h"
@@ -165,6 +166,8 @@ bool ReleaseJackMidi()
     // No callback may run in an input object being deleted.
     CloseMidiGateAndWait();
     const bool input = deleteJackMidi(gMidiIn);
+    if (input)
+        WatchJackDevice(WatchedDevice::midiInput, {});
     const bool output = deleteJackMidi(gMidiOut);
     if (!gMidiIn)
         gOpenMidiInput = kOff;
@@ -263,6 +266,10 @@ bool ChooseMidiInput(const char* name)
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
     gOpenMidiInput = choice > 0 ? wanted : kOff;
+    // Under JACK a port is another client's, named "client:port": the
+    // connection goes when that client does.
+    const bool otherClient = choice >= kFirstSystemPortChoice && gMidiIn->getCurrentApi() == RtMidi::UNIX_JACK;
+    WatchJackDevice(WatchedDevice::midiInput, otherClient ? wanted.substr(0, wanted.find(':')) : std::string());
     if (choice < 0 && !gMidiIn)
         std::printf("MIDI input: none (no MIDI system runs; \"%s\" stays chosen)\n",
                     gState ? gState->midiInputDevice : wanted.c_str());
@@ -292,6 +299,12 @@ bool ChooseMidiOutput(const char* name)
                                   kVirtualOutput, std::string("From ") + kProductName, kOutputSystemPortName);
     gOpenMidiOutput = choice > 0 ? wanted : kOff;
     return choice >= 0;
+}
+
+void ReopenLeftMidiInput()
+{
+    if (JackDeviceLeft(WatchedDevice::midiInput) && gState)
+        ChooseMidiInput(gState->midiInputDevice);
 }
 
 void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, void* /*userData*/)

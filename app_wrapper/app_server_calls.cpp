@@ -190,3 +190,9 @@ void SetServerWaitPump(ServerWaitPump pump, QuitAsked quitAsked)
 }
 
 bool WindowWaitsForServer() { return gWaiting.load(); }
+
+bool QuitWasAsked()
+{
+    const QuitAsked quitAsked = gQuitAsked.load();
+    return quitAsked && quitAsked();
+}

@@ -24,6 +24,8 @@ using QuitAsked = bool (*)();
 void SetServerWaitPump(ServerWaitPump pump, QuitAsked quitAsked);
 // The main thread is waiting for a call (and its pump runs the window).
 bool WindowWaitsForServer();
+// The quit was asked for (as the pump's owner tells). Main thread.
+bool QuitWasAsked();
 
 // A call given up on has not returned yet: the shell's audio and MIDI
 // objects are its own until then. Main thread.

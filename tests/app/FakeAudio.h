@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An audio library back end with the devices a test gives it and no sound
@@ -55,6 +57,9 @@ public:
     // Places after it move when the stream closes.
     std::optional<std::size_t> ownClientPlace;
     static constexpr char kOwnClient[] = "RtApiJack";
+    // Runs once as the next stream opens, before the device is looked up:
+    // the devices may change between the program's listing and its open.
+    std::function<void(FakeAudioApi&)> beforeOpen;
 
     // The devices as the library sees them now.
     std::vector<Device> listed() const
@@ -96,6 +101,8 @@ protected:
                          unsigned int sampleRate, RtAudioFormat /*format*/, unsigned int* bufferSize,
                          RtAudio::StreamOptions* /*options*/) override
     {
+        if (beforeOpen)
+            std::exchange(beforeOpen, nullptr)(*this);
         const std::vector<Device> now = listed();
         if (device >= now.size()) {
             errorText_ = "FakeAudioApi: device ID is invalid!";

@@ -101,8 +101,10 @@ inline bool notesSoundAtOutput(const std::string& server, std::chrono::milliseco
 }
 
 // A client of the probe's that stays until this goes: a device with two
-// audio inputs or two audio outputs, or a MIDI output port. name() is the client's name, or the
-// port's full name; empty when it could not be made.
+// audio inputs or two audio outputs, or a MIDI output port. name() is the
+// client's name, or the port's full name; empty when it could not be made.
+// A stem "=NAME" makes a client of exactly that name, so that a device can
+// leave and come back as itself.
 class HeldClient {
 public:
     static HeldClient inputs(const std::string& stem, const std::string& server = {})

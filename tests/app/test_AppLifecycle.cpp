@@ -105,7 +105,7 @@ TEST_F(AppLifecycle, MidiFloodDuringTheShutDown)
     flood.request_stop();
     flood.join();
     EXPECT_EQ(gPluginInstance, nullptr);
-    EXPECT_EQ(probe.connectionCount(source.portName()), 0);
+    EXPECT_TRUE(probe.waitForConnections(source.portName(), 0));
 }
 
 } // namespace

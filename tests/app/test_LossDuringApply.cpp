@@ -262,7 +262,7 @@ TEST_F(LossDuringApply, AClientAFailedOpenLeftBehindDoesNotShutJackOut)
     bool started = false;
     ASSERT_TRUE(RunServerCall([&] { started = TryToChangeAudio(); }, JackTest::kGuardTime));
     ASSERT_TRUE(started) << out.text();
-    EXPECT_EQ(JackTest::connectionCount("RtApiJack:outport 0", server->name()), 1) << out.text();
+    EXPECT_TRUE(JackTest::waitForPorts({JackTest::connected("RtApiJack:outport 0")}, server->name())) << out.text();
     server->stop();
     ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
     ReleaseLostAudioServer();

@@ -1,6 +1,5 @@
-#include "FakeAudio.h"
-#include "OwnServerShellFixture.h"
-#include "SwellDriver.h"
+#include "PrefsAfterLossFixture.h"
+#include "app_jack_clients.h"
 #include "ZorbVexor.h"
 #include "app_dialog.h"
 #include "app_resource.h"
@@ -16,110 +15,6 @@
 namespace {
 
 using namespace SwellDriver;
-
-constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
-
-// What the preferences show and keep once the audio server is gone, and
-// which devices they show: what Apply and OK open.
-class PrefsAfterLoss : public OwnServerShellTest {
-protected:
-    void SetUp() override
-    {
-        OwnServerShellTest::SetUp();
-        SwellHeadless::install();
-        SwellHeadless::reset();
-    }
-    void TearDown() override
-    {
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
-        EXPECT_EQ(SwellHeadless::backend().failures, std::vector<std::string>{});
-        SwellHeadless::reset();
-        OwnServerShellTest::TearDown();
-    }
-
-    // The launched program, its window and stream on the test's server.
-    void launchWithWindow(const std::string& settings)
-    {
-        gPlugFactory = makeTestPlug;
-        ASSERT_NO_FATAL_FAILURE(launchOnOwnServer(settings, [] { ASSERT_EQ(SWELLAppMain(2, 0, 0), 0); }));
-        ASSERT_NE(gHWND, nullptr);
-    }
-
-    // The launched program, its window and stream on a device of the test's
-    // server other than system.
-    void launchPlayingOn(const std::string& device)
-    {
-        writeSettings(home, "[audio]\nindev=system\noutdev=" + device + "\n");
-        ASSERT_EQ(load(), 0);
-        gPlugFactory = makeTestPlug;
-        {
-            StdoutCapture quiet;
-            ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
-        }
-        ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(device + ":in_1")}, server->name()));
-    }
-
-    // Stops the server and waits for its notice, which no tick takes.
-    SwellHeadless::Step loseTheServer()
-    {
-        return run([this](HWND) {
-            server->stop();
-            EXPECT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
-        });
-    }
-
-    // File -> Preferences... with the script; what it printed.
-    std::string preferences(SwellHeadless::Script script)
-    {
-        SwellHeadless::queueScript(std::move(script));
-        StdoutCapture out;
-        SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
-        return out.text();
-    }
-
-    // The dialog alone, on the devices of a fake audio system.
-    std::string dialog(SwellHeadless::Script script)
-    {
-        SwellHeadless::queueScript(std::move(script));
-        StdoutCapture out;
-        SWELL_DialogBox(IDD_DIALOG_PREF, nullptr, PreferencesDlgProc, 0);
-        return out.text();
-    }
-
-    std::string fileText() const { return readText(settingsPath(home)); }
-
-    // Ticks the stream's watch, as the window does, until the program knows
-    // whether its server answers.
-    static void expectKnownSilent(bool silent)
-    {
-        EXPECT_TRUE(JackTest::waitFor(
-            [silent] {
-                AudioWatchdogTick();
-                return AudioServerKnownSilent() == silent;
-            },
-            JackTest::kGuardTime));
-    }
-
-    // Resumes the server until a step waiting for it has ended and the
-    // program knows buffers flow again.
-    void resumeTheServer()
-    {
-        server->signal(SIGCONT);
-        expectKnownSilent(false);
-    }
-
-    // Pauses the server until the program knows its stream stalled.
-    SwellHeadless::Step pauseTheServer()
-    {
-        return run([this](HWND) {
-            server->signal(SIGSTOP);
-            expectKnownSilent(true);
-        });
-    }
-};
 
 constexpr char kLate[] = "audio server does not answer: the change is made once it answers\n";
 constexpr int kSignal64 = 2;
@@ -699,22 +594,38 @@ TEST_F(PrefsAfterLoss, ALateStepThatChangesTheRecordIsShownOnceItEnds)
     ASSERT_NO_FATAL_FAILURE(launchPlayingOn(name));
     std::string whileLate;
     std::string afterwards;
+    // The server pauses once the step has replaced the device that left in
+    // the record: as the stream's client opens.
+    static PrivateServer* pausing = nullptr;
+    pausing = server.get();
+    gJackClientOpenedHook = [](const char* client) {
+        const std::string_view opened(client);
+        if (opened == "RtApiJack" || opened.starts_with("RtApiJack-"))
+            if (PrivateServer* paused = std::exchange(pausing, nullptr))
+                paused->signal(SIGSTOP);
+    };
     const std::string printed = preferences(
         {run([&](HWND) {
              sink.reset();
              ASSERT_TRUE(JackTest::waitFor(
                  [&] { return JackTest::connectionCount(name + ":in_1", server->name()) < 0; },
                  JackTest::kGuardTime));
-             server->signal(SIGSTOP);
          }),
          click(kApplyButton), run([&](HWND dialog) {
+             gJackClientOpenedHook = nullptr;
              EXPECT_TRUE(ServerCallPending());
+             EXPECT_STREQ(gState->audioOutputDevice, "system");
+             // A pick refused meanwhile shows the record as it was before
+             // the step, which the step has already changed.
+             ComboSelect(GetDlgItem(dialog, kSignalVectorSizeCombo), kSignal128);
+             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kSignalVectorSizeCombo, CBN_SELCHANGE), 0);
              whileLate = selectedText(dialog, kOutputDeviceCombo);
              resumeTheServer();
              afterwards = selectedText(dialog, kOutputDeviceCombo);
          }),
          click(IDOK)});
     EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
+    EXPECT_EQ(occurrences(printed, kRefused), 1u) << printed;
     EXPECT_EQ(whileLate, name);
     EXPECT_EQ(afterwards, "system") << printed;
     EXPECT_STREQ(gState->audioOutputDevice, "system");
@@ -741,15 +652,8 @@ TEST_F(PrefsAfterLoss, AMidiPickOnAStalledServerIsTakenBack)
 // names the device that plays then, not the one that left.
 TEST_F(PrefsAfterLoss, OkAfterThePlayingDeviceLeftSavesWhatPlays)
 {
-    // A name no other case says to be missing: each is said once a run.
-    writeSettings(home, "[audio]\nindev=system\noutdev=sink Y\n");
-    ASSERT_EQ(load(), 0);
-    FakeAudioApi& fake = installFakeAudio({{.name = "system"}, {.name = "sink Y", .inputs = 0}});
-    gPluginInstance = makeTestPlug();
-    {
-        StdoutCapture quiet;
-        ASSERT_TRUE(TryToChangeAudio());
-    }
+    FakeAudioApi& fake = playOnFake("[audio]\nindev=system\noutdev=sink Y\n",
+                                    {{.name = "system"}, {.name = "sink Y", .inputs = 0}});
     const std::string printed = dialog({run([&](HWND) { fake.devices.pop_back(); }), click(IDOK)});
     ASSERT_FALSE(fake.openedNames.empty());
     EXPECT_EQ(fake.openedNames.back(), "system") << printed;
@@ -786,16 +690,8 @@ TEST_F(PrefsAfterLoss, AfterARestartWithoutTheDeviceApplyPlaysOnTheFirstListed)
 // listed device and says so, instead of a line about a device that is gone.
 TEST_F(PrefsAfterLoss, CancelWhenTheStreamsDeviceLeftTooOpensTheFirstListed)
 {
-    // Names no other case says to be missing: each is said once a run.
-    writeSettings(home, "[audio]\nindev=system\noutdev=sink V\n");
-    ASSERT_EQ(load(), 0);
-    FakeAudioApi& fake =
-        installFakeAudio({{.name = "system"}, {.name = "sink V", .inputs = 0}, {.name = "sink W", .inputs = 0}});
-    gPluginInstance = makeTestPlug();
-    {
-        StdoutCapture quiet;
-        ASSERT_TRUE(TryToChangeAudio());
-    }
+    FakeAudioApi& fake = playOnFake("[audio]\nindev=system\noutdev=sink V\n",
+                                    {{.name = "system"}, {.name = "sink V", .inputs = 0}, {.name = "sink W", .inputs = 0}});
     const std::string printed = dialog({pickNamed(kOutputDeviceCombo, "sink W"), click(kApplyButton),
                                         run([&](HWND) { fake.devices.resize(1); }), close()});
     EXPECT_EQ(printed.find("still playing"), std::string::npos) << printed;
@@ -828,6 +724,359 @@ TEST_F(PrefsAfterLoss, AServerKilledWhileKnownToStallIsALoss)
     EXPECT_EQ(occurrences(printed, kStopped), 1u) << printed;
     EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
     EXPECT_TRUE(server->waitUntilPlaying()) << printed;
+}
+
+// A device that left is said each time it goes missing: after it came back
+// and played, it is said again when it leaves again, and OK saves what
+// plays then.
+TEST_F(PrefsAfterLoss, ADeviceMissingAgainIsSaidAgain)
+{
+    FakeAudioApi& fake = playOnFake("[audio]\nindev=system\noutdev=sink R\n",
+                                    {{.name = "system"}, {.name = "sink R", .inputs = 0}});
+    const std::string missing = "audio output device \"sink R\" not found; the preferences choose \"system\"\n";
+    const auto lastOutput = [&fake] {
+        std::string name;
+        for (std::size_t i = 0; i < fake.opened.size(); ++i)
+            if (!fake.opened[i].input)
+                name = fake.openedNames[i];
+        return name;
+    };
+    std::string printed;
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE("time " + std::to_string(time));
+        printed += dialog({run([&](HWND) { fake.devices.pop_back(); }), click(IDOK)});
+        EXPECT_EQ(occurrences(printed, missing), static_cast<std::size_t>(time)) << printed;
+        EXPECT_EQ(lastOutput(), "system") << printed;
+        EXPECT_STREQ(gState->audioOutputDevice, "system");
+        // It comes back and is picked again.
+        fake.devices.push_back({.name = "sink R", .inputs = 0});
+        printed += dialog({pickNamed(kOutputDeviceCombo, "sink R"), click(IDOK)});
+        EXPECT_EQ(lastOutput(), "sink R") << printed;
+    }
+}
+
+// Devices that change between the program's listing and the stream's open:
+// a failed open is tried again on the devices listed after it, the input
+// included, and no device that opens is said not to.
+TEST_F(PrefsAfterLoss, AnOpenThatFailedIsTriedAgainOnTheDevicesListedAfterIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(FakeAudioApi&)> change;
+        const char* input;
+        const char* line;
+    } rows[] = {
+        // The input's place moved beyond the list: the input is not the
+        // device that refuses.
+        {"a device before the input left",
+         [](FakeAudioApi& fake) { fake.devices.erase(fake.devices.begin() + 1); }, "mic B", nullptr},
+        // The same devices listed after the failure: the input refused.
+        {"the input is busy", [](FakeAudioApi& fake) { fake.devices[2].inputBusy = true; }, nullptr,
+         "no audio input: audio device \"mic B\" could not be opened; playing without input\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeSettings(home, "[audio]\nindev=mic B\noutdev=system\n");
+        ASSERT_EQ(load(), 0);
+        FakeAudioApi& fake = installFakeAudio(
+            {{.name = "system", .inputs = 0}, {.name = "mic A", .outputs = 0}, {.name = "mic B", .outputs = 0}});
+        gPluginInstance = makeTestPlug();
+        fake.beforeOpen = row.change;
+        std::string printed;
+        {
+            StdoutCapture out;
+            EXPECT_TRUE(TryToChangeAudio(MissingDevice::firstListed));
+            printed = out.text();
+        }
+        // The stream that plays: the last output opened, and the input opened
+        // with it, if any (the input opens after the output).
+        ASSERT_FALSE(fake.opened.empty()) << printed;
+        const bool withInput = fake.opened.back().input;
+        const std::size_t output = fake.opened.size() - (withInput ? 2 : 1);
+        EXPECT_EQ(fake.openedNames[output], "system") << printed;
+        EXPECT_EQ(withInput ? fake.openedNames.back() : std::string(), row.input ? row.input : "") << printed;
+        if (row.line) {
+            EXPECT_EQ(occurrences(printed, row.line), 1u) << printed;
+        } else {
+            EXPECT_EQ(printed.find("could not be opened"), std::string::npos) << printed;
+        }
+        EXPECT_TRUE(gDAC->isStreamRunning()) << printed;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
+}
+
+// The events of the dialog that come while a step waits for the server are
+// done after it in the user's order: an OK or Cancel among them ends the
+// dialog, and what follows it is dropped; nothing is made behind it.
+TEST_F(PrefsAfterLoss, EventsDuringAStepAreDoneInTheirOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=off\n"));
+    constexpr int kSignal256 = 4;
+    static_assert(std::string_view(kSIGVSOptions[kSignal256]) == "256");
+    // The user's events while the window waits for the first step.
+    using Event = std::function<void(HWND)>;
+    const auto pickItem = [](int id, int item) -> Event {
+        return [id, item](HWND dialog) {
+            ComboSelect(GetDlgItem(dialog, id), item);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+        };
+    };
+    const auto press = [](int id) -> Event { return [id](HWND dialog) { SendMessage(dialog, WM_COMMAND, id, 0); }; };
+    const struct {
+        const char* name;
+        int step;
+        std::vector<Event> during;
+        INT_PTR result;
+        const char* midiInput;
+        unsigned int signalVectorSize;
+        const char* file;
+    } rows[] = {
+        {"two picks of one field, then OK",
+         kApplyButton,
+         {pickItem(kSignalVectorSizeCombo, kSignal128), pickItem(kSignalVectorSizeCombo, kSignal256), press(IDOK)},
+         IDOK,
+         "off",
+         256,
+         "sigvs=256\n"},
+        // Back to what the dialog opened with: the first row's OK.
+        {"a MIDI pick and a size, then Cancel",
+         kApplyButton,
+         {pickItem(kMidiInputCombo, 1), pickItem(kSignalVectorSizeCombo, kSignal128), press(IDCANCEL)},
+         IDCANCEL,
+         "off",
+         256,
+         "sigvs=256\n"},
+        {"a pick after OK",
+         IDOK,
+         {pickItem(kSignalVectorSizeCombo, kSignal128), pickItem(kMidiInputCombo, 1)},
+         IDOK,
+         "off",
+         64,
+         "sigvs=64\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        static HWND waiting = nullptr;
+        static const std::vector<Event>* events = nullptr;
+        waiting = nullptr;
+        events = &row.during;
+        SetServerWaitPump(
+            [](std::chrono::milliseconds slice) {
+                if (waiting && events) {
+                    for (const Event& event : *std::exchange(events, nullptr))
+                        event(waiting);
+                }
+                std::this_thread::sleep_for(slice);
+            },
+            nullptr);
+        // The dialog ends with the events' OK or Cancel, or with the step's OK.
+        SwellHeadless::queueScript(
+            {pick(kSignalVectorSizeCombo, kSignal64), run([](HWND dialog) { waiting = dialog; }), click(row.step)});
+        INT_PTR result = 0;
+        std::string printed;
+        {
+            StdoutCapture out;
+            result = SWELL_DialogBox(IDD_DIALOG_PREF, gHWND, PreferencesDlgProc, 0);
+            printed = out.text();
+        }
+        SetServerWaitPump(nullptr, nullptr);
+        waiting = nullptr;
+        EXPECT_EQ(events, nullptr) << "the events came";
+        EXPECT_EQ(result, row.result) << printed;
+        EXPECT_EQ(gOpenMidiInput, row.midiInput) << printed;
+        EXPECT_STREQ(gState->midiInputDevice, row.midiInput);
+        EXPECT_EQ(gSigVS, row.signalVectorSize) << printed;
+        if (result == IDOK)
+            UpdateINI();
+        EXPECT_NE(fileText().find(row.file), std::string::npos) << fileText();
+        EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+    }
+}
+
+// The place of the item of that text in the combo; -1 when not listed.
+int itemOf(HWND dialog, int id, const std::string& text)
+{
+    const std::vector<std::string> items = comboTexts(dialog, id);
+    const auto found = std::ranges::find(items, text);
+    return found == items.end() ? -1 : static_cast<int>(found - items.begin());
+}
+
+// A pick made while a step waits, of a device the step found gone: it is
+// said, and nothing is changed.
+TEST_F(PrefsAfterLoss, AQueuedPickOfADeviceTheStepFoundGoneIsSaid)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs("zv-gone", server->name()));
+    ASSERT_TRUE(sink->ok());
+    const std::string name = sink->name();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n"));
+    static HWND waiting = nullptr;
+    static std::string picked;
+    waiting = nullptr;
+    picked = name;
+    SetServerWaitPump(
+        [](std::chrono::milliseconds slice) {
+            if (HWND dialog = std::exchange(waiting, nullptr)) {
+                ComboSelect(GetDlgItem(dialog, kOutputDeviceCombo), itemOf(dialog, kOutputDeviceCombo, picked));
+                SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kOutputDeviceCombo, CBN_SELCHANGE), 0);
+            }
+            std::this_thread::sleep_for(slice);
+        },
+        nullptr);
+    std::string shown;
+    const std::string printed = preferences({run([&](HWND dialog) {
+                                                 // Listed when the dialog opened, gone before Apply.
+                                                 EXPECT_GE(itemOf(dialog, kOutputDeviceCombo, name), 0);
+                                                 sink.reset();
+                                                 EXPECT_TRUE(JackTest::waitFor(
+                                                     [&] {
+                                                         return JackTest::connectionCount(name + ":in_1",
+                                                                                          server->name()) < 0;
+                                                     },
+                                                     JackTest::kGuardTime));
+                                                 waiting = dialog;
+                                             }),
+                                             click(kApplyButton),
+                                             run([&](HWND dialog) {
+                                                 shown = selectedText(dialog, kOutputDeviceCombo);
+                                             }),
+                                             close()});
+    SetServerWaitPump(nullptr, nullptr);
+    EXPECT_EQ(occurrences(printed, "preferences: \"" + name + "\" is no longer listed; nothing was changed\n"), 1u)
+        << printed;
+    EXPECT_EQ(shown, "system");
+    EXPECT_STREQ(gState->audioOutputDevice, "system");
+}
+
+// Lines that were false: Cancel after the dialog's own listing went late
+// has no change under way to speak of; a quit during a step drops the
+// events that came during it unsaid.
+TEST_F(PrefsAfterLoss, NoLineSpeaksOfAChangeThatWasNotAsked)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
+    // The server pauses just before the dialog opens: its listing goes late.
+    server->signal(SIGSTOP);
+    const std::string cancelled = preferences({close()});
+    resumeTheServer();
+    EXPECT_NE(cancelled.find("audio server does not answer: the preferences show the devices listed before\n"),
+              std::string::npos)
+        << cancelled;
+    EXPECT_EQ(cancelled.find("Cancel does not take it back"), std::string::npos) << cancelled;
+
+    // A quit while Apply waits for a paused server, after two picks.
+    static HWND waiting = nullptr;
+    static bool quit = false;
+    waiting = nullptr;
+    quit = false;
+    SetServerWaitPump(
+        [](std::chrono::milliseconds slice) {
+            if (HWND dialog = std::exchange(waiting, nullptr)) {
+                for (const int id : {kMidiInputCombo, kSignalVectorSizeCombo}) {
+                    ComboSelect(GetDlgItem(dialog, id), 1);
+                    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+                }
+                quit = true;
+            }
+            std::this_thread::sleep_for(slice);
+        },
+        [] { return quit; });
+    const std::string quitting = preferences({run([this](HWND dialog) {
+                                                  server->signal(SIGSTOP);
+                                                  waiting = dialog;
+                                              }),
+                                              click(kApplyButton), close()});
+    SetServerWaitPump(nullptr, nullptr);
+    resumeTheServer();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(quitting.find(kRefused), std::string::npos) << quitting;
+    EXPECT_EQ(gOpenMidiInput, "off") << quitting;
+}
+
+// Cancel after the server restarted opens the stream and the MIDI ports
+// anew, and says the MIDI input once.
+TEST_F(PrefsAfterLoss, CancelAfterARestartSaysTheMidiInputOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=virtual input\n"));
+    const std::string printed = preferences({pick(kSignalVectorSizeCombo, kSignal64), click(kApplyButton),
+                                             loseTheServer(), run([this](HWND) {
+                                                 server->start();
+                                                 ASSERT_TRUE(server->waitUntilUp());
+                                             }),
+                                             close()});
+    EXPECT_EQ(occurrences(printed, "MIDI input: \"To ZorbVexor\" (virtual port)\n"), 1u) << printed;
+    EXPECT_TRUE(server->waitUntilPlaying()) << printed;
+    EXPECT_EQ(gSigVS, 32u);
+}
+
+// A device that leaves between the program's listing and the stream's
+// connections: the stream that reached another device, or failed to open,
+// is opened again on the devices listed then, on the device named.
+TEST_F(PrefsAfterLoss, ADeviceThatLeavesDuringTheOpenMovesNoStreamElsewhere)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    for (const bool deviceAfterTarget : {true, false}) {
+        SCOPED_TRACE(deviceAfterTarget ? "another device takes the target's place" : "the target's place is gone");
+        static std::optional<JackTest::HeldClient> leaving;
+        leaving.emplace(JackTest::HeldClient::inputs("zv-leaving", server->name()));
+        const JackTest::HeldClient target = JackTest::HeldClient::inputs("zv-target", server->name());
+        std::optional<JackTest::HeldClient> after;
+        if (deviceAfterTarget)
+            after.emplace(JackTest::HeldClient::inputs("zv-after", server->name()));
+        ASSERT_TRUE(leaving->ok() && target.ok() && (!after || after->ok()));
+        ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n"));
+        static std::string leavingName;
+        static std::string serverName;
+        leavingName = leaving->name();
+        serverName = server->name();
+        // The stream's own client opens after the listing, before the
+        // library looks its device up: the device before the target leaves.
+        gJackClientOpenedHook = [](const char* client) {
+            // The stream's client, not the listing's (RtApiJackCount ...).
+            const std::string_view name(client);
+            if ((name == "RtApiJack" || name.starts_with("RtApiJack-")) && leaving) {
+                const ServerWaitExcuse excuse;
+                leaving.reset();
+                JackTest::waitFor([] { return JackTest::connectionCount(leavingName + ":in_1", serverName) < 0; },
+                                  JackTest::kGuardTime);
+            }
+        };
+        bool onTarget = false;
+        int onAfter = 0;
+        const std::string printed =
+            preferences({pickNamed(kOutputDeviceCombo, target.name()), click(kApplyButton), run([&](HWND) {
+                             onTarget = JackTest::waitFor(
+                                 [&] {
+                                     return JackTest::connectionCount(target.name() + ":in_1", server->name()) == 1;
+                                 },
+                                 JackTest::kGuardTime);
+                             if (after)
+                                 onAfter = JackTest::connectionCount(after->name() + ":in_1", server->name());
+                         }),
+                         click(IDOK)});
+        gJackClientOpenedHook = nullptr;
+        EXPECT_FALSE(leaving) << "the device left during the open";
+        EXPECT_TRUE(onTarget) << printed;
+        EXPECT_EQ(onAfter, 0) << printed;
+        EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;
+        // Opened at the place of the listing before the device left, then
+        // at its place after.
+        EXPECT_EQ(occurrences(printed, "\noutdev = 2:" + target.name() + "\n"), 1u) << printed;
+        EXPECT_EQ(occurrences(printed, "\noutdev = 1:" + target.name() + "\n"), 1u) << printed;
+        if (after) {
+            EXPECT_EQ(occurrences(printed, "the audio devices changed while the stream opened: it reached \"" +
+                                               after->name() + "\"\n"),
+                      1u)
+                << printed;
+        }
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
 }
 
 } // namespace

@@ -55,6 +55,8 @@ protected:
         }
         ASSERT_EQ(result, 0) << printed;
         ASSERT_NE(gHWND, nullptr) << printed;
+        // A server that does not answer in time leaves the program without one.
+        ASSERT_NE(gDAC, nullptr) << printed;
         ASSERT_TRUE(gDAC->isStreamRunning()) << "the launch started no stream:\n" << printed;
         startedAt = testLog().size();
     }
@@ -74,21 +76,13 @@ protected:
 
     std::string fileText() const { return readText(settingsPath(home)); }
 
-    // OK, and OK again once the server answers when a busy machine made the
-    // first outlast its wait (the dialog then stays open), as a user does.
-    static SwellHeadless::Step okOnceItAnswers()
+    // OK, which ends the dialog within the program's own wait for the
+    // server: it lists the devices once.
+    static SwellHeadless::Step okEndsTheDialog()
     {
         return run([](HWND dialog) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
-            for (int tries = 0; tries < 5 && !dialog->modalEnded; ++tries) {
-                EXPECT_TRUE(JackTest::waitFor(
-                    [] {
-                        AudioWatchdogTick();
-                        return !AudioServerKnownSilent();
-                    },
-                    JackTest::kGuardTime));
-                SendMessage(dialog, WM_COMMAND, IDOK, 0);
-            }
+            EXPECT_TRUE(dialog->modalEnded) << "OK left the dialog open";
         });
     }
 
@@ -239,7 +233,7 @@ TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
     JackTest::MidiSource keyboard("zv-keyboard");
     ASSERT_TRUE(keyboard.ok());
     ASSERT_TRUE(keyboard.connectTo(kVirtualInputPort));
-    ASSERT_EQ(probe.connectionCount(kVirtualInputPort), 1);
+    ASSERT_TRUE(probe.waitForConnections(kVirtualInputPort, 1));
 
     preferences({pickB, click(kApplyButton), close()});
     EXPECT_TRUE(streamOnA());
@@ -313,7 +307,7 @@ TEST_F(PrefsJack, DevicesStartedAfterTheStreamArePickedAndPlay)
                      EXPECT_TRUE(playsOn(first.name(), sourceName));
                  }),
                  pickNamed(kOutputDeviceCombo, last.name()), click(kApplyButton),
-                 run([&](HWND) { EXPECT_TRUE(playsOn(last.name(), sourceName)); }), okOnceItAnswers()});
+                 run([&](HWND) { EXPECT_TRUE(playsOn(last.name(), sourceName)); }), okEndsTheDialog()});
     for (const auto& list : {outputs, inputs}) {
         EXPECT_EQ(std::ranges::count_if(list, [](const std::string& item) { return item.starts_with("RtApiJack"); }),
                   0);

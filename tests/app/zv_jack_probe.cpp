@@ -19,7 +19,8 @@
 //   zv_jack_probe hold-inputs-interleaved <stem>  two clients with two audio
 //       inputs each, registered in turns (their names, separated by a blank)
 //   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
-//       print the client's or the port's name, then hold it until SIGTERM
+//       print the client's or the port's name, then hold it until SIGTERM;
+//       a stem "=NAME" is the client's exact name (a device that comes back)
 //   zv_jack_probe watch (<kind> <name> <target>)...
 //       prints "<steady clock ns> <name>" when each watched thing ends, and
 //       "ready" after the first look at them all; runs until killed. Kinds:
@@ -206,12 +207,21 @@ int silenceMidi(jack_nframes_t frames, void* port)
 // lists with output channels alone, output ports one with input channels.
 // Several clients register their ports in turns, so that the server lists
 // them interleaved, as it does for clients that start together.
+// A client under a name of its own, or the exact name of a "=NAME" stem.
+jack_client_t* openHeld(const std::string& stem)
+{
+    jack_status_t status{};
+    if (stem.starts_with('='))
+        return jack_client_open(stem.substr(1).c_str(),
+                                static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
+    return jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
+}
+
 [[noreturn]] void holdAudio(const std::string& stem, bool inputs, int count)
 {
     std::vector<jack_client_t*> clients;
     for (int i = 0; i < count; ++i) {
-        jack_status_t status{};
-        clients.push_back(jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status));
+        clients.push_back(openHeld(stem));
         if (!clients.back())
             finish(kUnusable);
     }
@@ -234,8 +244,7 @@ int silenceMidi(jack_nframes_t frames, void* port)
 
 [[noreturn]] void holdMidiOutput(const std::string& stem, const std::string& portName)
 {
-    jack_status_t status{};
-    jack_client_t* client = jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
+    jack_client_t* client = openHeld(stem);
     if (!client)
         finish(kUnusable);
     jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);

@@ -34,6 +34,23 @@ inline std::string uniqueName(const std::string& stem)
     return stem + "-" + std::to_string(seed() % 1000000);
 }
 
+// Bounds a wait for a state that must come: it fails a hang, never a slow
+// machine.
+inline constexpr std::chrono::seconds kGuardTime{30};
+
+// Waits up to timeout for the condition.
+template <class Condition>
+bool waitFor(Condition condition, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // A look at the server's ports through the process's one client for that,
 // opened on first use on the server named then, and never closed. Null while
 // no server is reachable.
@@ -50,6 +67,14 @@ public:
     {
         const jack_port_t* port = mClient ? jack_port_by_name(mClient, name.c_str()) : nullptr;
         return port ? jack_port_connected(port) : -1;
+    }
+    // Until the port has that many connections; false after the guard time.
+    // libjack puts a connection made or broken into the server's next graph,
+    // and connectionCount reads the current one, which the server swaps in
+    // only at its next cycle, late on a busy machine.
+    bool waitForConnections(const std::string& name, int count) const
+    {
+        return waitFor([&] { return connectionCount(name) == count; }, kGuardTime);
     }
     // The server's frame counter, which moves with every cycle.
     jack_nframes_t frameTime() const { return mClient ? jack_frame_time(mClient) : 0; }
@@ -89,23 +114,6 @@ inline std::string serverProblem()
     const char* name = std::getenv("JACK_DEFAULT_SERVER");
     return std::string("no JACK server \"") + (name ? name : "default") +
            "\" is reachable: run the tests through scripts/with-jackd.sh";
-}
-
-// Bounds a wait for a state that must come: it fails a hang, never a slow
-// machine.
-inline constexpr std::chrono::seconds kGuardTime{30};
-
-// Waits up to timeout for the condition.
-template <class Condition>
-bool waitFor(Condition condition, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 // A client with two input ports that records what reaches them into a
