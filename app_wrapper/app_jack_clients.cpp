@@ -57,11 +57,11 @@ void clientRegistration(const char* name, int registered, void* /*arg*/)
     if (registered || !name)
         return;
     const std::size_t hash = nameHash(name);
+    // Every client of the shell's is told, each from its own thread: only
+    // the first tells that it left, so that it is said once.
     for (Watch& watch : gWatches)
-        if (watch.active.load() && watch.nameHash.load() == hash) {
-            watch.left.store(true);
+        if (watch.active.load() && watch.nameHash.load() == hash && !watch.left.exchange(true))
             watch.unsaid.store(true);
-        }
 }
 
 void markAllLost()
