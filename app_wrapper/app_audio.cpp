@@ -557,14 +557,17 @@ std::string outputProblem()
 
 // A return (Cancel) to a stored output device that is missing or cannot
 // play: the stream that runs plays on, if it still plays on its own device.
-bool playsOn()
+// Listed tells whether the devices were listed under JACK on the way.
+bool playsOn(bool& listed)
 {
     // Under JACK that is known without a listing; a stream that does not
     // play on its devices is closed, and the devices listed after that.
     if (!streamRuns() || StreamLeftItsDevices())
         return false;
-    if (streamOnJack())
+    if (streamOnJack()) {
         ProbeAudioIO();
+        listed = true;
+    }
     if (GetAudioDeviceID(gRunningOutput.c_str()) < 0)
         return false;
     const std::string problem = outputProblem();
@@ -689,11 +692,15 @@ bool startStoredStream(MissingDevice missing)
                     "PulseAudio or ALSA)");
         return false;
     }
-    if (missing == MissingDevice::keepPlaying && playsOn())
+    bool listed = false;
+    if (missing == MissingDevice::keepPlaying && playsOn(listed))
         return false;
     if (!closeOpenStream())
         return false;
-    ProbeAudioIO();
+    // JACK never lists the shell's own clients, so the places of a listing
+    // made while the old stream ran hold once it has closed: one listing.
+    if (!listed || !streamOnJack())
+        ProbeAudioIO();
     bool inputRefused = false;
     for (int round = 0;; ++round) {
         const unsigned int losses = gLossesTaken;

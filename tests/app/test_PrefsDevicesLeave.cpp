@@ -208,7 +208,7 @@ TEST_F(PrefsAfterLoss, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
 // ends within the program's answer time, so that one press ends the dialog:
 // with nothing changed it opens nothing; after the device that plays left
 // and came back, and with another device picked, it starts the stream as
-// one start does.
+// one start does. So does a Cancel back from another device.
 TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
@@ -240,6 +240,7 @@ TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
         SwellHeadless::Script picks;
         unsigned long opens;
         std::string playing;
+        int button = IDOK;
     } rows[] = {
         {"nothing changed", [] {}, {}, 0, name + ":in_1"},
         {"the device left and came back",
@@ -253,6 +254,12 @@ TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
          start,
          name + ":in_1"},
         {"another device picked", [] {}, {pickNamed(kOutputDeviceCombo, "system")}, start, "system:playback_1"},
+        {"Cancel back from another device applied",
+         [] {},
+         {pickNamed(kOutputDeviceCombo, name), click(kApplyButton)},
+         start,
+         "system:playback_1",
+         IDCANCEL},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -260,7 +267,7 @@ TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
         unsigned long before = 0;
         SwellHeadless::Script script = row.picks;
         script.push_back(run([&](HWND) { before = JackClientsMark(); }));
-        script.push_back(click(IDOK));
+        script.push_back(row.button == IDOK ? click(IDOK) : close());
         const std::string printed = preferences(script);
         const unsigned long opens = JackClientsMark() - before;
         expectEndedInTime(printed);
