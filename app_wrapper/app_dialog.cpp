@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::function<RtAudio::DeviceInfo(unsigned int)> gAudioDeviceInfoSource;
@@ -117,21 +118,25 @@ int fillDevices(HWND combo, char (&stored)[kStateTextSize], AudioDirection direc
     return selected;
 }
 
-// The devices as the server lists them when the dialog opens; the lists of
-// the last step when it does not answer in time, said.
+// The devices and MIDI ports as the server lists them when the dialog
+// opens; the lists of the last step when it does not answer in time, said.
 void listDevicesNow()
 {
     // Without an audio object there is nothing to ask.
     if (!gDAC)
         return;
     auto devices = std::make_shared<std::vector<RtAudio::DeviceInfo>>();
-    const bool listed = !AudioServerKnownSilent() && WithAudioServer(kServerAnswerTime, {}, [devices] {
+    // A keyboard started since the last look is offered too.
+    auto ports = std::make_shared<MidiChoices>();
+    const bool listed = !AudioServerKnownSilent() && WithAudioServer(kServerAnswerTime, {}, [devices, ports] {
                             ReleaseLostAudioServer();
                             *devices = ListAudioDevices();
+                            *ports = ListMidiChoices();
                         });
-    if (listed)
+    if (listed) {
         TakeAudioDevices(*devices);
-    else
+        TakeMidiChoices(std::move(*ports));
+    } else
         SayAudioServerSilent("the preferences show the devices listed before");
     gLateStepIsListing = ServerCallPending();
 }

@@ -253,6 +253,14 @@ extern std::string gOpenMidiOutput;
 
 bool InitialiseMidi();
 void ProbeMidiIO();
+// ProbeMidiIO in two: ListMidiChoices asks the MIDI objects (server thread),
+// TakeMidiChoices makes the lists of the answer (empty without objects).
+struct MidiChoices {
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+};
+MidiChoices ListMidiChoices();
+void TakeMidiChoices(MidiChoices choices);
 int GetMIDIInPortNumber(const char* name);
 int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);

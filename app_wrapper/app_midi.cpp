@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -229,16 +230,24 @@ bool InitialiseMidi()
     return true;
 }
 
-void ProbeMidiIO()
+MidiChoices ListMidiChoices()
 {
     ReleaseLostAudioServer();
-    gMIDIInputDevNames.clear();
-    gMIDIOutputDevNames.clear();
+    MidiChoices choices;
     if (!gMidiIn || !gMidiOut)
-        return;
-    fillChoices(gMIDIInputDevNames, gMidiIn, kVirtualInput);
-    fillChoices(gMIDIOutputDevNames, gMidiOut, kVirtualOutput);
+        return choices;
+    fillChoices(choices.inputs, gMidiIn, kVirtualInput);
+    fillChoices(choices.outputs, gMidiOut, kVirtualOutput);
+    return choices;
 }
+
+void TakeMidiChoices(MidiChoices choices)
+{
+    gMIDIInputDevNames = std::move(choices.inputs);
+    gMIDIOutputDevNames = std::move(choices.outputs);
+}
+
+void ProbeMidiIO() { TakeMidiChoices(ListMidiChoices()); }
 
 int GetMIDIInPortNumber(const char* name)
 {

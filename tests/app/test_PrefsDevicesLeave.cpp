@@ -1,6 +1,7 @@
 #include "PrefsAfterLossFixture.h"
 #include "app_jack_clients.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -274,6 +275,21 @@ TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
         EXPECT_EQ(opens, row.opens) << "a listing opens " << listing << "; " << printed;
         EXPECT_TRUE(connectionsReach(row.playing, 1)) << printed;
     }
+}
+
+// A keyboard started after the program is offered when the dialog opens,
+// and plays once picked.
+TEST_F(PrefsAfterLoss, AKeyboardStartedAfterTheProgramIsListed)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
+    const JackTest::HeldClient keyboard = JackTest::HeldClient::midiOutput("zv-late-keys", "keys", server->name());
+    ASSERT_TRUE(keyboard.ok());
+    std::vector<std::string> offered;
+    const std::string printed = preferences({run([&](HWND dialog) { offered = comboTexts(dialog, kMidiInputCombo); }),
+                                             pickNamed(kMidiInputCombo, keyboard.name()), click(IDOK)});
+    EXPECT_NE(std::ranges::find(offered, keyboard.name()), offered.end()) << printed;
+    EXPECT_TRUE(connectionsReach(keyboard.name(), 1)) << printed;
+    EXPECT_EQ(gOpenMidiInput, keyboard.name());
 }
 
 // A name is a client's whole name: neither the start of another's, nor a

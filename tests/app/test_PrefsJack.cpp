@@ -132,7 +132,7 @@ TEST_F(PrefsJack, AMidiPortOpensAtOnceAndCancelTakesItBack)
 
 TEST_F(PrefsJack, ADepartedClientIsNoCrash)
 {
-    std::optional<JackTest::Recorder> recorder(std::in_place, 1.0);
+    std::optional<JackTest::HeldClient> recorder(JackTest::HeldClient::inputs("zv-recorder"));
     ASSERT_TRUE(recorder->ok());
     const std::string name = recorder->name();
     loadWithAudio("[audio]\nindev=system\noutdev=" + name + "\n");
@@ -193,7 +193,10 @@ protected:
         return calls;
     }
 
-    JackTest::Recorder deviceB{1.0, "zv-device-b"};
+    // In the probe's process, as every client of the test's with a process
+    // callback: one beside the program's, which open and close here, could
+    // hang libjack and with it the server's cycles.
+    const JackTest::HeldClient deviceB = JackTest::HeldClient::inputs("zv-device-b");
     SwellHeadless::Step pickA;
     SwellHeadless::Step pickB;
 };
@@ -230,9 +233,9 @@ TEST_F(PrefsCancel, TheStreamReturnsToTheOpenedSettingsAndRestartsOnlyWhenNeeded
 TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
 {
     ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=virtual input\noutdev=off\n"));
-    JackTest::MidiSource keyboard("zv-keyboard");
+    const JackTest::HeldClient keyboard = JackTest::HeldClient::midiOutput("zv-keyboard", "keys");
     ASSERT_TRUE(keyboard.ok());
-    ASSERT_TRUE(keyboard.connectTo(kVirtualInputPort));
+    ASSERT_EQ(jack_connect(probe.get(), keyboard.name().c_str(), kVirtualInputPort), 0);
     ASSERT_TRUE(probe.waitForConnections(kVirtualInputPort, 1));
 
     preferences({pickB, click(kApplyButton), close()});
@@ -247,9 +250,9 @@ TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
 // only with OK.
 TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
 {
-    std::optional<JackTest::MidiSource> leaving(std::in_place, "zv-leaving");
+    std::optional<JackTest::HeldClient> leaving(JackTest::HeldClient::midiOutput("zv-leaving", "out"));
     ASSERT_TRUE(leaving->ok());
-    const std::string port = leaving->portName();
+    const std::string port = leaving->name();
     ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(port); }, JackTest::kGuardTime));
     ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=virtual input\noutdev=off\n"));
     const auto listed = std::find(gMIDIInputDevNames.begin(), gMIDIInputDevNames.end(), port);
