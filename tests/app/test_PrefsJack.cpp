@@ -244,27 +244,47 @@ TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
     EXPECT_EQ(probe.connectionCount(kVirtualInputPort), 1);
 }
 
-// A port that left after the lists were built, picked in the dialog, and a
+// A port that left after the dialog listed it, picked in the dialog, and a
 // stored name the lists lack (as when a port leaves between the start's
 // probe and its opening): both become "off" at once, but the file learns it
 // only with OK.
 TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
 {
-    std::optional<JackTest::HeldClient> leaving(JackTest::HeldClient::midiOutput("zv-leaving", "out"));
-    ASSERT_TRUE(leaving->ok());
+    // The same port each time it comes, listed when the dialog opens.
+    const std::string stem = "=" + JackTest::uniqueName("zv-leaving");
+    std::optional<JackTest::HeldClient> leaving;
+    // Its name is free again only once the server has dropped the client
+    // that went before.
+    const auto comes = [&] {
+        return JackTest::waitFor(
+                   [&] {
+                       leaving.emplace(JackTest::HeldClient::midiOutput(stem, "out"));
+                       return leaving->ok();
+                   },
+                   JackTest::kGuardTime) &&
+               JackTest::waitFor([&] { return probe.portExists(leaving->name()); }, JackTest::kGuardTime);
+    };
+    ASSERT_TRUE(comes());
     const std::string port = leaving->name();
-    ASSERT_TRUE(JackTest::waitFor([&] { return probe.portExists(port); }, JackTest::kGuardTime));
     ASSERT_NO_FATAL_FAILURE(launchWith("[midi]\nindev=virtual input\noutdev=off\n"));
-    const auto listed = std::find(gMIDIInputDevNames.begin(), gMIDIInputDevNames.end(), port);
-    ASSERT_NE(listed, gMIDIInputDevNames.end());
-    const int pickLeft = static_cast<int>(listed - gMIDIInputDevNames.begin());
-    leaving.reset();
-    ASSERT_TRUE(JackTest::waitFor([&] { return !probe.portExists(port); }, JackTest::kGuardTime));
 
     const std::string file = fileText();
     const auto pickTheLeftPort = [&](SwellHeadless::Step closing) {
+        if (!leaving)
+            ASSERT_TRUE(comes());
         std::snprintf(gState->midiOutputDevice, kStateTextSize, "Gone Port");
-        preferences({pick(kMidiInputCombo, pickLeft), run([&](HWND) {
+        int listed = -1;
+        preferences({run([&](HWND dialog) {
+                         const std::vector<std::string> ports = comboTexts(dialog, kMidiInputCombo);
+                         listed = static_cast<int>(std::ranges::find(ports, port) - ports.begin());
+                         ASSERT_LT(listed, static_cast<int>(ports.size()));
+                         leaving.reset();
+                         ASSERT_TRUE(JackTest::waitFor([&] { return !probe.portExists(port); },
+                                                       JackTest::kGuardTime));
+                     }),
+                     run([&](HWND dialog) {
+                         ComboSelect(GetDlgItem(dialog, kMidiInputCombo), listed);
+                         SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kMidiInputCombo, CBN_SELCHANGE), 0);
                          EXPECT_STREQ(gState->midiInputDevice, "off");
                          EXPECT_STREQ(gState->midiOutputDevice, "off");
                          EXPECT_EQ(fileText(), file);
@@ -272,13 +292,13 @@ TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
                      std::move(closing)});
     };
 
-    pickTheLeftPort(close());
+    ASSERT_NO_FATAL_FAILURE(pickTheLeftPort(close()));
     EXPECT_EQ(fileText(), file);
     EXPECT_STREQ(gState->midiInputDevice, "virtual input");
     EXPECT_STREQ(gState->midiOutputDevice, "Gone Port");
     EXPECT_TRUE(probe.portExists(kVirtualInputPort));
 
-    pickTheLeftPort(click(IDOK));
+    ASSERT_NO_FATAL_FAILURE(pickTheLeftPort(click(IDOK)));
     EXPECT_NE(fileText().find("[midi]\nindev=off\noutdev=off\n"), std::string::npos) << fileText();
     EXPECT_FALSE(probe.portExists(kVirtualInputPort));
 }
