@@ -270,8 +270,9 @@ TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
 
     const std::string file = fileText();
     const auto pickTheLeftPort = [&](SwellHeadless::Step closing) {
-        if (!leaving)
+        if (!leaving) {
             ASSERT_TRUE(comes());
+        }
         std::snprintf(gState->midiOutputDevice, kStateTextSize, "Gone Port");
         int listed = -1;
         preferences({run([&](HWND dialog) {
