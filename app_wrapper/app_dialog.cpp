@@ -341,7 +341,7 @@ void cancelPressed(HWND dialog)
     AssignAppState(*gState, *gTempState);
     if (!restore)
         return;
-    const auto step = [driverReplaced] {
+    const auto step = [driverReplaced, opened = *gTempState] {
         if (driverReplaced)
             TryToChangeAudioDriverType();
         if (toRestore(*gState).stream || StreamLeftItsDevices())
@@ -354,6 +354,11 @@ void cancelPressed(HWND dialog)
             ReopenLeftMidiInput();
         if (restore.midiOutput)
             ChooseMidiOutput(gState->midiOutputDevice);
+        // What stands in for a device that is gone is said, but the user's
+        // choice stays: Apply or OK opens it once it is back.
+        storeText(gState->audioInputDevice, opened.audioInputDevice);
+        storeText(gState->audioOutputDevice, opened.audioOutputDevice);
+        storeText(gState->midiInputDevice, opened.midiInputDevice);
     };
     // On a stalled server the return waits for it, and the window does not.
     if (AudioServerKnownSilent()) {

@@ -266,8 +266,8 @@ int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);
 bool ChooseMidiOutput(const char* name);
 // The MIDI input port's client left since the port was opened (it may be
-// back, but unconnected): the port is opened anew by its name. Server
-// thread.
+// back, but unconnected), or the record names a port that is not open: the
+// port is opened anew by its name. Server thread.
 void ReopenLeftMidiInput();
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
 // Deletes the MIDI objects that are clients of JACK, as after a loss of the

@@ -312,7 +312,9 @@ bool ChooseMidiOutput(const char* name)
 
 void ReopenLeftMidiInput()
 {
-    if (JackDeviceLeft(WatchedDevice::midiInput) && gState)
+    // Also a port a Cancel kept chosen while it was gone.
+    if (gState && gMidiIn &&
+        (JackDeviceLeft(WatchedDevice::midiInput) || gOpenMidiInput != gState->midiInputDevice))
         ChooseMidiInput(gState->midiInputDevice);
 }
 

@@ -155,15 +155,72 @@ TEST_F(PrefsAfterLoss, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
                          row.button == IDOK ? click(IDOK) : close()});
         // The other sink is listed in the place the sink had.
         EXPECT_EQ(shown, listed);
-        const std::string expected = row.comesBack ? name : "system";
         const std::string playing = row.comesBack ? name + ":in_1" : "system:playback_1";
         EXPECT_TRUE(connectionsReach(playing, 1)) << printed;
         EXPECT_EQ(JackTest::connectionCount(other.name() + ":in_1", server->name()), 0) << printed;
         EXPECT_EQ(occurrences(printed, notFoundLine(name)), row.comesBack ? 0u : 1u) << printed;
-        EXPECT_STREQ(gState->audioOutputDevice, expected.c_str()) << printed;
+        // OK saves what plays; Cancel keeps the choice of a device that is gone.
+        const std::string recorded = row.comesBack || row.button == IDCANCEL ? name : "system";
+        EXPECT_STREQ(gState->audioOutputDevice, recorded.c_str()) << printed;
         if (row.button == IDOK) {
-            EXPECT_NE(fileText().find("outdev=" + expected + "\n"), std::string::npos) << fileText();
+            EXPECT_NE(fileText().find("outdev=" + recorded + "\n"), std::string::npos) << fileText();
         }
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+    }
+}
+
+// Cancel while the device or keyboard in use is gone plays without it, but
+// keeps it chosen: once it is back, OK opens it and saves it.
+TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    const struct {
+        const char* name;
+        std::function<JackTest::HeldClient(const std::string&)> device;
+        std::function<std::string(const std::string&)> settings;
+        std::function<std::string(const std::string&)> port;
+        std::function<std::string(const std::string&)> line;
+        std::function<const char*()> recorded;
+        int field;
+        std::string fileLine;
+    } rows[] = {
+        {"output device",
+         [this](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server->name()); },
+         [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
+         [](const std::string& name) { return name + ":in_1"; }, outputLeftLine,
+         [] { return gState->audioOutputDevice; }, kOutputDeviceCombo, "outdev="},
+        {"MIDI input",
+         [this](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server->name()); },
+         [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
+         [](const std::string& port) { return port; }, midiLeftLine, [] { return gState->midiInputDevice; },
+         kMidiInputCombo, "[midi]\nindev="},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string stem = "=" + JackTest::uniqueName("zv-gone");
+        std::optional<JackTest::HeldClient> device(row.device(stem));
+        ASSERT_TRUE(device->ok());
+        const std::string name = device->name();
+        const std::string port = row.port(name);
+        ASSERT_NO_FATAL_FAILURE(launchConnectedTo(row.settings(name), port));
+        device.reset();
+        ASSERT_TRUE(tickUntilSaid(row.line(name)));
+        const std::string cancelled = preferences({close()});
+        EXPECT_STREQ(row.recorded(), name.c_str()) << cancelled;
+        EXPECT_TRUE(connectionsReach("system:playback_1", 1)) << cancelled;
+
+        device.emplace(row.device(stem));
+        ASSERT_EQ(device->name(), name);
+        std::string shown;
+        const std::string printed = preferences(
+            {run([&](HWND dialog) { shown = selectedText(dialog, row.field); }), click(IDOK)});
+        EXPECT_EQ(shown, name);
+        EXPECT_TRUE(connectionsReach(port, 1)) << printed;
+        EXPECT_STREQ(row.recorded(), name.c_str()) << printed;
+        EXPECT_NE(fileText().find(row.fileLine + name + "\n"), std::string::npos) << fileText();
         {
             StdoutCapture quiet;
             SWELLAppMain(3, 0, 0);
