@@ -3,6 +3,7 @@
 #include "PrivateJackServer.h"
 #include "ShellFixture.h"
 #include "StdoutCapture.h"
+#include "app_server_calls.h"
 
 #include <list>
 #include <memory>
@@ -14,10 +15,20 @@ class OwnServerShellTest : public ShellTest {
 protected:
     void TearDown() override
     {
-        // A paused server takes no SIGTERM.
+        letTheServerCallEnd();
+        ShellTest::TearDown();
+    }
+
+    // A step the case left late ends before the program quits: the next
+    // case's program runs in this process, and the step would go on beside
+    // it, on objects that case replaced. A paused server answers again (and
+    // takes no SIGTERM until it does).
+    void letTheServerCallEnd()
+    {
         if (server)
             server->signal(SIGCONT);
-        ShellTest::TearDown();
+        EXPECT_TRUE(JackTest::waitFor([] { return !ServerCallPending(); }, JackTest::kGuardTime))
+            << "a step of the case still waits for the server";
     }
 
     // The server, for the clients made from here on.

@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        letTheServerCallEnd();
         {
             StdoutCapture quiet;
             SWELLAppMain(3, 0, 0);

@@ -722,7 +722,10 @@ TEST_F(PrefsAfterLoss, AServerKilledWhileKnownToStallIsALoss)
                                              }),
                                              click(kApplyButton), close()});
     EXPECT_EQ(occurrences(printed, kStopped), 1u) << printed;
-    EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+    // Apply is made, not refused as on a server known to stall; a loaded
+    // machine may make it late.
+    EXPECT_EQ(printed.find(kChangeLines.refused), std::string::npos) << printed;
+    EXPECT_TRUE(JackTest::waitFor([] { return !ServerCallPending(); }, JackTest::kGuardTime)) << printed;
     EXPECT_TRUE(server->waitUntilPlaying()) << printed;
 }
 
