@@ -14,6 +14,13 @@
 
 inline constexpr char kStopped[] = "audio stream stopped: the audio server shut the stream down\n";
 
+// The program quits unheard: at the end of a case, or between its rows.
+inline void quitQuietly()
+{
+    StdoutCapture quiet;
+    SWELLAppMain(3, 0, 0);
+}
+
 // What the preferences show and keep once the audio server is gone, and
 // which devices they show: what Apply and OK open.
 class PrefsAfterLoss : public OwnServerShellTest {
@@ -27,10 +34,7 @@ protected:
     void TearDown() override
     {
         letTheServerCallEnd();
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
         EXPECT_EQ(SwellHeadless::backend().failures, std::vector<std::string>{});
         SwellHeadless::reset();
         OwnServerShellTest::TearDown();

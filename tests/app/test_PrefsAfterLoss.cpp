@@ -50,10 +50,7 @@ TEST_F(PrefsAfterLoss, CancelOnAPausedServerReturnsOnceItAnswers)
         EXPECT_TRUE(ServerCallPending());
         resumeTheServer();
         row.expectReturned();
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -106,10 +103,7 @@ TEST_F(PrefsAfterLoss, ApplyOrOkFindsAServerStartedAfterTheProgram)
         said += printed;
         ASSERT_TRUE(server->waitUntilPlaying()) << printed;
         EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
     EXPECT_EQ(occurrences(said, "audio output device \"default\" not found; the preferences choose \"system\"\n"), 1u)
         << said;
@@ -210,10 +204,7 @@ TEST_F(PrefsAfterLoss, CancelDuringAStepThatAnswersWaitsForIt)
         EXPECT_EQ(result, row.result) << printed;
         EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
         EXPECT_EQ(gSigVS, row.signalVectorSize) << printed;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -332,10 +323,7 @@ TEST_F(PrefsAfterLoss, AStoredDeviceNotListedBecomesTheShownOne)
         EXPECT_TRUE(gDAC->isStreamRunning());
         EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;
         EXPECT_EQ(occurrences(printed, "; still playing on \"speakers\"\n"), 1u) << printed;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -380,10 +368,7 @@ TEST_F(PrefsAfterLoss, ADeviceThatLeftIsSaidAndApplyOpensTheOneItNames)
         EXPECT_EQ(opened.front().device, 0u);
         EXPECT_FALSE(opened.front().input);
         EXPECT_NE(printed.find("\noutdev = 0:system\n"), std::string::npos) << printed;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -413,8 +398,7 @@ TEST_F(PrefsAfterLoss, CancelToADeviceThatLeftPlaysOn)
     EXPECT_STREQ(gState->audioOutputDevice, "sink A");
     EXPECT_EQ(occurrences(printed, "audio device \"sink A\" not found; still playing on \"sink B\"\n"), 1u)
         << printed;
-    StdoutCapture quiet;
-    SWELLAppMain(3, 0, 0);
+    quitQuietly();
 }
 
 // A stored input device without inputs: the dialog shows what Apply opens,
@@ -538,10 +522,7 @@ TEST_F(PrefsAfterLoss, TheDeviceOpenedIsTheDeviceNamed)
                 if (button == Button::ok) {
                     EXPECT_STREQ(input ? gState->audioInputDevice : gState->audioOutputDevice, expected.c_str());
                 }
-                {
-                    StdoutCapture quiet;
-                    SWELLAppMain(3, 0, 0);
-                }
+                quitQuietly();
             }
 }
 
@@ -804,10 +785,7 @@ TEST_F(PrefsAfterLoss, AnOpenThatFailedIsTriedAgainOnTheDevicesListedAfterIt)
             EXPECT_EQ(printed.find("could not be opened"), std::string::npos) << printed;
         }
         EXPECT_TRUE(gDAC->isStreamRunning()) << printed;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -1075,10 +1053,7 @@ TEST_F(PrefsAfterLoss, ADeviceThatLeavesDuringTheOpenMovesNoStreamElsewhere)
                       1u)
                 << printed;
         }
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 

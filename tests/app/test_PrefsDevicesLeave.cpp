@@ -51,6 +51,39 @@ std::string notFoundLine(const std::string& device)
     return "audio output device \"" + device + "\" not found; the preferences choose \"system\"\n";
 }
 
+// A device the program uses in a case: how it is made from a name stem,
+// and the settings, the port the program connects and the line said when it
+// leaves, from its name.
+struct DeviceInUse {
+    const char* name;
+    std::function<JackTest::HeldClient(const std::string&)> device;
+    std::function<std::string(const std::string&)> settings;
+    std::function<std::string(const std::string&)> port;
+    std::function<std::string(const std::string&)> line;
+};
+
+DeviceInUse outputInUse(const std::string& server)
+{
+    return {"output device", [server](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server); },
+            [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
+            [](const std::string& name) { return name + ":in_1"; }, outputLeftLine};
+}
+
+DeviceInUse inputInUse(const std::string& server)
+{
+    return {"input device", [server](const std::string& stem) { return JackTest::HeldClient::outputs(stem, server); },
+            [](const std::string& name) { return "[audio]\nindev=" + name + "\noutdev=system\n"; },
+            [](const std::string& name) { return name + ":out_1"; }, inputLeftLine};
+}
+
+DeviceInUse midiInputInUse(const std::string& server)
+{
+    return {"MIDI input",
+            [server](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server); },
+            [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
+            [](const std::string& port) { return port; }, midiLeftLine};
+}
+
 // The step ran within the program's answer time and the one button ended
 // the dialog: nothing was left to press again.
 void expectEndedInTime(const std::string& printed)
@@ -65,28 +98,8 @@ void expectEndedInTime(const std::string& printed)
 TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    const struct {
-        const char* name;
-        std::function<JackTest::HeldClient(const std::string&)> device;
-        // The settings and the port the program connects, from the
-        // device's name.
-        std::function<std::string(const std::string&)> settings;
-        std::function<std::string(const std::string&)> port;
-        std::function<std::string(const std::string&)> line;
-    } rows[] = {
-        {"output device",
-         [this](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server->name()); },
-         [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
-         [](const std::string& name) { return name + ":in_1"; }, outputLeftLine},
-        {"input device",
-         [this](const std::string& stem) { return JackTest::HeldClient::outputs(stem, server->name()); },
-         [](const std::string& name) { return "[audio]\nindev=" + name + "\noutdev=system\n"; },
-         [](const std::string& name) { return name + ":out_1"; }, inputLeftLine},
-        {"MIDI input",
-         [this](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server->name()); },
-         [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
-         [](const std::string& port) { return port; }, midiLeftLine},
-    };
+    const DeviceInUse rows[] = {outputInUse(server->name()), inputInUse(server->name()),
+                                midiInputInUse(server->name())};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string stem = "=" + JackTest::uniqueName("zv-leaves");
@@ -113,10 +126,7 @@ TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
         tick();
         EXPECT_EQ(occurrences(said, row.line(name)), 1u) << said;
         EXPECT_EQ(occurrences(said, " left; "), 1u) << said;
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -165,10 +175,7 @@ TEST_F(PrefsAfterLoss, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
         if (row.button == IDOK) {
             EXPECT_NE(fileText().find("outdev=" + recorded + "\n"), std::string::npos) << fileText();
         }
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
@@ -178,41 +185,29 @@ TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const struct {
-        const char* name;
-        std::function<JackTest::HeldClient(const std::string&)> device;
-        std::function<std::string(const std::string&)> settings;
-        std::function<std::string(const std::string&)> port;
-        std::function<std::string(const std::string&)> line;
+        DeviceInUse use;
         std::function<const char*()> recorded;
         int field;
         std::string fileLine;
     } rows[] = {
-        {"output device",
-         [this](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server->name()); },
-         [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
-         [](const std::string& name) { return name + ":in_1"; }, outputLeftLine,
-         [] { return gState->audioOutputDevice; }, kOutputDeviceCombo, "outdev="},
-        {"MIDI input",
-         [this](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server->name()); },
-         [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
-         [](const std::string& port) { return port; }, midiLeftLine, [] { return gState->midiInputDevice; },
-         kMidiInputCombo, "[midi]\nindev="},
+        {outputInUse(server->name()), [] { return gState->audioOutputDevice; }, kOutputDeviceCombo, "outdev="},
+        {midiInputInUse(server->name()), [] { return gState->midiInputDevice; }, kMidiInputCombo, "[midi]\nindev="},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
+        SCOPED_TRACE(row.use.name);
         const std::string stem = "=" + JackTest::uniqueName("zv-gone");
-        std::optional<JackTest::HeldClient> device(row.device(stem));
+        std::optional<JackTest::HeldClient> device(row.use.device(stem));
         ASSERT_TRUE(device->ok());
         const std::string name = device->name();
-        const std::string port = row.port(name);
-        ASSERT_NO_FATAL_FAILURE(launchConnectedTo(row.settings(name), port));
+        const std::string port = row.use.port(name);
+        ASSERT_NO_FATAL_FAILURE(launchConnectedTo(row.use.settings(name), port));
         device.reset();
-        ASSERT_TRUE(tickUntilSaid(row.line(name)));
+        ASSERT_TRUE(tickUntilSaid(row.use.line(name)));
         const std::string cancelled = preferences({close()});
         EXPECT_STREQ(row.recorded(), name.c_str()) << cancelled;
         EXPECT_TRUE(connectionsReach("system:playback_1", 1)) << cancelled;
 
-        device.emplace(row.device(stem));
+        device.emplace(row.use.device(stem));
         ASSERT_EQ(device->name(), name);
         std::string shown;
         const std::string printed = preferences(
@@ -221,10 +216,7 @@ TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
         EXPECT_TRUE(connectionsReach(port, 1)) << printed;
         EXPECT_STREQ(row.recorded(), name.c_str()) << printed;
         EXPECT_NE(fileText().find(row.fileLine + name + "\n"), std::string::npos) << fileText();
-        {
-            StdoutCapture quiet;
-            SWELLAppMain(3, 0, 0);
-        }
+        quitQuietly();
     }
 }
 
