@@ -68,6 +68,16 @@ struct Repeat {
 std::deque<Repeat> gRepeats;
 bool gOpen = false;
 std::optional<Gtk> gGtk;
+std::vector<std::function<void()>> gAfterClose;
+
+void runAfterClose(void*)
+{
+    // A function may open a dialog and add to the list.
+    std::vector<std::function<void()>> functions;
+    functions.swap(gAfterClose);
+    for (auto& function : functions)
+        function();
+}
 
 int fire(void* data)
 {
@@ -127,6 +137,8 @@ Scope::~Scope()
         r.source = 0;
     gGtk.reset();
     gOpen = false;
+    if (!gAfterClose.empty())
+        Fl::add_timeout(0.0, runAfterClose);
 }
 
 void cancel()
@@ -139,6 +151,15 @@ void cancel()
     // asks after it, are modal windows whose close box means Cancel.
     if (Fl_Window* modal = Fl::modal())
         modal->do_callback();
+}
+
+bool open() { return gOpen; }
+
+void afterClose(std::function<void()> function)
+{
+    gAfterClose.push_back(std::move(function));
+    if (!gOpen)
+        Fl::add_timeout(0.0, runAfterClose);
 }
 
 } // namespace FileDialogLoop

@@ -29,4 +29,12 @@ private:
 // Cancel buttons do; nothing when no file dialog is open.
 void cancel();
 
+// Whether a file dialog is open.
+bool open();
+
+// Runs the function from FLTK's loop once no file dialog is open: by then
+// the code that opened the dialog has returned from it, unless it runs a
+// loop of its own.
+void afterClose(std::function<void()> function);
+
 } // namespace FileDialogLoop

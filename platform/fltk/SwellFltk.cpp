@@ -1,5 +1,6 @@
 #include "SwellFltk.h"
 
+#include "CloseBoxWatch.h"
 #include "FileDialogLoop.h"
 #include "FltkHost.h"
 #include "FltkMenu.h"
@@ -308,6 +309,83 @@ private:
     Fl_Event_Dispatch mPreviousDispatch;
 };
 
+// The close box of a modeless window of the layer (the main window) while a
+// file dialog is open. FLTK never hands it on: FLTK's loop around GTK's
+// dialog drops it, and FLTK's own dialog, and the question whether to
+// replace a file asked after either, are modal. It is seen as Xlib reads it
+// instead, ends the dialog as its Cancel button does, and reaches the
+// window once the dialog has returned: what the window does on a close (the
+// main window quits) then no longer pulls the editor from under the code
+// that opened the dialog. Under a modal dialog of the layer no file dialog
+// can open.
+namespace CloseBoxesOverFileDialogs {
+
+// Close boxes seen while a file dialog is open, not yet looked at.
+std::vector<unsigned long> gSeen;
+
+HWND modelessWindowOf(unsigned long xid)
+{
+    auto* layer = dynamic_cast<LayerWindow*>(fl_find(xid));
+    return layer && IsWindow(layer->window) && !layer->window->modal ? layer->window : nullptr;
+}
+
+// Runs as Xlib reads the event: it calls nothing of Xlib, and leaves FLTK's
+// list of windows, which the reader may be walking, alone.
+void seen(unsigned long xid)
+{
+    if (!FileDialogLoop::open())
+        return;
+    gSeen.push_back(xid);
+    // Also when the dialog ends otherwise before the close box is looked at.
+    FileDialogLoop::afterClose([xid] {
+        gSeen.clear();
+        if (HWND window = modelessWindowOf(xid))
+            SendMessage(window, WM_CLOSE, 0, 0);
+    });
+}
+
+void cancelForSeen()
+{
+    std::vector<unsigned long> seenNow;
+    seenNow.swap(gSeen);
+    if (FileDialogLoop::open() && std::any_of(seenNow.begin(), seenNow.end(), modelessWindowOf))
+        FileDialogLoop::cancel();
+}
+
+// In FLTK's loops (its own dialog, the question): the event, before FLTK's
+// dispatch.
+int takeEvent(void* event, void*)
+{
+    if (!FileDialogLoop::open() || !modelessWindowOf(CloseBoxWatch::closeBoxOf(event)))
+        return 0;
+    cancelForSeen();
+    return 1;
+}
+
+// In GTK's loops (its dialog and the question it asks itself), where FLTK
+// may read nothing for as long as they run.
+void readAndCancel()
+{
+    CloseBoxWatch::read();
+    cancelForSeen();
+}
+
+// A close box is acted on within about this time.
+constexpr double kReadSeconds = 0.1;
+
+void install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    CloseBoxWatch::install(seen);
+    Fl::add_system_handler(takeEvent, nullptr);
+    FileDialogLoop::repeat(kReadSeconds, readAndCancel);
+}
+
+} // namespace CloseBoxesOverFileDialogs
+
 class Backend : public SwellBackend {
 public:
     void created(HWND window) override
@@ -502,6 +580,7 @@ void install()
 {
     static Backend backend;
     SWELL_SetBackend(&backend);
+    CloseBoxesOverFileDialogs::install();
     SWELL_InstallViewOpener([](IGraphics& graphics, HWND window) -> std::unique_ptr<IGraphicsView> {
         LayerWindow* made = windowOf(window);
         return made ? openFltkView(graphics, made->client) : nullptr;

@@ -12,8 +12,9 @@ namespace SwellFltk {
 bool openDisplay();
 
 // Makes FLTK the window layer's backend, and the layer's windows the parents
-// of editor views (in place of the plain window host's opener). After
-// installFltkHost().
+// of editor views (in place of the plain window host's opener); the close
+// box of the main window cancels a file dialog and then reaches the window.
+// After installFltkHost().
 void install();
 
 // Calls the function every interval, also while a dialog, a message box, a

@@ -56,6 +56,15 @@ inline std::vector<OverWindow> mappedTopWindows(bool overrideRedirect)
     return found;
 }
 
+// The top-level windows on the screen, menus and tooltips aside.
+inline std::set<unsigned long> shownWindows()
+{
+    std::set<unsigned long> found;
+    for (const OverWindow& window : mappedTopWindows(false))
+        found.insert(window.id);
+    return found;
+}
+
 // The mapped override-redirect windows on the screen.
 inline std::vector<OverWindow> overWindows() { return mappedTopWindows(true); }
 

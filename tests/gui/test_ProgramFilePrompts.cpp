@@ -33,8 +33,10 @@ protected:
     }
 
     // Opens a bar button's prompt, types into its name field, which has the
-    // focus, and confirms; the prompt must close.
-    void answer(int button, const std::string& title, const std::string& typed)
+    // focus, and confirms; the prompt must close. FLTK's chooser completes
+    // a typed name from the files it lists: to keep the name as typed,
+    // Delete drops the completion.
+    void answer(int button, const std::string& title, const std::string& typed, bool asTyped = false)
     {
         clickAt(bar(button).GetRECT());
         std::vector<FoundWindow> dialogs;
@@ -46,6 +48,9 @@ protected:
         const WindowGeometry& dialog = dialogs.front().geometry;
         ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
         ASSERT_TRUE(xdotool({"type", "--delay", "20", typed}));
+        if (asTyped) {
+            ASSERT_TRUE(xdotool({"key", "Delete"}));
+        }
         ASSERT_TRUE(xdotool({"key", "Return"}));
         ASSERT_TRUE(JackTest::waitFor([&] { return windowsTitled(title).empty(); }, kCeiling))
             << "the " << title << " prompt did not take \"" << typed << '"';
@@ -85,6 +90,46 @@ TEST_P(ProgramFilePrompts, ASaveOpensWhereTheLoadedFileWas)
     EXPECT_FALSE(std::filesystem::exists(home.file("Next.kx")));
     EXPECT_EQ(readFile(songs + "/Loaded.kx"), text);
     rest();
+    expectCleanExit(*app);
+}
+
+// The prompt asks about the name as typed; the name the extension was added
+// to is asked about before it replaces a file: Escape keeps the file (the
+// question's Cancel), Return replaces it.
+TEST_P(ProgramFilePrompts, ABareNameIsAskedAboutBeforeItsExtendedNameIsReplaced)
+{
+    const std::string existing = home.file("Bare.kx");
+    const std::vector<unsigned char> kept{'k', 'e', 'p', 't'};
+    writeFile(existing, kept);
+    start();
+
+    for (const char* answerKey : {"Escape", "Return"}) {
+        SCOPED_TRACE(answerKey);
+        const std::set<unsigned long> before = shownWindows();
+        ASSERT_NO_FATAL_FAILURE(answer(kSaveButton, "Save", "Bare", true));
+        std::optional<OverWindow> question;
+        ASSERT_TRUE(JackTest::waitFor(
+            [&] {
+                for (const OverWindow& window : mappedTopWindows(false))
+                    if (!before.count(window.id))
+                        question = window;
+                return question.has_value();
+            },
+            kCeiling))
+            << "no question whether to replace " << existing;
+        // Also after the Escape, as the save button's prompt opened again
+        // once its handler had returned.
+        EXPECT_EQ(readFile(existing), kept) << "replaced before the answer";
+        ASSERT_TRUE(xscreen::drawn(std::to_string(question->id))) << "the question was not drawn";
+        ASSERT_TRUE(movePointer(question->x + question->w / 2, question->y + question->h / 2));
+        ASSERT_TRUE(xdotool({"key", answerKey}));
+        ASSERT_TRUE(JackTest::waitFor([&] { return !shownWindows().count(question->id); }, kCeiling))
+            << "the question stayed";
+        rest();
+    }
+    EXPECT_TRUE(JackTest::waitFor([&] { return readFile(existing) != kept; }, kCeiling))
+        << "Replace did not write " << existing;
+    EXPECT_FALSE(std::filesystem::exists(home.file("Bare")));
     expectCleanExit(*app);
 }
 

@@ -24,14 +24,23 @@ enum class Step {
     // The name of a file that exists, confirmed: the dialog asks, with a
     // loop of its own, whether to replace it.
     replacing,
+    // The name of a file that exists without its extension, confirmed: the
+    // program adds it and asks, with a loop of its own, whether to replace
+    // the file.
+    extending,
     // The name confirmed, then SIGTERM: the file is written, which shows
     // that the other save rows would have written it.
     confirmed,
 };
 
+// The main window's close box, as a window manager presses it, in place of
+// a signal.
+constexpr int kCloseBox = 0;
+
 struct DialogCase {
     Chooser chooser;
     Step step;
+    // A termination signal, or kCloseBox.
     int signal;
     const char* name;
 };
@@ -47,19 +56,10 @@ bool runsGtk2(pid_t pid)
     return false;
 }
 
-// The top-level windows on the screen, menus and tooltips aside.
-std::set<unsigned long> shownWindows()
-{
-    std::set<unsigned long> found;
-    for (const OverWindow& window : mappedTopWindows(false))
-        found.insert(window.id);
-    return found;
-}
-
-// A termination signal while the load or save button's file dialog is open
-// ends the dialog as cancelled and the program as without one: exit code 0,
-// nothing for the sanitizers, and a name typed into the save dialog is
-// neither written nor replaced.
+// A termination signal, or the main window's close box, while the load or
+// save button's file dialog is open ends the dialog as cancelled and the
+// program as without one: exit code 0, nothing for the sanitizers, and a
+// name typed into the save dialog is neither written nor replaced.
 class SignalDuringDialog : public MenuWindowTest, public ::testing::WithParamInterface<DialogCase> {
 protected:
     // FLTK reads in its own settings whether to use the desktop's dialog.
@@ -82,7 +82,8 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
     const std::string name = std::string(c.name) + ".kx";
     const std::string target = desktop ? output.file(name) : home.file(name);
     const std::vector<unsigned char> before{'k', 'e', 'p', 't'};
-    if (c.step == Step::replacing)
+    const bool asked = c.step == Step::replacing || c.step == Step::extending;
+    if (asked)
         writeFile(target, before);
     if (!desktop)
         useFltkChooser();
@@ -109,13 +110,20 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
     ASSERT_TRUE(xscreen::drawn(dialogs.front().id)) << "the file dialog was not drawn";
     ASSERT_TRUE(movePointer(dialog.x + dialog.w / 2, dialog.y + dialog.h / 2));
     if (save) {
-        ASSERT_TRUE(xdotool({"type", "--delay", "20", desktop ? target : name}));
+        std::string typed = desktop ? target : name;
+        if (c.step == Step::extending)
+            typed.resize(typed.size() - std::string(".kx").size());
+        ASSERT_TRUE(xdotool({"type", "--delay", "20", typed}));
+    }
+    if (c.step == Step::extending) {
+        // FLTK's dialog completes the name from the files it lists.
+        ASSERT_TRUE(xdotool({"key", "Delete"}));
     }
     const std::set<unsigned long> shown = shownWindows();
-    if (c.step == Step::replacing || c.step == Step::confirmed) {
+    if (asked || c.step == Step::confirmed) {
         ASSERT_TRUE(xdotool({"key", "Return"}));
     }
-    if (c.step == Step::replacing) {
+    if (asked) {
         ASSERT_TRUE(JackTest::waitFor(
             [&] {
                 const auto now = shownWindows();
@@ -129,14 +137,21 @@ TEST_P(SignalDuringDialog, TheDialogIsCancelledAndTheProgramEnds)
             << "the file dialog did not close";
     }
 
-    app->signal(c.signal);
+    // The dialog over the window as the user sees it when the program is
+    // told to end.
+    EXPECT_TRUE(xscreen::keepScreen(artefact(std::string(c.name) + ".png")));
+    if (c.signal == kCloseBox) {
+        ASSERT_TRUE(requestClose(mainId));
+    } else {
+        app->signal(c.signal);
+    }
     EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
     const std::string report = sanitizerReport(app->err());
     EXPECT_TRUE(report.empty()) << report;
     if (c.step == Step::typed) {
         EXPECT_FALSE(std::filesystem::exists(target)) << target;
     }
-    if (c.step == Step::replacing) {
+    if (asked) {
         EXPECT_EQ(readFile(target), before) << target;
     }
     if (c.step == Step::confirmed) {
@@ -155,7 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{Chooser::fltk, Step::open, SIGTERM, "FltkLoadSIGTERM"},
                       DialogCase{Chooser::fltk, Step::typed, SIGINT, "FltkSaveTypedSIGINT"},
                       DialogCase{Chooser::fltk, Step::replacing, SIGHUP, "FltkSaveReplacingSIGHUP"},
-                      DialogCase{Chooser::fltk, Step::confirmed, SIGTERM, "FltkSaveConfirmed"}),
+                      DialogCase{Chooser::fltk, Step::confirmed, SIGTERM, "FltkSaveConfirmed"},
+                      DialogCase{Chooser::desktop, Step::open, kCloseBox, "LoadCloseBox"},
+                      DialogCase{Chooser::desktop, Step::typed, kCloseBox, "SaveTypedCloseBox"},
+                      DialogCase{Chooser::desktop, Step::replacing, kCloseBox, "SaveReplacingCloseBox"},
+                      DialogCase{Chooser::desktop, Step::extending, kCloseBox, "SaveExtendingCloseBox"},
+                      DialogCase{Chooser::fltk, Step::open, kCloseBox, "FltkLoadCloseBox"},
+                      DialogCase{Chooser::fltk, Step::typed, kCloseBox, "FltkSaveTypedCloseBox"},
+                      DialogCase{Chooser::fltk, Step::replacing, kCloseBox, "FltkSaveReplacingCloseBox"},
+                      DialogCase{Chooser::fltk, Step::extending, kCloseBox, "FltkSaveExtendingCloseBox"},
+                      DialogCase{Chooser::desktop, Step::extending, SIGTERM, "SaveExtendingSIGTERM"}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 } // namespace
