@@ -89,11 +89,22 @@ void unwatchStream()
     WatchJackDevice(WatchedDevice::input, {});
 }
 
-// One line per underflow the callback counted since the last report.
-void reportUnderflows()
+// Late buffers come in bursts on a busy machine: one line a second at most,
+// with the count since the last, so that the lines that matter stay on
+// screen. Main thread.
+constexpr std::chrono::seconds kUnderflowReportInterval{1};
+Clock::time_point gLastUnderflowReport;
+
+void reportUnderflows(bool now = false)
 {
-    for (unsigned int n = gStatistics.unreportedUnderflows.exchange(0, std::memory_order_relaxed); n > 0; --n)
-        std::printf("Stream underflow detected!\n");
+    const auto time = Clock::now();
+    if (!now && gLastUnderflowReport != Clock::time_point() && time - gLastUnderflowReport < kUnderflowReportInterval)
+        return;
+    const unsigned int late = gStatistics.unreportedUnderflows.exchange(0, std::memory_order_relaxed);
+    if (late == 0)
+        return;
+    gLastUnderflowReport = time;
+    std::printf("Stream underflow detected! (%u late buffer%s)\n", late, late == 1 ? "" : "s");
 }
 
 void deactivatePlug()
@@ -360,7 +371,7 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
     return {};
 }
 
-int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
+ShownDevice ShownAudioDevice(const char* stored, AudioDirection direction)
 {
     const bool input = direction == AudioDirection::input;
     const std::vector<unsigned int>& devices = input ? gAudioInputDevs : gAudioOutputDevs;
@@ -368,26 +379,36 @@ int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
     for (std::size_t i = 0; i < devices.size(); ++i)
         if (GetAudioDeviceName(static_cast<int>(devices[i])) == stored)
             selected = static_cast<int>(i);
-    if (selected >= 0)
-        std::erase(gSaidMissing, missingKey(direction, stored));
     if (selected >= 0 || devices.empty())
-        return selected;
+        return {selected, false, false};
     const int device =
         ChooseAudioDevice(stored, direction, gAudioIDDevNames, input ? gDefaultAudioInputDev : gDefaultAudioOutputDev)
             .device;
     const auto listed = std::ranges::find(devices, static_cast<unsigned int>(device));
     if (listed != devices.end())
-        return static_cast<int>(listed - devices.begin());
+        return {static_cast<int>(listed - devices.begin()), false, false};
     if (device >= 0 && input)
-        return -1;
-    const std::string shown = GetAudioDeviceName(static_cast<int>(devices.front()));
+        return {-1, false, false};
+    return {0, true, device >= 0};
+}
+
+int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
+{
+    const ShownDevice shown = ShownAudioDevice(stored, direction);
+    if (!shown.standIn) {
+        if (shown.place >= 0)
+            std::erase(gSaidMissing, missingKey(direction, stored));
+        return shown.place;
+    }
+    const std::vector<unsigned int>& devices = direction == AudioDirection::input ? gAudioInputDevs : gAudioOutputDevs;
+    const std::string name = GetAudioDeviceName(static_cast<int>(devices.front()));
     const std::string key = missingKey(direction, stored);
     if (std::ranges::count(gSaidMissing, key) == 0) {
         std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", directionName(direction), stored,
-                    device >= 0 ? "has no output channels" : "not found", shown.c_str());
+                    shown.withoutOutputs ? "has no output channels" : "not found", name.c_str());
         gSaidMissing.push_back(key);
     }
-    std::snprintf(stored, kStateTextSize, "%s", shown.c_str());
+    std::snprintf(stored, kStateTextSize, "%s", name.c_str());
     return 0;
 }
 
@@ -803,6 +824,30 @@ bool StreamLeftItsDevices()
            (!gRunningInput.empty() && GetAudioDeviceID(gRunningInput.c_str()) < 0);
 }
 
+bool StreamPlaysTheRecord()
+{
+    if (gAudioSystemLost)
+        return false;
+    // Without an audio object nothing can play.
+    if (!gDAC)
+        return true;
+    // Listed as a device that plays: not one a stand-in shows for.
+    const ShownDevice output = ShownAudioDevice(gState->audioOutputDevice, AudioDirection::output);
+    const bool outputListed = output.place >= 0 && !output.standIn;
+    if (!streamRuns())
+        return !outputListed;
+    if (StreamLeftItsDevices())
+        return false;
+    // A stand-in plays while the device named is gone.
+    return !outputListed || !gActiveState || AudioSettingsInStateAreEqual(*gActiveState, *gState);
+}
+
+bool StreamMayNotPlayTheRecord()
+{
+    return gAudioSystemLost || (gDAC && !streamRuns()) || !gActiveState || !AudioSettingsInStateAreEqual(*gActiveState, *gState) ||
+           (streamOnJack() && StreamLeftItsDevices());
+}
+
 bool AudioSystemLost()
 {
     // While a step the window gave up on still runs, its flag is its own.
@@ -977,7 +1022,7 @@ void StopAudioStream()
     deactivatePlug();
     gWatch.active = false;
     unwatchStream();
-    reportUnderflows();
+    reportUnderflows(true);
     if (gStatistics.ran) {
         const double worstMs = gStatistics.worstNanoseconds.load() / 1e6;
         const double budgetMs = gStatistics.sampleRate ? 1000.0 * gIOVS / gStatistics.sampleRate : 0.0;

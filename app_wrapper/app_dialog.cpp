@@ -158,14 +158,22 @@ void fillChannels(HWND first, HWND second, const RtAudio::DeviceInfo& info, unsi
     ComboSelect(second, secondChannel - 1);
 }
 
-// A stored name that is not listed becomes "off"; the file learns it with
-// OK, as it learns every other choice of the dialog.
-void fillMidiPorts(HWND combo, const std::vector<std::string>& names, char (&stored)[kStateTextSize])
+// A stored port that is not listed stays the user's choice: shown so, and
+// OK saves it; only a pick of "off" switches it off.
+constexpr char kAbsentMark[] = " (absent)";
+
+void fillMidiPorts(HWND combo, const std::vector<std::string>& names, const char* stored)
 {
     if (fillAndSelect(combo, names, stored) < 0) {
-        storeText(stored, "off");
-        ComboSelect(combo, 0);
+        ComboAdd(combo, std::string(stored) + kAbsentMark);
+        ComboSelect(combo, ComboCount(combo) - 1);
     }
+}
+
+// The port name an item of a MIDI port combo stands for.
+std::string portOfItem(const std::string& item, const char* stored)
+{
+    return item == std::string(stored) + kAbsentMark ? std::string(stored) : item;
 }
 
 void fillMidiChannels(HWND combo, uint16_t channel)
@@ -254,10 +262,10 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
     // Opening a port waits on the server: the pick is taken back.
     if (AudioServerKnownSilent()) {
         SayAudioServerSilent(kChangeLines.refused);
-        fillAndSelect(control(dialog, id), id == kMidiInputCombo ? gMIDIInputDevNames : gMIDIOutputDevNames, stored);
+        fillMidiPorts(control(dialog, id), id == kMidiInputCombo ? gMIDIInputDevNames : gMIDIOutputDevNames, stored);
         return;
     }
-    storeText(stored, selectedText(dialog, id));
+    storeText(stored, portOfItem(selectedText(dialog, id), stored));
     choose(stored);
 }
 
@@ -272,7 +280,7 @@ void applyPressed(HWND dialog)
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
             TryToChangeAudio(MissingDevice::firstListed);
-            ReopenLeftMidiInput();
+            OpenMidiPortsOfTheRecord();
         }))
         PopulatePreferencesDialog(dialog);
 }
@@ -291,7 +299,7 @@ void okPressed(HWND dialog)
             ChooseAudioSystemAnew();
             if (AudioSystemLost() || !sameState(*gState, *gActiveState) || StreamLeftItsDevices())
                 TryToChangeAudio(MissingDevice::firstListed);
-            ReopenLeftMidiInput();
+            OpenMidiPortsOfTheRecord();
         }))
         endDialog(dialog, IDOK);
 }
@@ -325,10 +333,13 @@ constexpr char kCancelWhileLate[] = "the change under way is made once it answer
 void cancelPressed(HWND dialog)
 {
     endDialog(dialog, IDCANCEL);
-    // A step that still waits for the server makes the record run; the
-    // opening's listing changes nothing.
+    // A step that still waits for the server makes the record run. The
+    // opening's listing changes nothing of it but what its fill stood in
+    // for a gone device: that is taken back.
     if (ServerCallPending()) {
-        if (!gLateStepIsListing)
+        if (gLateStepIsListing)
+            AssignAppState(*gState, *gTempState);
+        else
             SayAudioServerSilent(kCancelWhileLate);
         return;
     }
@@ -339,56 +350,92 @@ void cancelPressed(HWND dialog)
                             JackDeviceLeft(WatchedDevice::midiInput);
     const bool restore = driverReplaced || deviceLeft || toRestore(*gTempState).any();
     AssignAppState(*gState, *gTempState);
-    if (!restore)
+    // After every Cancel what the record names plays once it is listed: also
+    // after a Cancel that left a stand-in playing, or a loss of the server.
+    const bool check = StreamMayNotPlayTheRecord() || gOpenMidiInput != gState->midiInputDevice ||
+                       gOpenMidiOutput != gState->midiOutputDevice;
+    if (!restore && !check)
         return;
     const auto step = [driverReplaced, opened = *gTempState] {
         if (driverReplaced)
             TryToChangeAudioDriverType();
-        if (toRestore(*gState).stream || StreamLeftItsDevices())
+        if (toRestore(*gState).stream || !StreamPlaysTheRecord())
             TryToChangeAudio(MissingDevice::keepPlaying);
         // After the stream, which may have opened the ports anew.
         const Restore restore = toRestore(*gState);
         if (restore.midiInput)
             ChooseMidiInput(gState->midiInputDevice);
-        else
-            ReopenLeftMidiInput();
         if (restore.midiOutput)
             ChooseMidiOutput(gState->midiOutputDevice);
+        OpenMidiPortsOfTheRecord();
         // What stands in for a device that is gone is said, but the user's
         // choice stays: Apply or OK opens it once it is back.
         storeText(gState->audioInputDevice, opened.audioInputDevice);
         storeText(gState->audioOutputDevice, opened.audioOutputDevice);
         storeText(gState->midiInputDevice, opened.midiInputDevice);
+        storeText(gState->midiOutputDevice, opened.midiOutputDevice);
     };
+    // Nothing to take back: a silent server is not waited for, nor said.
+    if (!restore && AudioServerKnownSilent())
+        return;
     // On a stalled server the return waits for it, and the window does not.
     if (AudioServerKnownSilent()) {
         if (!RunServerCall(step, std::chrono::milliseconds(0)))
             SayAudioServerSilent(kChangeLines.late);
         return;
     }
-    RunAudioServerStep(kServerAnswerTime, kChangeLines, step);
+    RunAudioServerStep(kServerAnswerTime, restore ? kChangeLines : ServerStepLines{}, step);
 }
 
 // The record as it was before the step under way, which may change it.
 // Main thread.
 AppState gRecordBeforeStep;
+// Where the fill placed its audio devices: a stored "Built-in" name or a
+// gone device shows as the device that stands for it.
+struct DevicePlaces {
+    int input = -1;
+    int output = -1;
+};
+DevicePlaces gPlacesBeforeStep;
+
+DevicePlaces placesOf(const AppState& record)
+{
+    return {ShownAudioDevice(record.audioInputDevice, AudioDirection::input).place,
+            ShownAudioDevice(record.audioOutputDevice, AudioDirection::output).place};
+}
+
+// Takes the record as it is now as the one before the next step. The lists
+// are the main thread's unless a step other than the opening's listing (which
+// hands its lists over once it ends) still runs.
+void takeRecordBeforeStep()
+{
+    gRecordBeforeStep = *gState;
+    if (ServerCallPending() && !gLateStepIsListing)
+        return;
+    gPlacesBeforeStep = placesOf(gRecordBeforeStep);
+}
 
 // Selects in every field what the record held before the step under way,
 // without listing anything anew: a pick that is not made is taken back.
 void showRecord(HWND dialog)
 {
     const AppState& record = gRecordBeforeStep;
-    const auto selectText = [dialog](int id, const char* text) {
+    const auto selectText = [dialog](int id, const std::string& text) {
         HWND combo = control(dialog, id);
         int found = -1;
         for (int i = 0; i < ComboCount(combo) && found < 0; ++i)
             if (ComboText(combo, i) == text)
                 found = i;
         ComboSelect(combo, found);
+        return found;
+    };
+    const auto selectPort = [&selectText](int id, const char* stored) {
+        if (selectText(id, stored) < 0)
+            selectText(id, std::string(stored) + kAbsentMark);
     };
     ComboSelect(control(dialog, kDriverCombo), record.driver);
-    selectText(kInputDeviceCombo, record.audioInputDevice);
-    selectText(kOutputDeviceCombo, record.audioOutputDevice);
+    ComboSelect(control(dialog, kInputDeviceCombo), gPlacesBeforeStep.input);
+    ComboSelect(control(dialog, kOutputDeviceCombo), gPlacesBeforeStep.output);
     ComboSelect(control(dialog, kInput1Combo), record.in1 - 1);
     ComboSelect(control(dialog, kInput2Combo), record.in2 - 1);
     ComboSelect(control(dialog, kOutput1Combo), record.out1 - 1);
@@ -397,8 +444,8 @@ void showRecord(HWND dialog)
     selectText(kSignalVectorSizeCombo, record.signalVectorSize);
     selectText(kSampleRateCombo, record.sampleRate);
     CheckSet(control(dialog, kMonoInputCheck), record.monoInput != 0);
-    selectText(kMidiInputCombo, record.midiInputDevice);
-    selectText(kMidiOutputCombo, record.midiOutputDevice);
+    selectPort(kMidiInputCombo, record.midiInputDevice);
+    selectPort(kMidiOutputCombo, record.midiOutputDevice);
     ComboSelect(control(dialog, kMidiInputChannelCombo),
                 record.midiInputChannel);
     ComboSelect(control(dialog, kMidiOutputChannelCombo), record.midiOutputChannel);
@@ -489,8 +536,8 @@ void commandNow(HWND dialog, int id, int notification)
         return;
     }
     if (!ServerCallPending()) {
-        gRecordBeforeStep = *gState;
         gLateStepIsListing = false;
+        takeRecordBeforeStep();
     }
     command(dialog, id, notification);
     makeWaitingEvents(dialog);
@@ -582,6 +629,7 @@ void PreferencesTick()
         gRecordBeforeStep = *gState;
         gLateStepIsListing = false;
         PopulatePreferencesDialog(gDialog);
+        takeRecordBeforeStep();
     }
     makeWaitingEvents(gDialog);
 }
@@ -708,6 +756,9 @@ INT_PTR PreferencesDlgProc(HWND hwndDlg, UINT uMsg, WPARAM wParam, LPARAM /*lPar
         gEventsDuringStep.clear();
         listDevicesNow();
         PopulatePreferencesDialog(hwndDlg);
+        // The places of the record the fill showed, before its stand-ins.
+        if (!ServerCallPending() || gLateStepIsListing)
+            gPlacesBeforeStep = placesOf(gRecordBeforeStep);
         makeWaitingEvents(hwndDlg);
         return 1;
     case WM_COMMAND:

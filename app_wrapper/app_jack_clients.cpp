@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -27,6 +28,9 @@ std::mutex gHeldMutex;
 std::vector<jack_client_t*> gHeld;
 // Clients opened so far: the mark of each held one, in gHeld's order.
 std::vector<unsigned long> gHeldMarks;
+// Held clients activated through the shell (a deactivation by the audio
+// library is not seen: its stream's client registers no port after it).
+std::vector<jack_client_t*> gActive;
 unsigned long gOpened = 0;
 // The other ends of the connections the shell's clients made, by client.
 std::vector<std::string> gConnected;
@@ -36,13 +40,17 @@ std::vector<std::string> gConnected;
 std::atomic<bool> gHeldLost{false};
 std::atomic<bool> gLossNoticed{false};
 
-// A watched device by the hash of its client's name, so that the
-// notification threads compare without a lock or an allocation. A hash
-// shared by another client's name at worst restarts a stream that did not
-// need it.
+// A watched device by the hashes of its client's name and of the ports the
+// shell connected to, so that the notification threads compare without a
+// lock or an allocation. A bridge client that carries several devices stays
+// while one of them is unplugged: only its ports go. A hash shared by
+// another name at worst restarts a stream that did not need it.
+constexpr std::size_t kWatchedPorts = 8;
 struct Watch {
     std::atomic<bool> active{false};
     std::atomic<std::size_t> nameHash{0};
+    // 0: an empty slot.
+    std::array<std::atomic<std::size_t>, kWatchedPorts> portHashes{};
     std::atomic<bool> left{false};
     std::atomic<bool> unsaid{false};
 };
@@ -50,18 +58,58 @@ std::array<Watch, 3> gWatches;
 
 Watch& watchOf(WatchedDevice device) { return gWatches[static_cast<std::size_t>(device)]; }
 
-std::size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name) | 1u; }
+
+// Every client of the shell's is told, each from its own thread: only the
+// first tells that it left, so that it is said once.
+void markLeft(Watch& watch)
+{
+    if (!watch.left.exchange(true))
+        watch.unsaid.store(true);
+}
 
 void clientRegistration(const char* name, int registered, void* /*arg*/)
 {
     if (registered || !name)
         return;
     const std::size_t hash = nameHash(name);
-    // Every client of the shell's is told, each from its own thread: only
-    // the first tells that it left, so that it is said once.
     for (Watch& watch : gWatches)
-        if (watch.active.load() && watch.nameHash.load() == hash && !watch.left.exchange(true))
-            watch.unsaid.store(true);
+        if (watch.active.load() && watch.nameHash.load() == hash)
+            markLeft(watch);
+}
+
+// The entry of a port that went keeps its name until the slot is taken again.
+void portRegistration(jack_port_id_t id, int registered, void* arg)
+{
+    if (registered)
+        return;
+    jack_port_t* port = jack_port_by_id(static_cast<jack_client_t*>(arg), id);
+    const char* name = port ? jack_port_name(port) : nullptr;
+    if (!name)
+        return;
+    const std::size_t hash = nameHash(name);
+    for (Watch& watch : gWatches)
+        if (watch.active.load() && std::ranges::any_of(watch.portHashes, [hash](const auto& port) {
+                return port.load() == hash;
+            }))
+            markLeft(watch);
+}
+
+// A connection the shell made to a watched device's port: that port is
+// watched from now on. Server thread.
+void watchConnectedPort(const std::string& client, const char* port)
+{
+    const std::size_t clientHash = nameHash(client);
+    const std::size_t hash = nameHash(port);
+    for (Watch& watch : gWatches) {
+        if (!watch.active.load() || watch.nameHash.load() != clientHash)
+            continue;
+        for (auto& slot : watch.portHashes) {
+            std::size_t empty = 0;
+            if (slot.load() == hash || slot.compare_exchange_strong(empty, hash))
+                break;
+        }
+    }
 }
 
 void markAllLost()
@@ -83,6 +131,7 @@ void shutdownNotice(jack_status_t /*code*/, const char* /*reason*/, void* /*arg*
 // request fails at once, on a paused one it waits (the server thread may).
 bool reachesItsServer(jack_client_t* client)
 {
+    const AudioServerRequest request;
     char* uuid = jack_get_uuid_for_client_name(client, jack_get_client_name(client));
     if (!uuid)
         return false;
@@ -123,6 +172,7 @@ bool forget(jack_client_t* client)
         return false;
     gHeldMarks.erase(gHeldMarks.begin() + (found - gHeld.begin()));
     gHeld.erase(found);
+    std::erase(gActive, client);
     return true;
 }
 
@@ -152,6 +202,8 @@ void WatchJackDevice(WatchedDevice device, const std::string& client)
 {
     Watch& watch = watchOf(device);
     watch.active.store(false);
+    for (auto& port : watch.portHashes)
+        port.store(0);
     watch.left.store(false);
     watch.unsaid.store(false);
     if (client.empty())
@@ -235,7 +287,11 @@ extern "C" jack_client_t* jack_client_open(const char* clientName, jack_options_
         *status = static_cast<jack_status_t>(JackFailure | JackServerFailed);
         return nullptr;
     }
-    jack_client_t* client = openClient();
+    jack_client_t* client = nullptr;
+    {
+        const AudioServerRequest request;
+        client = openClient();
+    }
     if (!client)
         return nullptr;
     jack_on_info_shutdown(client, shutdownNotice, nullptr);
@@ -263,7 +319,11 @@ extern "C" int jack_client_close(jack_client_t* client)
         if (gHeld.empty())
             gHeldLost.store(false);
     }
-    const int result = close(client);
+    int result = 0;
+    {
+        const AudioServerRequest request;
+        result = close(client);
+    }
     // Closing stops the client's notifications: a server that died
     // meanwhile is told by the failed close alone.
     if (held && result != 0)
@@ -272,39 +332,86 @@ extern "C" int jack_client_close(jack_client_t* client)
 }
 
 // The stream's and the MIDI objects' clients activate through here: each
-// then tells of devices that leave, which a callback must be set for
-// before its client is active.
+// then tells of devices and ports that leave, which callbacks must be set
+// for before its client is active.
 extern "C" int jack_activate(jack_client_t* client)
 {
     using Activate = int(jack_client_t*);
     static Activate* const activate = libjack<Activate>("jack_activate");
-    if (OnServerThread())
-        jack_set_client_registration_callback(client, clientRegistration, nullptr);
-    return activate(client);
+    if (!OnServerThread())
+        return activate(client);
+    jack_set_client_registration_callback(client, clientRegistration, nullptr);
+    jack_set_port_registration_callback(client, portRegistration, client);
+    int result = 0;
+    {
+        const AudioServerRequest request;
+        result = activate(client);
+    }
+    if (result == 0) {
+        std::lock_guard lock(gHeldMutex);
+        if (std::ranges::find(gHeld, client) != gHeld.end() && std::ranges::find(gActive, client) == gActive.end())
+            gActive.push_back(client);
+    }
+    return result;
 }
+
+namespace {
 
 // libjack walks a client's list of its own ports, unlocked, in the client's
 // notification thread whenever the server asks for its latencies, and
-// jack_port_unregister frees the port's entry at once: a graph change
-// elsewhere while a MIDI port closes crashed the program. A client out of
-// the graph is asked nothing, so the port goes while it is. The MIDI
-// library's clients, the only ones of the shell that unregister a port,
-// hold that one port alone, so no connection of another goes with it.
+// registering or unregistering a port changes that list at once: a graph
+// change elsewhere while a MIDI port opened or closed crashed the program.
+// A client out of the graph is asked nothing, so its ports change while it
+// is. Only the MIDI library changes the ports of an active client of the
+// shell's (the audio library registers its stream's before activating), and
+// its clients hold that one port alone, so no connection of another goes
+// with it.
+template <class Change>
+int withClientOutOfGraph(jack_client_t* client, Change change)
+{
+    bool active = false;
+    if (OnServerThread()) {
+        std::lock_guard lock(gHeldMutex);
+        active = std::ranges::find(gActive, client) != gActive.end();
+    }
+    if (!active)
+        return change();
+    jack_deactivate(client);
+    const int result = change();
+    if (const int error = jack_activate(client); error != 0) {
+        {
+            std::lock_guard lock(gHeldMutex);
+            std::erase(gActive, client);
+        }
+        std::printf("MIDI: the JACK client \"%s\" could not rejoin the server's graph (error %d); its port is "
+                    "not connected until Apply or OK\n",
+                    jack_get_client_name(client), error);
+    }
+    return result;
+}
+
+} // namespace
+
 extern "C" int jack_port_unregister(jack_client_t* client, jack_port_t* port)
 {
     using Unregister = int(jack_client_t*, jack_port_t*);
     static Unregister* const unregister = libjack<Unregister>("jack_port_unregister");
-    bool held = false;
-    if (OnServerThread()) {
-        std::lock_guard lock(gHeldMutex);
-        held = std::ranges::find(gHeld, client) != gHeld.end();
-    }
-    if (!held)
-        return unregister(client, port);
-    jack_deactivate(client);
-    const int result = unregister(client, port);
-    jack_activate(client);
-    return result;
+    const AudioServerRequest request;
+    return withClientOutOfGraph(client, [&] { return unregister(client, port); });
+}
+
+extern "C" jack_port_t* jack_port_register(jack_client_t* client, const char* portName, const char* portType,
+                                           unsigned long flags, unsigned long bufferSize)
+{
+    using Register = jack_port_t*(jack_client_t*, const char*, const char*, unsigned long, unsigned long);
+    static Register* const registerPort = libjack<Register>("jack_port_register");
+    const AudioServerRequest request;
+    jack_port_t* port = nullptr;
+    withClientOutOfGraph(client, [&] {
+        port = registerPort(client, portName, portType, flags, bufferSize);
+        return 0;
+    });
+    return port;
 }
 
 // The audio library registers this for its stream's client, with a callback
@@ -377,12 +484,18 @@ extern "C" int jack_connect(jack_client_t* client, const char* sourcePort, const
 {
     using Connect = int(jack_client_t*, const char*, const char*);
     static Connect* const connect = libjack<Connect>("jack_connect");
-    const int result = connect(client, sourcePort, destinationPort);
+    int result = 0;
+    {
+        const AudioServerRequest request;
+        result = connect(client, sourcePort, destinationPort);
+    }
     if (result == 0 && OnServerThread()) {
         const std::string ownName = jack_get_client_name(client);
-        const std::string source = clientOf(sourcePort);
+        const char* other = clientOf(sourcePort) == ownName ? destinationPort : sourcePort;
+        const std::string device = clientOf(other);
+        watchConnectedPort(device, other);
         std::lock_guard lock(gHeldMutex);
-        gConnected.push_back(source == ownName ? clientOf(destinationPort) : source);
+        gConnected.push_back(device);
     }
     return result;
 }

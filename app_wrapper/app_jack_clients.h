@@ -34,12 +34,15 @@ void CloseJackClientsOpenedSince(unsigned long mark);
 std::vector<std::string> TakeJackConnectedClients();
 
 // The devices the shell plays on or listens to, each a JACK client known by
-// its name. A client that leaves is marked from libjack's notification
-// threads (they only mark); the device stays marked when it comes back,
-// since its connections to the shell went with it.
+// its name, and the ports of it the shell connects to. A client that
+// leaves, or only such a port (a bridge client stays while one of its
+// interfaces is unplugged), is marked from libjack's notification threads
+// (they only mark); the device stays marked when it comes back, since its
+// connections to the shell went with it.
 enum class WatchedDevice { output, input, midiInput };
-// Watches the client of that name from now on, none when empty; forgets an
-// earlier leave. Server thread.
+// Watches the client of that name from now on, none when empty, and each
+// port of it that the shell connects to from then on; forgets an earlier
+// leave. Server thread.
 void WatchJackDevice(WatchedDevice device, const std::string& client);
 // The client watched left since it was watched. Any thread.
 bool JackDeviceLeft(WatchedDevice device);

@@ -211,6 +211,15 @@ AudioDeviceChoice ChooseAudioDevice(const char* stored, AudioDirection direction
 // said once each time it goes missing (until it is listed again), and the
 // record names it from then on. -1 when the direction lists nothing.
 int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction);
+// Where ListedAudioDevice places a stored name, without saying or storing
+// anything: the place (-1: none), and whether it is the first listed device
+// standing in for a missing one (or for an output without outputs).
+struct ShownDevice {
+    int place = -1;
+    bool standIn = false;
+    bool withoutOutputs = false;
+};
+ShownDevice ShownAudioDevice(const char* stored, AudioDirection direction);
 
 inline constexpr unsigned int kDefaultSignalVectorSize = 32;
 
@@ -236,6 +245,15 @@ bool AudioSystemLost();
 // without asking the server; under another system, one the devices listed
 // now lack. Server thread.
 bool StreamLeftItsDevices();
+// What the record names plays: a stream runs on the record's settings and
+// none of its devices left, and no loss waits to be taken; while the
+// record's output device is not listed, nothing more can play it (a stand-in
+// that a Cancel opened, or no stream). Server thread.
+bool StreamPlaysTheRecord();
+// Without asking the server: the stream may not play what the record names
+// (none runs, it runs on other settings, or under JACK a device of it left),
+// so a step is needed to tell. Main thread, while no step is pending.
+bool StreamMayNotPlayTheRecord();
 // A loss of the server was noticed and is not yet taken.
 bool AudioServerShutDownNoticed();
 // When no stream runs and the audio system the start would choose now is
@@ -265,10 +283,17 @@ int GetMIDIInPortNumber(const char* name);
 int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);
 bool ChooseMidiOutput(const char* name);
-// The MIDI input port's client left since the port was opened (it may be
-// back, but unconnected), or the record names a port that is not open: the
-// port is opened anew by its name. Server thread.
-void ReopenLeftMidiInput();
+// The MIDI ports open on what the record names: the input's port did not
+// leave since it was opened (it may be back, but unconnected). A port that
+// is not listed, or one that could not be opened on the MIDI objects of now,
+// counts as played: nothing more can be opened until it is back or the
+// choice changes. Server thread.
+bool MidiInputPlaysTheRecord();
+bool MidiOutputPlaysTheRecord();
+// Opens anew, by its name, each MIDI port that does not play what the record
+// names: one that left, a missing one now listed, one a Cancel kept chosen
+// while it was gone. Server thread.
+void OpenMidiPortsOfTheRecord();
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
 // Deletes the MIDI objects that are clients of JACK, as after a loss of the
 // server; the ports choose nothing until RestartMidi. True when there were.

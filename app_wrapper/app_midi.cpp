@@ -59,34 +59,46 @@ void fillChoices(std::vector<std::string>& choices, Midi* midi, const char* virt
         choices.push_back(std::move(name));
 }
 
-void printPortNotFound(const char* label, const char* name, const std::vector<std::string>& livePorts)
+// The stored port names said to be missing, each until it is found again:
+// a port is said each time it goes missing, not at each look.
+std::vector<std::string> gSaidMissingPorts;
+// The choice that could not be opened on the MIDI objects of now, said
+// once: only a change of choice or new objects try it again.
+std::string gUnopenableInput;
+std::string gUnopenableOutput;
+
+void sayPortNotFound(const char* label, const char* name, const std::vector<std::string>& livePorts)
 {
+    const std::string key = std::string(label) + '\n' + name;
+    if (std::ranges::count(gSaidMissingPorts, key) > 0)
+        return;
+    gSaidMissingPorts.push_back(key);
     std::string ports;
     for (const auto& port : livePorts)
         ports += (ports.empty() ? "\"" : ", \"") + port + "\"";
-    std::printf("%s \"%s\" not found; ports: %s; settings file: %s\n", label, name,
-                ports.empty() ? "none" : ports.c_str(), gINIPath[0] ? gINIPath : "none");
+    std::printf("%s \"%s\" not found; no %s until \"%s\" is back; ports: %s; settings file: %s\n", label, name, label,
+                name, ports.empty() ? "none" : ports.c_str(), gINIPath[0] ? gINIPath : "none");
 }
 
-// Opening a port by its choice name; a name that the MIDI system does not
-// list (or a missing key) is stored as "off" and written to the file at
-// once, unless the preferences dialog is open. The choice made, or -1 when
-// the port could not be opened or there is no MIDI object: without a MIDI
-// system (its server lost) nothing is listed, and a stored port waits for
-// the next one.
+// The choice opened: kNotOpened when the port could not be opened or there
+// is no MIDI object (without a MIDI system, its server lost, nothing is
+// listed and a stored port waits for the next one); kNotFound for a name the
+// MIDI system does not list, which stays the user's choice: no port is open
+// until it is back. Only a missing key, no name the user gave, is stored as
+// "off".
+constexpr int kNotOpened = -1;
+constexpr int kNotFound = -2;
+
 template <class Midi>
 int choosePort(Midi* midi, const char* label, const char* name, char* storedName, const char* virtualChoice,
                const std::string& virtualPortName, const char* systemPortName)
 {
-    // A missing key is no name the user gave, and no port anywhere.
     const bool missingKey = std::strcmp(name, kMissingMidiInput) == 0 || std::strcmp(name, kMissingMidiOutput) == 0;
     if (!midi && !missingKey)
-        return -1;
+        return kNotOpened;
     const std::vector<std::string> livePorts = livePortNames(midi);
     int choice = MidiPortNumber(name, virtualChoice, livePorts);
-    if (choice < 0) {
-        if (!missingKey)
-            printPortNotFound(label, name, livePorts);
+    if (choice < 0 && missingKey) {
         if (storedName) {
             std::snprintf(storedName, kStateTextSize, "%s", kOff);
             if (!gPreferencesOpen)
@@ -94,10 +106,16 @@ int choosePort(Midi* midi, const char* label, const char* name, char* storedName
         }
         choice = 0;
     }
+    if (choice < 0)
+        sayPortNotFound(label, name, livePorts);
+    else
+        std::erase(gSaidMissingPorts, std::string(label) + '\n' + name);
     if (!midi)
-        return -1;
+        return kNotOpened;
     try {
         midi->closePort();
+        if (choice < 0)
+            return kNotFound;
         if (choice == 1)
             midi->openVirtualPort(virtualPortName);
         else if (choice >= kFirstSystemPortChoice)
@@ -108,7 +126,7 @@ int choosePort(Midi* midi, const char* label, const char* name, char* storedName
             midi->closePort();
         } catch (const RtMidiError&) {
         }
-        return -1;
+        return kNotOpened;
     }
     return choice;
 }
@@ -188,6 +206,8 @@ void RestartMidi()
     delete gMidiOut;
     gMidiOut = nullptr;
     OpenMidiGate();
+    gUnopenableInput.clear();
+    gUnopenableOutput.clear();
     InitialiseMidi();
     ProbeMidiIO();
     if (!gState)
@@ -269,16 +289,22 @@ bool ChooseMidiInput(const char* name)
     }
     // Before gMidiIn is read: the release may delete it.
     ReleaseLostAudioServer();
-    // The name is copied: the not-found rule may overwrite the stored one.
+    // The name is copied: the missing-key rule may overwrite the stored one.
     const std::string wanted = name;
     const std::string virtualPort = std::string("To ") + kProductName;
+    // Under JACK a port is another client's, named "client:port": watched
+    // from before the connection is made, which adds the port to the watch.
+    const bool onJack = gMidiIn && gMidiIn->getCurrentApi() == RtMidi::UNIX_JACK;
+    const bool portOfAClient = wanted != kOff && wanted != kVirtualInput;
+    WatchJackDevice(WatchedDevice::midiInput, onJack && portOfAClient ? wanted.substr(0, wanted.find(':')) : "");
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
     gOpenMidiInput = choice > 0 ? wanted : kOff;
-    // Under JACK a port is another client's, named "client:port": the
-    // connection goes when that client does.
-    const bool otherClient = choice >= kFirstSystemPortChoice && gMidiIn->getCurrentApi() == RtMidi::UNIX_JACK;
-    WatchJackDevice(WatchedDevice::midiInput, otherClient ? wanted.substr(0, wanted.find(':')) : std::string());
+    gUnopenableInput = choice == kNotOpened && gMidiIn ? wanted : std::string();
+    if (choice < kFirstSystemPortChoice)
+        WatchJackDevice(WatchedDevice::midiInput, {});
+    if (choice == kNotFound)
+        return false;
     if (choice < 0 && !gMidiIn)
         std::printf("MIDI input: none (no MIDI system runs; \"%s\" stays chosen)\n",
                     gState ? gState->midiInputDevice : wanted.c_str());
@@ -307,15 +333,28 @@ bool ChooseMidiOutput(const char* name)
     const int choice = choosePort(gMidiOut, "MIDI output", name, gState ? gState->midiOutputDevice : nullptr,
                                   kVirtualOutput, std::string("From ") + kProductName, kOutputSystemPortName);
     gOpenMidiOutput = choice > 0 ? wanted : kOff;
+    gUnopenableOutput = choice == kNotOpened && gMidiOut ? wanted : std::string();
     return choice >= 0;
 }
 
-void ReopenLeftMidiInput()
+bool MidiInputPlaysTheRecord()
 {
-    // Also a port a Cancel kept chosen while it was gone.
-    if (gState && gMidiIn &&
-        (JackDeviceLeft(WatchedDevice::midiInput) || gOpenMidiInput != gState->midiInputDevice))
+    return !gState || !gMidiIn || gState->midiInputDevice == gUnopenableInput ||
+           (!JackDeviceLeft(WatchedDevice::midiInput) && gOpenMidiInput == gState->midiInputDevice);
+}
+
+bool MidiOutputPlaysTheRecord()
+{
+    return !gState || !gMidiOut || gState->midiOutputDevice == gUnopenableOutput ||
+           gOpenMidiOutput == gState->midiOutputDevice;
+}
+
+void OpenMidiPortsOfTheRecord()
+{
+    if (!MidiInputPlaysTheRecord())
         ChooseMidiInput(gState->midiInputDevice);
+    if (!MidiOutputPlaysTheRecord())
+        ChooseMidiOutput(gState->midiOutputDevice);
 }
 
 void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, void* /*userData*/)

@@ -14,9 +14,12 @@ std::atomic<QuitAsked> gQuitAsked{nullptr};
 std::atomic<bool> gWaiting{false};
 // How soon a waiting window sees that the call returned.
 constexpr std::chrono::milliseconds kPumpSlice{20};
-// The most a call's deadline grows by excused time: a ceiling against a
-// release that never ends.
+// The most excused time takes off a request's or a call's time: a ceiling
+// against a release that never ends.
 constexpr std::chrono::seconds kMostExcused{10};
+// A call whose own work never ends (no request pending) is given up here;
+// the program's own work on a loaded machine ends long before.
+constexpr std::chrono::seconds kOwnWorkCeiling{30};
 
 using Clock = std::chrono::steady_clock;
 
@@ -27,6 +30,13 @@ std::mutex gExcuseMutex;
 std::chrono::nanoseconds gExcusedEnded{0};
 Clock::time_point gExcuseSince;
 int gExcusesRunning = 0;
+
+// Time since then, less the time excused since then (at most kMostExcused).
+Clock::duration unexcusedSince(Clock::time_point since, std::chrono::nanoseconds excusedThen)
+{
+    const auto excused = std::min<std::chrono::nanoseconds>(ExcusedServerWaitTime() - excusedThen, kMostExcused);
+    return Clock::now() - since - std::chrono::duration_cast<Clock::duration>(excused);
+}
 
 // One thread for the program's life, made at the first call. It is never
 // joined: at the quit it may still wait on a server that does not answer,
@@ -55,29 +65,24 @@ public:
         const auto finished = [&] { return mFinished >= ticket; };
         const auto excusedAtStart = ExcusedServerWaitTime();
         const auto start = Clock::now();
-        // Excused time since the call began moves the deadline on.
-        const auto end = [&] {
-            return start + deadline +
-                   std::min<std::chrono::nanoseconds>(ExcusedServerWaitTime() - excusedAtStart, kMostExcused);
+        // Decided under the lock with which the server thread ends its
+        // requests and its calls: a call that returned, or whose request was
+        // answered, is never given up as late.
+        const auto givenUp = [&] {
+            return deadline.count() <= 0 || requestUnansweredFor(deadline) ||
+                   unexcusedSince(start, excusedAtStart) >= kOwnWorkCeiling;
         };
-        const auto timeLeft = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end() - Clock::now()); };
         if (!pump) {
-            while (!finished()) {
-                const auto left = timeLeft();
-                if (left.count() <= 0)
-                    break;
-                mDone.wait_for(lock, std::min(left, kPumpSlice));
-            }
+            while (!finished() && !givenUp())
+                mDone.wait_for(lock, nextLook(deadline));
             return ended(finished());
         }
         gWaiting.store(true);
-        while (!finished()) {
-            const auto left = timeLeft();
-            if (left.count() <= 0)
-                break;
+        while (!finished() && !givenUp()) {
+            const auto slice = nextLook(deadline);
             // Unlocked: the window's tick asks whether a call is pending.
             lock.unlock();
-            pump(std::min(left, kPumpSlice));
+            pump(slice);
             const bool giveUp = !quitBefore && quitAsked && quitAsked();
             lock.lock();
             if (giveUp)
@@ -85,6 +90,22 @@ public:
         }
         gWaiting.store(false);
         return ended(finished());
+    }
+
+    // The server thread's request to the audio server begins and ends.
+    void beginRequest()
+    {
+        std::lock_guard lock(mMutex);
+        if (mRequests++ == 0) {
+            mRequestSince = Clock::now();
+            mExcusedAtRequest = ExcusedServerWaitTime();
+        }
+    }
+
+    void endRequest()
+    {
+        std::lock_guard lock(mMutex);
+        --mRequests;
     }
 
     bool pending()
@@ -103,6 +124,23 @@ public:
     }
 
 private:
+    // Under mMutex.
+    bool requestUnansweredFor(std::chrono::milliseconds deadline) const
+    {
+        return mRequests > 0 && unexcusedSince(mRequestSince, mExcusedAtRequest) >= deadline;
+    }
+
+    // How long the wait may go before it looks again: no later than a
+    // request under way reaches the deadline. Under mMutex.
+    std::chrono::milliseconds nextLook(std::chrono::milliseconds deadline) const
+    {
+        if (mRequests == 0)
+            return kPumpSlice;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - unexcusedSince(mRequestSince, mExcusedAtRequest));
+        return std::clamp(left, std::chrono::milliseconds(1), kPumpSlice);
+    }
+
     // A call not finished by the end of its wait is late until it returns.
     bool ended(bool finished)
     {
@@ -120,6 +158,8 @@ private:
             const std::function<void()> call = std::move(mCall);
             mCall = nullptr;
             lock.unlock();
+            if (const ServerCallHook hook = gServerCallHook.load())
+                hook();
             call();
             lock.lock();
             ++mFinished;
@@ -137,6 +177,11 @@ private:
     bool mStarted = false;
     bool mBusy = false;
     bool mLate = false;
+    // The request to the audio server under way on the server thread (how
+    // deep), since when, and the excused time then.
+    int mRequests = 0;
+    Clock::time_point mRequestSince;
+    std::chrono::nanoseconds mExcusedAtRequest{0};
 };
 
 // Never destroyed: the detached thread may use it to the last.
@@ -148,7 +193,21 @@ ServerThread& serverThread()
 
 } // namespace
 
+std::atomic<ServerCallHook> gServerCallHook{nullptr};
+
 bool OnServerThread() { return tOnServerThread; }
+
+AudioServerRequest::AudioServerRequest() : mMarked(tOnServerThread)
+{
+    if (mMarked)
+        serverThread().beginRequest();
+}
+
+AudioServerRequest::~AudioServerRequest()
+{
+    if (mMarked)
+        serverThread().endRequest();
+}
 
 ServerWaitExcuse::ServerWaitExcuse()
 {

@@ -5,15 +5,40 @@
 // frozen, stuck) makes libjack wait in read() until it answers again; that
 // thread then waits, never the window.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
-// Runs the call on the server thread and waits for it up to the deadline.
-// True when it returned in time. False at once while an earlier call has not
-// returned; false after the deadline, or once the wait is given up, when the
-// call goes on by itself and ServerCallPending() holds until it returns. On
-// the server thread itself the call runs in place. Main thread.
+// Runs the call on the server thread and waits for it until it returns, or
+// until the audio server has left a request of the call's (an
+// AudioServerRequest) unanswered for the deadline: the program's own work
+// counts for nothing, however slow the machine. A call whose own work never
+// ends is given up at a ceiling far beyond any deadline; a deadline of zero
+// gives it up at once. True when it returned. False at once while an
+// earlier call has not returned; false once it is given up, when the call
+// goes on by itself and ServerCallPending() holds until it returns. On the
+// server thread itself the call runs in place. Main thread.
 bool RunServerCall(const std::function<void()>& call, std::chrono::milliseconds deadline);
+
+// Marks, on the server thread, a call that waits for the audio server's
+// answer (a request to the JACK or the pulse server) from its start to its
+// return. One inside another counts as the outer one. On other threads it
+// marks nothing.
+class AudioServerRequest {
+public:
+    AudioServerRequest();
+    ~AudioServerRequest();
+    AudioServerRequest(const AudioServerRequest&) = delete;
+    AudioServerRequest& operator=(const AudioServerRequest&) = delete;
+
+private:
+    bool mMarked = false;
+};
+
+// Tests: runs on the server thread at the start of every call it is given,
+// before the call itself: the program's own work, made slow.
+using ServerCallHook = void (*)();
+extern std::atomic<ServerCallHook> gServerCallHook;
 
 // What the main thread does while it waits for a call, in slices of at most
 // the time given: the window's events and ticks, so that it answers a quit
@@ -38,7 +63,7 @@ bool OnServerThread();
 bool TakeLateCallEnded();
 
 // While one lives on the server thread, the time does not count against the
-// deadline of the call that waits for it: releasing a lost server's clients
+// deadline of a request under way, nor against the ceiling of the call: releasing a lost server's clients
 // is slow (the MIDI library's close waits for a server that never answers),
 // and that server did answer, by going away. Bounded all the same. One
 // inside another adds no time of its own.
@@ -60,15 +85,18 @@ std::chrono::nanoseconds ExcusedServerWaitTime();
 struct ServerStepLines {
     // When the step does not run; nothing when null.
     const char* refused = nullptr;
-    // When the step goes on after the deadline; nothing when null.
+    // When the step goes on after a request of its went unanswered for the
+    // deadline; nothing when null.
     const char* late = nullptr;
 };
 inline constexpr ServerStepLines kChangeLines{"nothing was changed", "the change is made once it answers"};
 
-// How long the window waits for a step before it goes on without it; at
-// the start, before the window shows.
+// How long the window waits for the audio server to answer a request of a
+// step before it goes on without the step; at the start, before the window
+// shows.
 inline constexpr std::chrono::milliseconds kServerAnswerTime{2000};
-// The quit ends the program well within 2 s of the request.
+// The quit's own wait for an answer: the program ends well within 2 s of a
+// request the server leaves unanswered.
 inline constexpr std::chrono::milliseconds kQuitAnswerTime{1000};
 
 // The running stream gets no buffers and no loss was noticed since (its
@@ -80,14 +108,15 @@ enum class StepOutcome {
     ran,
     // Not run: the server is known not to answer.
     refused,
-    // Still running after the deadline: it ends by itself once the server
-    // answers.
+    // Still running after a request of its went unanswered for the
+    // deadline: it ends by itself once the server answers.
     late,
 };
 
 // Runs a step that can call the audio server on the server thread, unless
 // the server is known not to answer (AudioServerKnownSilent). Says so in one
-// line when the step does not run or does not return within the deadline.
+// line when the step does not run, or when the server leaves a request of
+// the step unanswered for the deadline (RunServerCall).
 // Main thread; on the server thread the step runs in place.
 StepOutcome RunAudioServerStep(std::chrono::milliseconds deadline, const ServerStepLines& lines,
                                const std::function<void()>& step);

@@ -31,6 +31,8 @@ inline std::string connected(const std::string& port, int moreThan = 0)
 {
     return "connected:" + std::to_string(moreThan) + ":" + port;
 }
+// The server has a client of that name, with or without ports.
+inline std::string clientListed(const std::string& client) { return "client:" + client; }
 
 // How long after its own ceiling a probe still has to start, open its client
 // and end before it counts as hung: generous, since a busy machine may take
@@ -104,7 +106,10 @@ inline bool notesSoundAtOutput(const std::string& server, std::chrono::milliseco
 // audio inputs or two audio outputs, or a MIDI output port. name() is the
 // client's name, or the port's full name; empty when it could not be made.
 // A stem "=NAME" makes a client of exactly that name, so that a device can
-// leave and come back as itself.
+// leave and come back as itself. A replugging one (an interface of two
+// inputs and two outputs, or a MIDI output, behind a bridge) stays open
+// while unplug() takes its ports away and plug() brings them back under the
+// same names; each returns once the probe has made the change.
 class HeldClient {
 public:
     static HeldClient inputs(const std::string& stem, const std::string& server = {})
@@ -124,6 +129,16 @@ public:
         return HeldClient({"hold-midi-output", stem, port}, server);
     }
 
+    static HeldClient replugAudio(const std::string& stem, const std::string& server = {})
+    {
+        return HeldClient({"replug-audio", stem}, server);
+    }
+    static HeldClient replugMidiOutput(const std::string& stem, const std::string& port,
+                                       const std::string& server = {})
+    {
+        return HeldClient({"replug-midi-output", stem, port}, server);
+    }
+
     HeldClient(HeldClient&&) = default;
     // SIGTERM takes the client out of the server's graph before its process
     // ends; SIGKILL (AppLauncher's) only when that does not end it.
@@ -137,6 +152,9 @@ public:
 
     bool ok() const { return !mName.empty(); }
     const std::string& name() const { return mName; }
+
+    bool unplug() { return command(SIGUSR1, "unplugged ", mUnplugs); }
+    bool plug() { return command(SIGUSR2, "plugged ", mPlugs); }
 
 private:
     HeldClient(const std::vector<std::string>& args, const std::string& server)
@@ -154,10 +172,21 @@ private:
         }
     }
 
+    // The probe says each change it made, counted: "unplugged 2".
+    bool command(int signal, const std::string& said, int& count)
+    {
+        if (!mProbe)
+            return false;
+        mProbe->signal(signal);
+        return mProbe->waitForOutput(said + std::to_string(++count) + "\n", kGuardTime);
+    }
+
     // The folder outlives the probe, which AppLauncher kills.
     std::unique_ptr<TempDir> mFolder;
     std::unique_ptr<AppLauncher> mProbe;
     std::string mName;
+    int mUnplugs = 0;
+    int mPlugs = 0;
 };
 
 } // namespace JackTest

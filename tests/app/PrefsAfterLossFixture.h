@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeAudio.h"
+#include "JackProbe.h"
 #include "OwnServerShellFixture.h"
 #include "SwellDriver.h"
 #include "app_dialog.h"
@@ -8,6 +9,7 @@
 #include "app_server_calls.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,75 @@ inline void quitQuietly()
 {
     StdoutCapture quiet;
     SWELLAppMain(3, 0, 0);
+}
+
+// Ticks the stream's watch, as the window does, until the line is said;
+// what the ticks said is added to the text given.
+inline bool tickUntilSaid(const std::string& line, std::string& said)
+{
+    return JackTest::waitFor(
+        [&] {
+            StdoutCapture out;
+            AudioWatchdogTick();
+            said += out.text();
+            return said.find(line) != std::string::npos;
+        },
+        JackTest::kGuardTime);
+}
+
+inline bool tickUntilSaid(const std::string& line)
+{
+    std::string said;
+    return tickUntilSaid(line, said);
+}
+
+// What the tick says when a device in use leaves.
+inline std::string outputLeftLine(const std::string& device)
+{
+    return "audio output device \"" + device + "\" left; silent until it is back and Apply or OK is pressed\n";
+}
+
+inline std::string inputLeftLine(const std::string& device)
+{
+    return "audio input device \"" + device + "\" left; no audio input until it is back and Apply or OK is pressed\n";
+}
+
+inline std::string midiLeftLine(const std::string& port)
+{
+    return "MIDI input \"" + port + "\" left; no MIDI input until it is back and Apply or OK is pressed\n";
+}
+
+// A device the program uses in a case: how it is made from a name stem,
+// and the settings, the port the program connects and the line said when it
+// leaves, from its name.
+struct DeviceInUse {
+    const char* name;
+    std::function<JackTest::HeldClient(const std::string&)> device;
+    std::function<std::string(const std::string&)> settings;
+    std::function<std::string(const std::string&)> port;
+    std::function<std::string(const std::string&)> line;
+};
+
+inline DeviceInUse outputInUse(const std::string& server)
+{
+    return {"output device", [server](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server); },
+            [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
+            [](const std::string& name) { return name + ":in_1"; }, outputLeftLine};
+}
+
+inline DeviceInUse inputInUse(const std::string& server)
+{
+    return {"input device", [server](const std::string& stem) { return JackTest::HeldClient::outputs(stem, server); },
+            [](const std::string& name) { return "[audio]\nindev=" + name + "\noutdev=system\n"; },
+            [](const std::string& name) { return name + ":out_1"; }, inputLeftLine};
+}
+
+inline DeviceInUse midiInputInUse(const std::string& server)
+{
+    return {"MIDI input",
+            [server](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server); },
+            [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
+            [](const std::string& port) { return port; }, midiLeftLine};
 }
 
 // What the preferences show and keep once the audio server is gone, and
@@ -126,6 +197,27 @@ protected:
     }
 
     std::string fileText() const { return readText(settingsPath(home)); }
+
+    // The ticks a program gets to reconnect a device by itself, which it
+    // must not: each followed by a look at the server, which takes its
+    // cycles meanwhile.
+    static constexpr int kTicksLeftAlone = 20;
+
+    // The port stays without connections while the program ticks;
+    // what the ticks said is added to the text given.
+    bool staysUnconnectedWhileTicking(const std::string& port, std::string& said) const
+    {
+        for (int tick = 0; tick < kTicksLeftAlone; ++tick) {
+            {
+                StdoutCapture out;
+                AudioWatchdogTick();
+                said += out.text();
+            }
+            if (JackTest::connectionCount(port, server->name()) != 0)
+                return false;
+        }
+        return true;
+    }
 
     // Ticks the stream's watch, as the window does, until the program knows
     // whether its server answers.

@@ -1,3 +1,4 @@
+#include "AbsentMidiPort.h"
 #include "AppWindow.h"
 #include "JackProbe.h"
 #include "SpawnFixture.h"
@@ -20,12 +21,18 @@ protected:
     // Its standard output.
     std::string runUntilLine(const std::string& line, std::map<std::string, std::string> environment = {})
     {
+        return runUntilSaid(line + "\n", std::move(environment));
+    }
+
+    // The same, for a line that begins with the text (its end may vary).
+    std::string runUntilSaid(const std::string& lineStart, std::map<std::string, std::string> environment = {})
+    {
         auto app = launch(std::move(environment));
         EXPECT_TRUE(app->started());
-        app->waitForOutput(line + "\n", 60s);
+        app->waitForOutput(lineStart, 60s);
         EXPECT_TRUE(waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight, 60s)) << app->out();
-        EXPECT_NE(("\n" + app->out()).find("\n" + line + "\n"), std::string::npos)
-            << "expected: " << line << "\nprinted:\n"
+        EXPECT_NE(("\n" + app->out()).find("\n" + lineStart), std::string::npos)
+            << "expected: " << lineStart << "\nprinted:\n"
             << app->out();
         expectCleanExit(*app);
         const std::string printed = app->out() + app->err();
@@ -104,17 +111,30 @@ TEST_F(AppMessages, TheMidiInputIsNamedOrHowToEnableIt)
     writeSettings(home, "[midi]\nindev=" + port + "\n");
     runUntilLine("MIDI input: \"" + port + "\"");
 
-    // A name that is no port: the list of ports, and the setting switched off.
-    writeSettings(home, "[midi]\nindev=zv-no-such-port\n");
-    const std::string out = runUntilLine("MIDI input: off \u2014 set indev in [midi] of " + path() +
-                                         " to \"virtual input\" or a port name");
-    const std::string notFound = "MIDI input \"zv-no-such-port\" not found; ports: ";
-    const std::size_t at = out.find(notFound);
-    ASSERT_NE(at, std::string::npos) << out;
-    const std::string line = out.substr(at, out.find('\n', at) - at);
-    EXPECT_NE(line.find("\"" + port + "\""), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.rfind("; ")), "; settings file: " + path()) << line;
-    EXPECT_NE(readText(path()).find("[midi]\nindev=off\n"), std::string::npos) << readText(path());
+    // A name that is no port: said with the ports listed, and kept in the
+    // file for when it is there; the output's too, beside an input that is
+    // off.
+    const struct {
+        const char* direction;
+        const char* key;
+        // A port the line lists.
+        std::string listed;
+    } rows[] = {{"input", "indev", port}, {"output", "outdev", ""}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.direction);
+        const std::string setting = std::string(row.key) + "=zv-no-such-port\n";
+        writeSettings(home, "[midi]\n" + setting);
+        const std::string out = runUntilSaid(absentPortLineStart(row.direction, "zv-no-such-port"));
+        EXPECT_TRUE(saidAbsentOnce(out, row.direction, "zv-no-such-port", path()));
+        const std::vector<std::string> lines = absentPortLines(out, row.direction, "zv-no-such-port");
+        if (!row.listed.empty()) {
+            EXPECT_EQ(out.find("MIDI input: off"), std::string::npos) << out;
+            if (!lines.empty()) {
+                EXPECT_NE(lines.front().find("\"" + row.listed + "\""), std::string::npos) << lines.front();
+            }
+        }
+        EXPECT_NE(readText(path()).find("\n" + setting), std::string::npos) << readText(path());
+    }
 }
 
 TEST_F(AppMessages, AnUnusableSettingsFileIsSaidOnce)

@@ -2,7 +2,10 @@
 #include "ShellFixture.h"
 #include "StdoutCapture.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -133,28 +136,56 @@ TEST_F(AudioCallback, MonoInputFeedsTheFirstInputTwice)
 }
 
 // The callback only counts: a write to an output nobody drains would block
-// the audio thread. The run loop's next tick prints a line per underflow.
-TEST_F(AudioCallback, UnderflowIsReportedByTheNextTickAndTheBufferStillPlays)
+// the audio thread. The run loop's ticks print them, at most one line a
+// second with the count since the last, so that a busy machine's late
+// buffers do not bury the lines that matter.
+TEST_F(AudioCallback, UnderflowsAreSaidAtMostOnceASecondWithTheirCount)
 {
+    using Clock = std::chrono::steady_clock;
     start(64, 32);
     skipSilent();
-    for (int burst : {1, 3}) {
-        {
-            StdoutCapture out;
-            for (int i = 0; i < burst; ++i)
-                call(RTAUDIO_OUTPUT_UNDERFLOW);
-            EXPECT_EQ(out.text(), "") << "the callback wrote";
-        }
-        EXPECT_EQ(testLog().blocks().size(), 2u * burst);
-        testLog().clear();
-        std::string lines;
-        for (int i = 0; i < burst; ++i)
-            lines += "Stream underflow detected!\n";
+    {
+        StdoutCapture out;
+        call(RTAUDIO_OUTPUT_UNDERFLOW);
+        EXPECT_EQ(out.text(), "") << "the callback wrote";
+    }
+    EXPECT_EQ(testLog().blocks().size(), 2u) << "the late buffer still plays";
+    std::string printed;
+    unsigned int made = 1;
+    const auto begin = Clock::now();
+    {
         StdoutCapture out;
         AudioWatchdogTick();
+        // A burst on every tick for a while, then a quiet second for the rest.
+        while (Clock::now() - begin < std::chrono::milliseconds(2500)) {
+            call(RTAUDIO_OUTPUT_UNDERFLOW);
+            ++made;
+            AudioWatchdogTick();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         AudioWatchdogTick();
-        EXPECT_EQ(out.text(), lines) << "burst of " << burst;
+        printed = out.text();
     }
+    const auto seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    unsigned int said = 0;
+    unsigned int lines = 0;
+    for (std::size_t at = 0; at < printed.size(); ++lines) {
+        const std::size_t end = printed.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << printed;
+        unsigned int count = 0;
+        char unit[16] = "";
+        ASSERT_EQ(std::sscanf(printed.substr(at, end - at).c_str(), "Stream underflow detected! (%u late %15[a-z])", &count,
+                              unit),
+                  2)
+            << printed.substr(at, end - at);
+        EXPECT_STREQ(unit, count == 1 ? "buffer" : "buffers");
+        said += count;
+        at = end + 1;
+    }
+    ASSERT_EQ(printed.rfind("Stream underflow detected! (1 late buffer)\n", 0), 0u) << "the first at once";
+    EXPECT_EQ(said, made) << "every late buffer counted once";
+    EXPECT_GE(lines, 2u);
+    EXPECT_LE(lines, static_cast<unsigned int>(seconds) + 1) << printed;
 }
 
 TEST_F(AudioCallback, FlushesTinyOutputAndRestoresTheCallersMode)

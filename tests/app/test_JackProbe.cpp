@@ -49,4 +49,37 @@ TEST(JackProbe, AWaitEndsOnItsOwnCeilingNamingWhatDidNotHold)
     }
 }
 
+// A replugging device's ports leave and come back under their names, as
+// often as asked, while its client stays open.
+TEST(JackProbe, AReplugClientsPortsLeaveAndComeBackWhileItStays)
+{
+    const std::string problem = JackTest::serverProblem();
+    ASSERT_TRUE(problem.empty()) << problem;
+    JackTest::HeldClient audio = JackTest::HeldClient::replugAudio("zv-replug");
+    JackTest::HeldClient midi = JackTest::HeldClient::replugMidiOutput("zv-replug-keys", "keys");
+    ASSERT_TRUE(audio.ok() && midi.ok());
+    const std::string midiClient = midi.name().substr(0, midi.name().find(':'));
+    EXPECT_EQ(midi.name(), midiClient + ":keys");
+    const std::vector<std::string> ports{audio.name() + ":in_1", audio.name() + ":in_2", audio.name() + ":out_1",
+                                         audio.name() + ":out_2", midi.name()};
+    const auto listed = [&ports](bool yes) {
+        for (const std::string& port : ports)
+            if ((JackTest::connectionCount(port) >= 0) != yes)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(listed(true));
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE("time " + std::to_string(time));
+        ASSERT_TRUE(audio.unplug() && midi.unplug());
+        EXPECT_TRUE(listed(false));
+        EXPECT_TRUE(JackTest::waitForPorts(
+            {JackTest::clientListed(audio.name()), JackTest::clientListed(midiClient)}, {}, 300ms));
+        ASSERT_TRUE(audio.plug() && midi.plug());
+        EXPECT_TRUE(listed(true));
+    }
+    // A wait for a client that is not there ends on its ceiling.
+    EXPECT_FALSE(JackTest::waitForPorts({JackTest::clientListed(JackTest::uniqueName("zv-nowhere"))}, {}, 300ms));
+}
+
 } // namespace

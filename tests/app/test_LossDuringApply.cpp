@@ -1,11 +1,15 @@
 #include "FakeAudio.h"
 #include "OwnServerShellFixture.h"
+#include "SwellDriver.h"
 #include "ZorbVexor.h"
 #include "app_dialog.h"
 #include "app_jack_clients.h"
+#include "app_resource.h"
 #include "app_server_calls.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -267,6 +271,129 @@ TEST_F(LossDuringApply, AClientAFailedOpenLeftBehindDoesNotShutJackOut)
     ASSERT_TRUE(JackTest::waitFor([] { return AudioServerShutDownNoticed(); }, JackTest::kGuardTime));
     ReleaseLostAudioServer();
     ASSERT_NO_FATAL_FAILURE(expectPlaysAfterRestart(out));
+}
+
+// The server thread's hook and the window's pump a case sets are unset, and
+// the window it made is gone, when it ends, however it ends.
+struct ScopedWindowAndWaitHooks {
+    ScopedWindowAndWaitHooks()
+    {
+        SwellHeadless::install();
+        SwellHeadless::reset();
+    }
+    ~ScopedWindowAndWaitHooks()
+    {
+        SetServerWaitPump(nullptr, nullptr);
+        gServerCallHook = nullptr;
+        {
+            StdoutCapture quiet;
+            SWELLAppMain(3, 0, 0);
+        }
+        EXPECT_EQ(SwellHeadless::backend().failures, std::vector<std::string>{});
+        SwellHeadless::reset();
+    }
+};
+
+// The server pauses as Apply's step begins, which the program's own work
+// then holds up past the answer time; the step's requests wait for the
+// server until it resumes. Resumed before a request has waited the answer
+// time, the server is no silent one: nothing is said late, and a MIDI pick
+// made meanwhile is made after the step. Resumed only once the step was
+// given up, the step is said late and made once it answers, and the pick
+// is taken back.
+TEST_F(LossDuringApply, AServerPausedLessThanTheAnswerTimeIsNoSilentServer)
+{
+    using namespace SwellDriver;
+    constexpr char kLate[] = "audio server does not answer: the change is made once it answers\n";
+    constexpr char kRefused[] = "audio server does not answer: nothing was changed\n";
+    const struct {
+        const char* name;
+        // How long the pump lets a request wait once the own work is done;
+        // none: until the step is given up.
+        std::optional<std::chrono::milliseconds> resumeAfter;
+        const char* midiInput;
+    } rows[] = {
+        {"resumed a quarter of the answer time into the request", kServerAnswerTime / 4, "virtual input"},
+        {"resumed once the step was given up", std::nullopt, "off"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ScopedWindowAndWaitHooks window;
+        gPlugFactory = makeTestPlug;
+        ASSERT_NO_FATAL_FAILURE(
+            launchOnOwnServer("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=off\n",
+                              [] { ASSERT_EQ(SWELLAppMain(2, 0, 0), 0); }));
+        // The server to pause, until the hook has paused it.
+        static PrivateServer* paused = nullptr;
+        static PrivateServer* toResume = nullptr;
+        static std::atomic<bool> ownWorkDone{false};
+        static std::optional<std::chrono::milliseconds> resumeAfter;
+        static HWND waiting = nullptr;
+        static bool pendingWhenResumed = false;
+        paused = nullptr;
+        toResume = server.get();
+        ownWorkDone = false;
+        resumeAfter = row.resumeAfter;
+        waiting = nullptr;
+        pendingWhenResumed = false;
+        gServerCallHook = [] {
+            if (PrivateServer* server = std::exchange(paused, nullptr)) {
+                server->signal(SIGSTOP);
+                std::this_thread::sleep_for(kServerAnswerTime + std::chrono::milliseconds(500));
+                ownWorkDone = true;
+            }
+        };
+        SetServerWaitPump(
+            [](std::chrono::milliseconds slice) {
+                if (waiting && ownWorkDone.load()) {
+                    HWND dialog = std::exchange(waiting, nullptr);
+                    ComboSelect(GetDlgItem(dialog, kMidiInputCombo), 1);
+                    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kMidiInputCombo, CBN_SELCHANGE), 0);
+                    if (resumeAfter) {
+                        std::this_thread::sleep_for(*resumeAfter);
+                        pendingWhenResumed = ServerCallPending();
+                        toResume->signal(SIGCONT);
+                    }
+                }
+                std::this_thread::sleep_for(slice);
+            },
+            nullptr);
+        SwellHeadless::queueScript(
+            {pickNamed(kSignalVectorSizeCombo, "64"), run([this](HWND dialog) {
+                 waiting = dialog;
+                 paused = server.get();
+             }),
+             click(kApplyButton), run([this](HWND dialog) {
+                 EXPECT_EQ(waiting, nullptr) << "the pick came while the window waited";
+                 server->signal(SIGCONT);
+                 EXPECT_TRUE(JackTest::waitFor(
+                     [] {
+                         AudioWatchdogTick();
+                         return !ServerCallPending();
+                     },
+                     JackTest::kGuardTime));
+                 EXPECT_EQ(selectedText(dialog, kMidiInputCombo), gOpenMidiInput);
+             }),
+             click(IDOK)});
+        std::string printed;
+        {
+            StdoutCapture out;
+            SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
+            printed = out.text();
+        }
+        EXPECT_EQ(paused, nullptr) << "the server was not paused";
+        const bool late = !row.resumeAfter;
+        if (!late) {
+            EXPECT_TRUE(pendingWhenResumed) << "the step did not wait for the paused server";
+        }
+        EXPECT_EQ(occurrences(printed, kLate), late ? 1u : 0u) << printed;
+        EXPECT_EQ(occurrences(printed, kRefused), late ? 1u : 0u) << printed;
+        EXPECT_EQ(gSigVS, 64u) << printed;
+        EXPECT_EQ(gOpenMidiInput, row.midiInput) << printed;
+        EXPECT_NE(readText(settingsPath(home)).find("[midi]\nindev=" + std::string(row.midiInput) + "\n"),
+                  std::string::npos)
+            << readText(settingsPath(home));
+    }
 }
 
 } // namespace

@@ -30,7 +30,9 @@ TEST_F(MidiPortsShell, WithoutMidiObjects)
     EXPECT_EQ(GetMIDIOutPortNumber("virtual output"), 1);
 }
 
-TEST_F(MidiPortsShell, AnUnknownNameBecomesOffInTheFile)
+// A missing key is no name the user gave: it reads as "off", which the file
+// learns. A name the user gave stays, listed or not (see MidiPortsJack).
+TEST_F(MidiPortsShell, AMissingKeyBecomesOffInTheFile)
 {
     writeSettings(home, "[audio]\ndriver=0\n");
     ASSERT_EQ(load(), 0);

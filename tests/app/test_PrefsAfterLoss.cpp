@@ -113,32 +113,39 @@ constexpr char kRefused[] = "audio server does not answer: nothing was changed\n
 constexpr int kSignal128 = 3;
 static_assert(std::string_view(kSIGVSOptions[kSignal128]) == "128");
 
-// What the fields show of the signal vector size, the MIDI input and Mono.
+// What the fields show of the devices, the signal vector size, the MIDI
+// input and Mono.
 struct Shown {
+    std::string inputDevice;
+    std::string outputDevice;
     std::string signalVectorSize;
     std::string midiInput;
     bool mono = false;
     bool operator==(const Shown&) const = default;
     friend void PrintTo(const Shown& s, std::ostream* os)
     {
-        *os << "{" << s.signalVectorSize << ", " << s.midiInput << ", mono " << s.mono << "}";
+        *os << "{" << s.inputDevice << ", " << s.outputDevice << ", " << s.signalVectorSize << ", " << s.midiInput
+            << ", mono " << s.mono << "}";
     }
 };
 
 Shown shownIn(HWND dialog)
 {
-    return {.signalVectorSize = selectedText(dialog, kSignalVectorSizeCombo),
+    return {.inputDevice = selectedText(dialog, kInputDeviceCombo),
+            .outputDevice = selectedText(dialog, kOutputDeviceCombo),
+            .signalVectorSize = selectedText(dialog, kSignalVectorSizeCombo),
             .midiInput = selectedText(dialog, kMidiInputCombo),
             .mono = CheckGet(GetDlgItem(dialog, kMonoInputCheck))};
 }
 
 // Picks made while an Apply waits past its deadline are not made: each is
-// taken back and said. Once the server answers, the fields show what runs,
-// and OK saves it.
+// taken back and said, and no field goes blank meanwhile (the default
+// devices show as the devices they stand for). Once the server answers, the
+// fields show what runs, and OK saves it.
 TEST_F(PrefsAfterLoss, PicksWhileALateApplyWaitsAreTakenBack)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=virtual input\n"));
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=Built-in Input\noutdev=Built-in Output\nsigvs=32\n"
+                                             "[midi]\nindev=virtual input\n"));
     Shown whileLate;
     Shown afterwards;
     const std::string printed = preferences(
@@ -153,7 +160,11 @@ TEST_F(PrefsAfterLoss, PicksWhileALateApplyWaitsAreTakenBack)
          click(IDOK)});
     EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
     EXPECT_EQ(occurrences(printed, kRefused), 3u) << printed;
-    const Shown running{.signalVectorSize = "64", .midiInput = "virtual input", .mono = false};
+    const Shown running{.inputDevice = "system",
+                        .outputDevice = "system",
+                        .signalVectorSize = "64",
+                        .midiInput = "virtual input",
+                        .mono = false};
     EXPECT_EQ(whileLate, running);
     EXPECT_EQ(afterwards, running);
     EXPECT_EQ(gSigVS, 64u);
@@ -976,83 +987,133 @@ TEST_F(PrefsAfterLoss, NoLineSpeaksOfAChangeThatWasNotAsked)
     EXPECT_EQ(gOpenMidiInput, "off") << quitting;
 }
 
-// Cancel after the server restarted opens the stream and the MIDI ports
-// anew, and says the MIDI input once.
+// Cancel after the server restarted, with the dialog open across the
+// restart or opened after it, starts the stream of the record (its device,
+// its sizes) and the MIDI ports anew, and says the MIDI input once.
 TEST_F(PrefsAfterLoss, CancelAfterARestartSaysTheMidiInputOnce)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n[midi]\nindev=virtual input\n"));
-    const std::string printed = preferences({pick(kSignalVectorSizeCombo, kSignal64), click(kApplyButton),
-                                             loseTheServer(), run([this](HWND) {
-                                                 server->start();
-                                                 ASSERT_TRUE(server->waitUntilUp());
-                                             }),
-                                             close()});
-    EXPECT_EQ(occurrences(printed, "MIDI input: \"To ZorbVexor\" (virtual port)\n"), 1u) << printed;
-    EXPECT_TRUE(server->waitUntilPlaying()) << printed;
-    EXPECT_EQ(gSigVS, 32u);
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    for (const bool openAcross : {true, false}) {
+        SCOPED_TRACE(openAcross ? "the dialog open across the restart" : "the dialog opened after the restart");
+        const std::string stem = "=" + JackTest::uniqueName("zv-sink-r");
+        std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs(stem, server->name()));
+        ASSERT_TRUE(sink->ok());
+        const std::string name = sink->name();
+        ASSERT_NO_FATAL_FAILURE(launchConnectedTo(
+            "[audio]\nindev=system\noutdev=" + name + "\nsigvs=32\n[midi]\nindev=virtual input\n", name + ":in_1"));
+        // The server comes back with the device, under its name.
+        const auto restart = [&] {
+            sink.reset();
+            server->start();
+            ASSERT_TRUE(server->waitUntilUp());
+            sink.emplace(JackTest::HeldClient::inputs(stem, server->name()));
+            ASSERT_EQ(sink->name(), name);
+        };
+        SwellHeadless::Script script{close()};
+        if (openAcross) {
+            script = {pick(kSignalVectorSizeCombo, kSignal64), click(kApplyButton), loseTheServer(),
+                      run([&](HWND) { restart(); }), close()};
+        } else {
+            server->stop();
+            ASSERT_TRUE(tickUntilSaid(kStopped));
+            ASSERT_NO_FATAL_FAILURE(restart());
+        }
+        const std::string printed = preferences(script);
+        EXPECT_EQ(occurrences(printed, "MIDI input: \"To ZorbVexor\" (virtual port)\n"), 1u) << printed;
+        EXPECT_TRUE(connectionsReach(name + ":in_1", 1)) << printed;
+        EXPECT_TRUE(connectionsReach("system:capture_1", 1)) << printed;
+        EXPECT_EQ(gSigVS, 32u);
+        EXPECT_TRUE(JackTest::notesSoundAtOutput(server->name())) << printed;
+        quitQuietly();
+    }
 }
 
 // A device that leaves between the program's listing and the stream's
 // connections: the stream that reached another device, or failed to open,
-// is opened again on the devices listed then, on the device named.
+// is opened again on the devices listed then, on the device named; also
+// when the device is back before that listing, which then equals the one
+// before the open.
 TEST_F(PrefsAfterLoss, ADeviceThatLeavesDuringTheOpenMovesNoStreamElsewhere)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    for (const bool deviceAfterTarget : {true, false}) {
-        SCOPED_TRACE(deviceAfterTarget ? "another device takes the target's place" : "the target's place is gone");
+    const struct {
+        const char* name;
+        bool deviceAfterTarget;
+        bool comesBack;
+    } rows[] = {
+        {"another device takes the target's place", true, false},
+        {"the target's place is gone", false, false},
+        {"another device takes the target's place while the one before it leaves and comes back", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         static std::optional<JackTest::HeldClient> leaving;
-        leaving.emplace(JackTest::HeldClient::inputs("zv-leaving", server->name()));
+        static std::string leavingStem;
+        leavingStem = "=" + JackTest::uniqueName("zv-leaving");
+        leaving.emplace(JackTest::HeldClient::inputs(leavingStem, server->name()));
         const JackTest::HeldClient target = JackTest::HeldClient::inputs("zv-target", server->name());
         std::optional<JackTest::HeldClient> after;
-        if (deviceAfterTarget)
+        if (row.deviceAfterTarget)
             after.emplace(JackTest::HeldClient::inputs("zv-after", server->name()));
         ASSERT_TRUE(leaving->ok() && target.ok() && (!after || after->ok()));
         ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n"));
         static std::string leavingName;
         static std::string serverName;
+        // Armed until the device has left; then, for a device that comes
+        // back, until it is back.
+        static bool toLeave = false;
+        static bool toComeBack = false;
         leavingName = leaving->name();
         serverName = server->name();
+        toLeave = true;
+        toComeBack = row.comesBack;
         // The stream's own client opens after the listing, before the
         // library looks its device up: the device before the target leaves.
+        // The listing after the failed open opens its own client first: the
+        // device comes back before it lists.
         gJackClientOpenedHook = [](const char* client) {
-            // The stream's client, not the listing's (RtApiJackCount ...).
             const std::string_view name(client);
-            if ((name == "RtApiJack" || name.starts_with("RtApiJack-")) && leaving) {
+            const bool stream = name == "RtApiJack" || name.starts_with("RtApiJack-");
+            if (stream && std::exchange(toLeave, false)) {
                 const ServerWaitExcuse excuse;
                 leaving.reset();
                 JackTest::waitFor([] { return JackTest::connectionCount(leavingName + ":in_1", serverName) < 0; },
                                   JackTest::kGuardTime);
+            } else if (!toLeave && name.starts_with("RtApiJackCount") && std::exchange(toComeBack, false)) {
+                const ServerWaitExcuse excuse;
+                leaving.emplace(JackTest::HeldClient::inputs(leavingStem, serverName));
             }
         };
         bool onTarget = false;
         int onAfter = 0;
         const std::string printed =
             preferences({pickNamed(kOutputDeviceCombo, target.name()), click(kApplyButton), run([&](HWND) {
-                             onTarget = JackTest::waitFor(
-                                 [&] {
-                                     return JackTest::connectionCount(target.name() + ":in_1", server->name()) == 1;
-                                 },
-                                 JackTest::kGuardTime);
+                             onTarget = connectionsReach(target.name() + ":in_1", 1);
                              if (after)
                                  onAfter = JackTest::connectionCount(after->name() + ":in_1", server->name());
                          }),
                          click(IDOK)});
         gJackClientOpenedHook = nullptr;
-        EXPECT_FALSE(leaving) << "the device left during the open";
+        EXPECT_FALSE(toLeave) << "the device left during the open";
+        EXPECT_FALSE(toComeBack) << "the device came back before the listing after the open";
+        EXPECT_EQ(leaving && leaving->name() == leavingName, row.comesBack);
         EXPECT_TRUE(onTarget) << printed;
         EXPECT_EQ(onAfter, 0) << printed;
+        // With its input, which did not refuse.
+        EXPECT_TRUE(connectionsReach("system:capture_1", 1)) << printed;
         EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("could not be opened"), std::string::npos) << printed;
         // Opened at the place of the listing before the device left, then
-        // at its place after.
-        EXPECT_EQ(occurrences(printed, "\noutdev = 2:" + target.name() + "\n"), 1u) << printed;
-        EXPECT_EQ(occurrences(printed, "\noutdev = 1:" + target.name() + "\n"), 1u) << printed;
+        // at its place in the listing after the open.
+        EXPECT_EQ(occurrences(printed, "\noutdev = 2:" + target.name() + "\n"), row.comesBack ? 2u : 1u) << printed;
+        EXPECT_EQ(occurrences(printed, "\noutdev = 1:" + target.name() + "\n"), row.comesBack ? 0u : 1u) << printed;
         if (after) {
             EXPECT_EQ(occurrences(printed, "the audio devices changed while the stream opened: it reached \"" +
                                                after->name() + "\"\n"),
                       1u)
                 << printed;
         }
+        leaving.reset();
         quitQuietly();
     }
 }

@@ -11,90 +11,26 @@ namespace {
 
 using namespace SwellDriver;
 
-// Ticks the stream's watch, as the window does, until the line is said;
-// what the ticks said is added to the text given.
-bool tickUntilSaid(const std::string& line, std::string& said)
+std::string notFoundLine(const char* direction, const std::string& device)
 {
-    return JackTest::waitFor(
-        [&] {
-            StdoutCapture out;
-            AudioWatchdogTick();
-            said += out.text();
-            return said.find(line) != std::string::npos;
-        },
-        JackTest::kGuardTime);
+    return std::string("audio ") + direction + " device \"" + device +
+           "\" not found; the preferences choose \"system\"\n";
 }
 
-bool tickUntilSaid(const std::string& line)
-{
-    std::string said;
-    return tickUntilSaid(line, said);
-}
-
-std::string outputLeftLine(const std::string& device)
-{
-    return "audio output device \"" + device + "\" left; silent until it is back and Apply or OK is pressed\n";
-}
-
-std::string inputLeftLine(const std::string& device)
-{
-    return "audio input device \"" + device + "\" left; no audio input until it is back and Apply or OK is pressed\n";
-}
-
-std::string midiLeftLine(const std::string& port)
-{
-    return "MIDI input \"" + port + "\" left; no MIDI input until it is back and Apply or OK is pressed\n";
-}
-
-std::string notFoundLine(const std::string& device)
-{
-    return "audio output device \"" + device + "\" not found; the preferences choose \"system\"\n";
-}
-
-// A device the program uses in a case: how it is made from a name stem,
-// and the settings, the port the program connects and the line said when it
-// leaves, from its name.
-struct DeviceInUse {
-    const char* name;
-    std::function<JackTest::HeldClient(const std::string&)> device;
-    std::function<std::string(const std::string&)> settings;
-    std::function<std::string(const std::string&)> port;
-    std::function<std::string(const std::string&)> line;
-};
-
-DeviceInUse outputInUse(const std::string& server)
-{
-    return {"output device", [server](const std::string& stem) { return JackTest::HeldClient::inputs(stem, server); },
-            [](const std::string& name) { return "[audio]\nindev=system\noutdev=" + name + "\n"; },
-            [](const std::string& name) { return name + ":in_1"; }, outputLeftLine};
-}
-
-DeviceInUse inputInUse(const std::string& server)
-{
-    return {"input device", [server](const std::string& stem) { return JackTest::HeldClient::outputs(stem, server); },
-            [](const std::string& name) { return "[audio]\nindev=" + name + "\noutdev=system\n"; },
-            [](const std::string& name) { return name + ":out_1"; }, inputLeftLine};
-}
-
-DeviceInUse midiInputInUse(const std::string& server)
-{
-    return {"MIDI input",
-            [server](const std::string& stem) { return JackTest::HeldClient::midiOutput(stem, "keys", server); },
-            [](const std::string& port) { return "[audio]\nindev=system\noutdev=system\n[midi]\nindev=" + port + "\n"; },
-            [](const std::string& port) { return port; }, midiLeftLine};
-}
-
-// The step ran within the program's answer time and the one button ended
-// the dialog: nothing was left to press again.
+// The server answered the step, however long the program's own work took
+// on a busy machine: once no step is left running (a ceiling against a
+// hang), nothing said that it did not answer, and the one button ended the
+// dialog: nothing was left to press again.
 void expectEndedInTime(const std::string& printed)
 {
+    EXPECT_TRUE(JackTest::waitFor([] { return !ServerCallPending(); }, JackTest::kGuardTime)) << printed;
     EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
     EXPECT_EQ(SwellHeadless::backend().failures, std::vector<std::string>{}) << printed;
 }
 
 // A device the stream or the MIDI input uses leaves while the program runs:
-// the tick says so once, and says nothing more when it comes back (it stays
-// unconnected until Apply or OK).
+// the tick says so once, and says nothing more when it comes back; it stays
+// unconnected, tick after tick, until OK is pressed.
 TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
@@ -113,74 +49,84 @@ TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
         ASSERT_TRUE(tickUntilSaid(row.line(name), said));
         device.emplace(row.device(stem));
         ASSERT_EQ(device->name(), name);
-        const auto tick = [&said] {
-            StdoutCapture out;
-            AudioWatchdogTick();
-            said += out.text();
-        };
-        // Ticks on either side of a look at the server, which finds the port
-        // that came back unconnected: the program does not connect it by
-        // itself.
-        tick();
-        EXPECT_EQ(JackTest::connectionCount(port, server->name()), 0);
-        tick();
+        EXPECT_TRUE(staysUnconnectedWhileTicking(port, said)) << said;
         EXPECT_EQ(occurrences(said, row.line(name)), 1u) << said;
         EXPECT_EQ(occurrences(said, " left; "), 1u) << said;
+        const std::string printed = preferences({click(IDOK)});
+        EXPECT_TRUE(connectionsReach(port, 1)) << printed;
         quitQuietly();
     }
 }
 
-// The sink the stream plays on leaves, another takes its place in the list,
-// and it comes back under its name: OK with nothing changed, or Cancel,
-// plays on it again, not on the one in its old place. When it does not
-// come back, they play on the first listed device, and say so once.
+// The device the stream plays on or listens to leaves, another takes its
+// place in the list, and it comes back under its name: OK with nothing
+// changed, or Cancel, connects it again, not the one in its old place. When
+// it does not come back, they use the first listed device, and say so once.
 TEST_F(PrefsAfterLoss, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const struct {
+        DeviceInUse use;
+        const char* direction;
+        int combo;
+        std::function<const char*()> recorded;
+        const char* key;
+        std::string standIn;
+    } sides[] = {
+        {outputInUse(server->name()), "output", kOutputDeviceCombo, [] { return gState->audioOutputDevice; },
+         "outdev=", "system:playback_1"},
+        {inputInUse(server->name()), "input", kInputDeviceCombo, [] { return gState->audioInputDevice; }, "indev=",
+         "system:capture_1"},
+    };
+    const struct {
         int button;
         bool comesBack;
     } rows[] = {{IDOK, true}, {IDCANCEL, true}, {IDOK, false}, {IDCANCEL, false}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.button == IDOK ? "OK" : "Cancel") + (row.comesBack ? ", back" : ", gone"));
-        // A name of its own: a missing name is said once each time it goes.
-        const std::string stem = "=" + JackTest::uniqueName("zv-sink-b");
-        std::optional<JackTest::HeldClient> sink(JackTest::HeldClient::inputs(stem, server->name()));
-        ASSERT_TRUE(sink->ok());
-        const std::string name = sink->name();
-        ASSERT_NO_FATAL_FAILURE(launchPlayingOn(name));
-        sink.reset();
-        ASSERT_TRUE(tickUntilSaid(outputLeftLine(name)));
-        const JackTest::HeldClient other(JackTest::HeldClient::inputs("zv-sink-d", server->name()));
-        ASSERT_TRUE(other.ok());
-        if (row.comesBack) {
-            sink.emplace(JackTest::HeldClient::inputs(stem, server->name()));
-            ASSERT_EQ(sink->name(), name);
+    for (const auto& side : sides)
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(side.use.name) + (row.button == IDOK ? ", OK" : ", Cancel") +
+                         (row.comesBack ? ", back" : ", gone"));
+            // A name of its own: a missing name is said once each time it goes.
+            const std::string stem = "=" + JackTest::uniqueName("zv-device-b");
+            std::optional<JackTest::HeldClient> device(side.use.device(stem));
+            ASSERT_TRUE(device->ok());
+            const std::string name = device->name();
+            ASSERT_NO_FATAL_FAILURE(launchConnectedTo(side.use.settings(name), side.use.port(name)));
+            device.reset();
+            ASSERT_TRUE(tickUntilSaid(side.use.line(name)));
+            const JackTest::HeldClient other(side.use.device("zv-device-d"));
+            ASSERT_TRUE(other.ok());
+            if (row.comesBack) {
+                device.emplace(side.use.device(stem));
+                ASSERT_EQ(device->name(), name);
+            }
+            const std::vector<std::string> listed = row.comesBack
+                                                        ? std::vector<std::string>{"system", other.name(), name}
+                                                        : std::vector<std::string>{"system", other.name()};
+            std::vector<std::string> shown;
+            const std::string printed =
+                preferences({run([&](HWND dialog) { shown = comboTexts(dialog, side.combo); }),
+                             row.button == IDOK ? click(IDOK) : close()});
+            // The other device is listed in the place the device had.
+            EXPECT_EQ(shown, listed);
+            const std::string used = row.comesBack ? side.use.port(name) : side.standIn;
+            EXPECT_TRUE(connectionsReach(used, 1)) << printed;
+            EXPECT_EQ(JackTest::connectionCount(side.use.port(other.name()), server->name()), 0) << printed;
+            EXPECT_EQ(occurrences(printed, notFoundLine(side.direction, name)), row.comesBack ? 0u : 1u) << printed;
+            // OK saves what plays; Cancel keeps the choice of a device that is gone.
+            const std::string recorded = row.comesBack || row.button == IDCANCEL ? name : "system";
+            EXPECT_STREQ(side.recorded(), recorded.c_str()) << printed;
+            if (row.button == IDOK) {
+                EXPECT_NE(fileText().find(side.key + recorded + "\n"), std::string::npos)
+                    << fileText();
+            }
+            quitQuietly();
         }
-        const std::vector<std::string> listed = row.comesBack ? std::vector<std::string>{"system", other.name(), name}
-                                                              : std::vector<std::string>{"system", other.name()};
-        std::vector<std::string> shown;
-        const std::string printed =
-            preferences({run([&](HWND dialog) { shown = comboTexts(dialog, kOutputDeviceCombo); }),
-                         row.button == IDOK ? click(IDOK) : close()});
-        // The other sink is listed in the place the sink had.
-        EXPECT_EQ(shown, listed);
-        const std::string playing = row.comesBack ? name + ":in_1" : "system:playback_1";
-        EXPECT_TRUE(connectionsReach(playing, 1)) << printed;
-        EXPECT_EQ(JackTest::connectionCount(other.name() + ":in_1", server->name()), 0) << printed;
-        EXPECT_EQ(occurrences(printed, notFoundLine(name)), row.comesBack ? 0u : 1u) << printed;
-        // OK saves what plays; Cancel keeps the choice of a device that is gone.
-        const std::string recorded = row.comesBack || row.button == IDCANCEL ? name : "system";
-        EXPECT_STREQ(gState->audioOutputDevice, recorded.c_str()) << printed;
-        if (row.button == IDOK) {
-            EXPECT_NE(fileText().find("outdev=" + recorded + "\n"), std::string::npos) << fileText();
-        }
-        quitQuietly();
-    }
 }
 
 // Cancel while the device or keyboard in use is gone plays without it, but
-// keeps it chosen: once it is back, OK opens it and saves it.
+// keeps it chosen: once it is back and the dialog shows it, OK opens it and
+// saves it, and so does a second Cancel, with nothing changed, open it.
 TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
@@ -189,35 +135,46 @@ TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
         std::function<const char*()> recorded;
         int field;
         std::string fileLine;
+        // What the stream uses meanwhile, and whether in the device's stead.
+        std::string standIn;
+        bool inItsStead;
     } rows[] = {
-        {outputInUse(server->name()), [] { return gState->audioOutputDevice; }, kOutputDeviceCombo, "outdev="},
-        {midiInputInUse(server->name()), [] { return gState->midiInputDevice; }, kMidiInputCombo, "[midi]\nindev="},
+        {outputInUse(server->name()), [] { return gState->audioOutputDevice; }, kOutputDeviceCombo, "outdev=",
+         "system:playback_1", true},
+        {inputInUse(server->name()), [] { return gState->audioInputDevice; }, kInputDeviceCombo, "indev=",
+         "system:capture_1", true},
+        {midiInputInUse(server->name()), [] { return gState->midiInputDevice; }, kMidiInputCombo, "[midi]\nindev=",
+         "system:playback_1", false},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.use.name);
-        const std::string stem = "=" + JackTest::uniqueName("zv-gone");
-        std::optional<JackTest::HeldClient> device(row.use.device(stem));
-        ASSERT_TRUE(device->ok());
-        const std::string name = device->name();
-        const std::string port = row.use.port(name);
-        ASSERT_NO_FATAL_FAILURE(launchConnectedTo(row.use.settings(name), port));
-        device.reset();
-        ASSERT_TRUE(tickUntilSaid(row.use.line(name)));
-        const std::string cancelled = preferences({close()});
-        EXPECT_STREQ(row.recorded(), name.c_str()) << cancelled;
-        EXPECT_TRUE(connectionsReach("system:playback_1", 1)) << cancelled;
+    for (const auto& row : rows)
+        for (const int button : {IDOK, IDCANCEL}) {
+            SCOPED_TRACE(std::string(row.use.name) + (button == IDOK ? ", then OK" : ", then Cancel"));
+            const std::string stem = "=" + JackTest::uniqueName("zv-gone");
+            std::optional<JackTest::HeldClient> device(row.use.device(stem));
+            ASSERT_TRUE(device->ok());
+            const std::string name = device->name();
+            const std::string port = row.use.port(name);
+            ASSERT_NO_FATAL_FAILURE(launchConnectedTo(row.use.settings(name), port));
+            device.reset();
+            ASSERT_TRUE(tickUntilSaid(row.use.line(name)));
+            const std::string cancelled = preferences({close()});
+            EXPECT_STREQ(row.recorded(), name.c_str()) << cancelled;
+            EXPECT_TRUE(connectionsReach(row.standIn, 1)) << cancelled;
 
-        device.emplace(row.use.device(stem));
-        ASSERT_EQ(device->name(), name);
-        std::string shown;
-        const std::string printed = preferences(
-            {run([&](HWND dialog) { shown = selectedText(dialog, row.field); }), click(IDOK)});
-        EXPECT_EQ(shown, name);
-        EXPECT_TRUE(connectionsReach(port, 1)) << printed;
-        EXPECT_STREQ(row.recorded(), name.c_str()) << printed;
-        EXPECT_NE(fileText().find(row.fileLine + name + "\n"), std::string::npos) << fileText();
-        quitQuietly();
-    }
+            device.emplace(row.use.device(stem));
+            ASSERT_EQ(device->name(), name);
+            std::string shown;
+            const std::string printed = preferences(
+                {run([&](HWND dialog) { shown = selectedText(dialog, row.field); }), click(button)});
+            EXPECT_EQ(shown, name);
+            EXPECT_TRUE(connectionsReach(port, 1)) << cancelled << printed;
+            if (row.inItsStead) {
+                EXPECT_TRUE(connectionsReach(row.standIn, 0)) << printed;
+            }
+            EXPECT_STREQ(row.recorded(), name.c_str()) << printed;
+            EXPECT_NE(fileText().find(row.fileLine + name + "\n"), std::string::npos) << fileText();
+            quitQuietly();
+        }
 }
 
 // The keyboard chosen as MIDI input leaves and comes back under its name:

@@ -151,9 +151,11 @@ TEST_F(PrefsDialog, MidiLists)
     setText(gState->midiOutputDevice, "virtual output");
     SharedField(gState->midiInputChannel).store(16);
     look([](HWND dialog) {
-        EXPECT_EQ(comboTexts(dialog, kMidiInputCombo), (std::vector<std::string>{"off", "virtual input", "P1"}));
-        EXPECT_EQ(selection(dialog, kMidiInputCombo), 0);
-        EXPECT_STREQ(gState->midiInputDevice, "off");
+        // A stored port that is not listed stays chosen, shown as absent.
+        EXPECT_EQ(comboTexts(dialog, kMidiInputCombo),
+                  (std::vector<std::string>{"off", "virtual input", "P1", "Gone Port (absent)"}));
+        EXPECT_EQ(selection(dialog, kMidiInputCombo), 3);
+        EXPECT_STREQ(gState->midiInputDevice, "Gone Port");
         EXPECT_EQ(selection(dialog, kMidiOutputCombo), 1);
         const auto channels = comboTexts(dialog, kMidiInputChannelCombo);
         ASSERT_EQ(channels.size(), 17u);
@@ -161,7 +163,6 @@ TEST_F(PrefsDialog, MidiLists)
         EXPECT_EQ(channels.back(), "16");
         EXPECT_EQ(selection(dialog, kMidiInputChannelCombo), 16);
     });
-    // Cancel takes the name back too.
     EXPECT_STREQ(gState->midiInputDevice, "Gone Port");
 
     SharedField(gState->midiInputChannel).store(17);

@@ -7,13 +7,26 @@
 #include "app_server_calls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace SwellDriver;
+
+// The server thread's hook and the window's pump a case sets are unset when
+// it ends, however it ends.
+struct ScopedWaitHooks {
+    ~ScopedWaitHooks()
+    {
+        SetServerWaitPump(nullptr, nullptr);
+        gServerCallHook = nullptr;
+    }
+};
 
 // The preferences dialog of the launched shell against the test server,
 // opened from the main window's menu command.
@@ -55,15 +68,18 @@ protected:
         }
         ASSERT_EQ(result, 0) << printed;
         ASSERT_NE(gHWND, nullptr) << printed;
-        // A server that does not answer in time leaves the program without one.
+        // A start the server kept waiting past its answer time goes on by
+        // itself: its outcome is the stream once it has ended.
+        ASSERT_TRUE(JackTest::waitFor([] { return !ServerCallPending(); }, JackTest::kGuardTime)) << printed;
         ASSERT_NE(gDAC, nullptr) << printed;
         ASSERT_TRUE(gDAC->isStreamRunning()) << "the launch started no stream:\n" << printed;
         startedAt = testLog().size();
     }
 
-    // File -> Preferences... with the script. The script's checks run inside
-    // the capture: when one fails, what was captured is shown.
-    void preferences(SwellHeadless::Script script)
+    // File -> Preferences... with the script; what it printed. The script's
+    // checks run inside the capture: when one fails, what was captured is
+    // shown.
+    std::string preferences(SwellHeadless::Script script)
     {
         SwellHeadless::queueScript(std::move(script));
         const bool failedBefore = HasFailure();
@@ -72,16 +88,27 @@ protected:
         const std::string printed = out.text();
         if (HasFailure() && !failedBefore)
             std::fputs(printed.c_str(), stdout);
+        return printed;
     }
 
     std::string fileText() const { return readText(settingsPath(home)); }
 
-    // OK, which ends the dialog within the program's own wait for the
-    // server: it lists the devices once.
+    // OK ends the dialog. The program keeps it open only when the server
+    // left a request of OK's unanswered for its answer time (and says so):
+    // then OK again, as a user does, once that step has ended.
     static SwellHeadless::Step okEndsTheDialog()
     {
         return run([](HWND dialog) {
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            for (int tries = 0; tries < 3 && !dialog->modalEnded; ++tries) {
+                EXPECT_TRUE(JackTest::waitFor(
+                    [] {
+                        AudioWatchdogTick();
+                        return !ServerCallPending();
+                    },
+                    JackTest::kGuardTime));
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            }
             EXPECT_TRUE(dialog->modalEnded) << "OK left the dialog open";
         });
     }
@@ -246,9 +273,9 @@ TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
 
 // A port that left after the dialog listed it, picked in the dialog, and a
 // stored name the lists lack (as when a port leaves between the start's
-// probe and its opening): both become "off" at once, but the file learns it
-// only with OK.
-TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
+// probe and its opening): both stay chosen, with no port open for them, and
+// the file learns the pick only with OK.
+TEST_F(PrefsCancel, APortNotFoundStaysChosenAndReachesTheFileOnlyWithOk)
 {
     // The same port each time it comes, listed when the dialog opens.
     const std::string stem = "=" + JackTest::uniqueName("zv-leaving");
@@ -286,8 +313,9 @@ TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
                      run([&](HWND dialog) {
                          ComboSelect(GetDlgItem(dialog, kMidiInputCombo), listed);
                          SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kMidiInputCombo, CBN_SELCHANGE), 0);
-                         EXPECT_STREQ(gState->midiInputDevice, "off");
-                         EXPECT_STREQ(gState->midiOutputDevice, "off");
+                         EXPECT_EQ(gState->midiInputDevice, port);
+                         EXPECT_STREQ(gState->midiOutputDevice, "Gone Port");
+                         EXPECT_FALSE(probe.portExists(kVirtualInputPort)) << "a port still open";
                          EXPECT_EQ(fileText(), file);
                      }),
                      std::move(closing)});
@@ -300,7 +328,7 @@ TEST_F(PrefsCancel, APortNotFoundReachesTheFileOnlyWithOk)
     EXPECT_TRUE(probe.portExists(kVirtualInputPort));
 
     ASSERT_NO_FATAL_FAILURE(pickTheLeftPort(click(IDOK)));
-    EXPECT_NE(fileText().find("[midi]\nindev=off\noutdev=off\n"), std::string::npos) << fileText();
+    EXPECT_NE(fileText().find("[midi]\nindev=" + port + "\noutdev=Gone Port\n"), std::string::npos) << fileText();
     EXPECT_FALSE(probe.portExists(kVirtualInputPort));
 }
 
@@ -362,6 +390,89 @@ TEST_F(PrefsJack, ClientsWithInterleavedPortsAreOneDeviceEach)
     EXPECT_EQ(std::ranges::count(outputs, first), 1);
     EXPECT_EQ(std::ranges::count(outputs, second), 1);
     EXPECT_TRUE(playsOnSecond);
+}
+
+// The program's own work, however slow on a busy machine, is no silent
+// server: a step held up on the server thread past the answer time (before
+// its calls, while the server answers each at once) is never said to be
+// late, it takes effect, and what the user did meanwhile is done after it
+// in the user's order: a MIDI pick then OK, or a pick after OK, which ends
+// the dialog first.
+TEST_F(PrefsJack, AStepSlowedByTheProgramsOwnWorkIsNeverLate)
+{
+    using Event = std::function<void(HWND)>;
+    const auto pickText = [](int id, std::string text) -> Event {
+        return [id, text](HWND dialog) {
+            const std::vector<std::string> items = comboTexts(dialog, id);
+            const auto found = std::ranges::find(items, text);
+            ASSERT_NE(found, items.end()) << text;
+            ComboSelect(GetDlgItem(dialog, id), static_cast<int>(found - items.begin()));
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+        };
+    };
+    const auto press = [](int id) -> Event { return [id](HWND dialog) { SendMessage(dialog, WM_COMMAND, id, 0); }; };
+    const struct {
+        const char* name;
+        Event slowStep;
+        std::vector<Event> meanwhile;
+        const char* midiInput;
+        unsigned int signalVectorSize;
+    } rows[] = {
+        {"Apply; meanwhile a MIDI pick, then OK",
+         press(kApplyButton),
+         {pickText(kMidiInputCombo, "virtual input"), press(IDOK)},
+         "virtual input",
+         64},
+        {"OK; meanwhile a MIDI pick", press(IDOK), {pickText(kMidiInputCombo, "virtual input")}, "off", 64},
+        {"a MIDI pick; meanwhile a size, then OK",
+         pickText(kMidiInputCombo, "virtual input"),
+         {pickText(kSignalVectorSizeCombo, "128"), press(IDOK)},
+         "virtual input",
+         128},
+    };
+    // Held up once, by more than the answer time, at the start of the next
+    // call the server thread is given.
+    static std::atomic<bool> holdUp{false};
+    const ScopedWaitHooks hooks;
+    gServerCallHook = [] {
+        if (holdUp.exchange(false))
+            std::this_thread::sleep_for(kServerAnswerTime + std::chrono::milliseconds(1000));
+    };
+    // The user's events while the window waits for the step.
+    static HWND waiting = nullptr;
+    static const std::vector<Event>* events = nullptr;
+    SetServerWaitPump(
+        [](std::chrono::milliseconds slice) {
+            if (waiting && events)
+                for (const Event& event : *std::exchange(events, nullptr))
+                    event(waiting);
+            std::this_thread::sleep_for(slice);
+        },
+        nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(launch());
+        waiting = nullptr;
+        events = &row.meanwhile;
+        const std::string printed = preferences({pickNamed(kSignalVectorSizeCombo, "64"), run([&](HWND dialog) {
+                                                     waiting = dialog;
+                                                     holdUp.store(true);
+                                                     row.slowStep(dialog);
+                                                     waiting = nullptr;
+                                                 })});
+        EXPECT_FALSE(holdUp.load()) << "no call was held up";
+        EXPECT_EQ(events, nullptr) << "no event came while the window waited";
+        EXPECT_EQ(printed.find("does not answer"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("nothing was changed"), std::string::npos) << printed;
+        EXPECT_EQ(gOpenMidiInput, row.midiInput) << printed;
+        EXPECT_EQ(gSigVS, row.signalVectorSize) << printed;
+        EXPECT_NE(fileText().find("[midi]\nindev=" + std::string(row.midiInput) + "\n"), std::string::npos)
+            << fileText();
+        EXPECT_NE(fileText().find("sigvs=" + std::to_string(row.signalVectorSize) + "\n"), std::string::npos)
+            << fileText();
+        StdoutCapture quiet;
+        SWELLAppMain(3, 0, 0);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stop_token>
 #include <thread>
 
@@ -97,6 +98,112 @@ TEST(ServerWaitExcuses, ExcusedTimeNeverGoesBackWhileExcusesEnd)
     EXPECT_LE(total, elapsed);
     // None runs now: the total stands still.
     EXPECT_EQ(ExcusedServerWaitTime() - before, total);
+}
+
+// A call is late only while a request of its to the audio server has gone
+// unanswered for the deadline: its own work, however long, is not. The
+// deadline is short, so that the rows' own work outlasts it many times; the
+// requests are answered at once.
+TEST(ServerCalls, OnlyAnUnansweredRequestMakesACallLate)
+{
+    using namespace std::chrono_literals;
+    static constexpr auto kDeadline = 200ms;
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } rows[] = {
+        {"own work of many deadlines", [] { std::this_thread::sleep_for(5 * kDeadline); }},
+        {"requests among own work of many deadlines",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 {
+                     const AudioServerRequest answered;
+                 }
+                 std::this_thread::sleep_for(2 * kDeadline);
+             }
+         }},
+        {"a request excused for many deadlines",
+         [] {
+             const ServerWaitExcuse excuse;
+             const AudioServerRequest waits;
+             std::this_thread::sleep_for(5 * kDeadline);
+         }},
+        {"a request the test's own thread makes", [] {
+             std::jthread([] {
+                 const AudioServerRequest notTheServerThreads;
+                 std::this_thread::sleep_for(5 * kDeadline);
+             }).join();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(RunServerCall(row.call, kDeadline));
+        EXPECT_FALSE(ServerCallPending());
+        EXPECT_FALSE(TakeLateCallEnded());
+    }
+}
+
+// A request left unanswered makes the call late, also one inside another
+// (the outer counts, though the inner ones return), until it returns; then
+// the late call's end is told once.
+TEST(ServerCalls, ARequestUnansweredForTheDeadlineMakesTheCallLate)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kCeiling = 30s;
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "inner requests answered" : "one request");
+        std::atomic<bool> answer{false};
+        const auto call = [&] {
+            const AudioServerRequest waits;
+            while (!answer.load()) {
+                if (nested) {
+                    const AudioServerRequest inner;
+                }
+                std::this_thread::sleep_for(1ms);
+            }
+        };
+        EXPECT_FALSE(RunServerCall(call, 100ms));
+        EXPECT_TRUE(ServerCallPending());
+        EXPECT_FALSE(TakeLateCallEnded());
+        answer.store(true);
+        const auto end = std::chrono::steady_clock::now() + kCeiling;
+        while (ServerCallPending() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_FALSE(ServerCallPending());
+        EXPECT_TRUE(TakeLateCallEnded());
+        EXPECT_FALSE(TakeLateCallEnded());
+    }
+}
+
+// Requests that end about when the deadline comes, each followed by own
+// work past it: a call is said late only when its request itself lasted
+// the deadline, however the waiting thread's looks fall.
+TEST(ServerCalls, ACallWhoseRequestWasAnsweredIsNeverLate)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kDeadline = 50ms;
+    for (int i = 0; i < 40; ++i) {
+        Clock::duration lasted{};
+        const bool ran = RunServerCall(
+            [&] {
+                const auto start = Clock::now();
+                {
+                    const AudioServerRequest waits;
+                    std::this_thread::sleep_for(kDeadline - 2ms + std::chrono::microseconds(100 * i));
+                }
+                lasted = Clock::now() - start;
+                std::this_thread::sleep_for(2 * kDeadline);
+            },
+            kDeadline);
+        const auto end = Clock::now() + 30s;
+        while (ServerCallPending() && Clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_FALSE(ServerCallPending());
+        EXPECT_EQ(TakeLateCallEnded(), !ran);
+        ASSERT_TRUE(ran || lasted >= kDeadline) << "call " << i << ": late after a request of "
+                                                << std::chrono::duration<double, std::milli>(lasted).count() << " ms";
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 //
 //   zv_jack_probe wait <ms> <condition>...  exit 0 once every condition holds
 //       listed:<port>                the server lists the port
+//       client:<name>                the server has a client of that name
 //       connected:<n>:<port>         the port has more than n connections
 //   zv_jack_probe count <port>      prints the port's connections, -1 if none
 //   zv_jack_probe notes <ms>        exit 0 once a note into the program's
@@ -21,6 +22,12 @@
 //   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
 //       print the client's or the port's name, then hold it until SIGTERM;
 //       a stem "=NAME" is the client's exact name (a device that comes back)
+//   zv_jack_probe replug-audio <stem>   a client with two audio inputs and
+//       two audio outputs (an interface behind a bridge)
+//   zv_jack_probe replug-midi-output <stem> <port>  a client with a MIDI output
+//       as hold-*, and the client stays open while SIGUSR1 unregisters its
+//       ports ("unplugged N" once they are gone) and SIGUSR2 registers them
+//       again under the same names ("plugged N" once they are back)
 //   zv_jack_probe watch (<kind> <name> <target>)...
 //       prints "<steady clock ns> <name>" when each watched thing ends, and
 //       "ready" after the first look at them all; runs until killed. Kinds:
@@ -35,6 +42,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -95,8 +103,16 @@ std::optional<std::string> after(const std::string& text, const std::string& pre
         const auto listed = after(condition, "listed:");
         const auto connected = after(condition, "connected:");
         const std::size_t colon = connected ? connected->find(':') : std::string::npos;
+        const auto client = after(condition, "client:");
         if (listed) {
             checks.push_back([port = *listed](const JackTest::Client& c) { return c.portExists(port); });
+        } else if (client) {
+            checks.push_back([name = *client](const JackTest::Client& c) {
+                char* uuid = jack_get_uuid_for_client_name(c.get(), name.c_str());
+                const bool found = uuid != nullptr;
+                jack_free(uuid);
+                return found;
+            });
         } else if (colon != std::string::npos) {
             const int moreThan = std::atoi(connected->substr(0, colon).c_str());
             checks.push_back([port = connected->substr(colon + 1), moreThan](const JackTest::Client& c) {
@@ -254,6 +270,91 @@ jack_client_t* openHeld(const std::string& stem)
     holdUntilTerminated({client});
 }
 
+// The commands of a replugging client, blocked from the start as SIGTERM
+// is: its ports go, its ports come back.
+sigset_t commandSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    sigaddset(&set, SIGUSR2);
+    return set;
+}
+
+struct PortSpec {
+    std::string name;
+    const char* type;
+    unsigned long flags;
+};
+
+// The ports of a replugging client, null while unplugged: its cycle clears
+// the MIDI outputs among them.
+constexpr std::size_t kMostReplugPorts = 4;
+std::atomic<jack_port_t*> gReplugPorts[kMostReplugPorts];
+std::atomic<bool> gReplugMidi[kMostReplugPorts];
+
+int clearMidiOutputs(jack_nframes_t frames, void*)
+{
+    for (std::size_t i = 0; i < kMostReplugPorts; ++i)
+        if (jack_port_t* port = gReplugPorts[i].load(); port && gReplugMidi[i].load())
+            jack_midi_clear_buffer(jack_port_get_buffer(port, frames));
+    return 0;
+}
+
+// A device behind a bridge that stays while its hardware is unplugged and
+// plugged in again: only its ports leave and come back. Out of the graph
+// while its ports change, since libjack walks a client's own ports unlocked
+// in its notification thread; the client stays open throughout, so the
+// server tells the others of ports, never of a client, that left.
+[[noreturn]] void holdReplugging(const std::string& stem, const std::vector<PortSpec>& specs)
+{
+    jack_client_t* client = openHeld(stem);
+    if (!client || specs.size() > kMostReplugPorts)
+        finish(kUnusable);
+    const auto plug = [&] {
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            jack_port_t* port = jack_port_register(client, specs[i].name.c_str(), specs[i].type, specs[i].flags, 0);
+            if (!port)
+                finish(kUnusable);
+            gReplugMidi[i] = std::string(specs[i].type) == JACK_DEFAULT_MIDI_TYPE;
+            gReplugPorts[i] = port;
+        }
+    };
+    plug();
+    if (jack_set_process_callback(client, clearMidiOutputs, nullptr) != 0 || jack_activate(client) != 0)
+        finish(kUnusable);
+    say(specs.size() == 1 ? jack_port_name(gReplugPorts[0].load()) : jack_get_client_name(client));
+    sigset_t set = commandSignals();
+    sigaddset(&set, SIGTERM);
+    bool plugged = true;
+    int unplugs = 0;
+    int plugs = 0;
+    for (;;) {
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0)
+            continue;
+        if (signal == SIGTERM) {
+            jack_deactivate(client);
+            finish(kDone);
+        }
+        if ((signal == SIGUSR1) != plugged)
+            continue;
+        if (jack_deactivate(client) != 0)
+            finish(kUnusable);
+        if (plugged) {
+            for (std::size_t i = 0; i < specs.size(); ++i)
+                if (jack_port_unregister(client, gReplugPorts[i].exchange(nullptr)) != 0)
+                    finish(kUnusable);
+        } else {
+            plug();
+        }
+        if (jack_activate(client) != 0)
+            finish(kUnusable);
+        plugged = !plugged;
+        say(plugged ? "plugged " + std::to_string(++plugs) : "unplugged " + std::to_string(++unplugs));
+    }
+}
+
 // Mapped and still a child of the root window.
 bool windowOnScreen(Display* display, Window id)
 {
@@ -342,6 +443,8 @@ int main(int argc, char** argv)
 {
     const sigset_t terminate = terminationSignal();
     pthread_sigmask(SIG_BLOCK, &terminate, nullptr);
+    const sigset_t commands = commandSignals();
+    pthread_sigmask(SIG_BLOCK, &commands, nullptr);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         finish(kUnusable);
@@ -363,6 +466,13 @@ int main(int argc, char** argv)
         holdAudio(args[1], true, 2);
     if (mode == "hold-midi-output" && args.size() == 3)
         holdMidiOutput(args[1], args[2]);
+    if (mode == "replug-audio" && args.size() == 2)
+        holdReplugging(args[1], {{"in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
+                                 {"in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
+                                 {"out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput},
+                                 {"out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput}});
+    if (mode == "replug-midi-output" && args.size() == 3)
+        holdReplugging(args[1], {{args[2], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput}});
     if (mode == "watch")
         watch({args.begin() + 1, args.end()});
     std::fprintf(stderr, "usage: see the head of zv_jack_probe.cpp\n");

@@ -330,4 +330,58 @@ private:
     std::atomic<jack_nframes_t> mLastSentCycle{0};
 };
 
+// A client of the test's process with one MIDI port that is plugged in and
+// pulled out under the same full name: a keyboard (an output port) or a
+// synthesizer (an input port) that goes and comes back. The client stays
+// active throughout; only its port comes and goes.
+class MidiPlug {
+public:
+    MidiPlug(const std::string& stem, JackPortFlags direction) : mDirection(direction)
+    {
+        jack_status_t status{};
+        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        if (mClient && jack_activate(mClient) != 0)
+            mClient = nullptr;
+        if (mClient)
+            mName = std::string(jack_get_client_name(mClient)) + ":" + kPortName;
+    }
+    ~MidiPlug()
+    {
+        if (mClient)
+            leave(mClient, {mPort});
+    }
+    MidiPlug(const MidiPlug&) = delete;
+    MidiPlug& operator=(const MidiPlug&) = delete;
+
+    bool ok() const { return mClient != nullptr; }
+    // "client:port", also while the port is out.
+    const std::string& portName() const { return mName; }
+
+    bool plugIn()
+    {
+        if (mClient && !mPort)
+            mPort = jack_port_register(mClient, kPortName, JACK_DEFAULT_MIDI_TYPE, mDirection, 0);
+        return mPort != nullptr;
+    }
+    // Out of the graph meanwhile: libjack walks the client's list of ports,
+    // unlocked, in its notification thread when the server asks for
+    // latencies, and the unregister frees the port's entry of that list.
+    void pullOut()
+    {
+        if (!mPort)
+            return;
+        jack_deactivate(mClient);
+        jack_port_unregister(mClient, mPort);
+        mPort = nullptr;
+        jack_activate(mClient);
+    }
+
+private:
+    static constexpr char kPortName[] = "plug";
+    jack_client_t* mClient = nullptr;
+    jack_port_t* mPort = nullptr;
+    JackPortFlags mDirection;
+    std::string mName;
+};
+
 } // namespace JackTest
