@@ -352,14 +352,15 @@ void cancelPressed(HWND dialog)
     AssignAppState(*gState, *gTempState);
     // After every Cancel what the record names plays once it is listed: also
     // after a Cancel that left a stand-in playing, or a loss of the server.
-    const bool check = StreamMayNotPlayTheRecord() || gOpenMidiInput != gState->midiInputDevice ||
+    const bool checkStream = StreamMayNotPlayTheRecord();
+    const bool check = checkStream || gOpenMidiInput != gState->midiInputDevice ||
                        gOpenMidiOutput != gState->midiOutputDevice;
     if (!restore && !check)
         return;
-    const auto step = [driverReplaced, opened = *gTempState] {
+    const auto step = [driverReplaced, checkStream, opened = *gTempState] {
         if (driverReplaced)
             TryToChangeAudioDriverType();
-        if (toRestore(*gState).stream || !StreamPlaysTheRecord())
+        if (toRestore(*gState).stream || (checkStream && !StreamPlaysTheRecord()))
             TryToChangeAudio(MissingDevice::keepPlaying);
         // After the stream, which may have opened the ports anew.
         const Restore restore = toRestore(*gState);

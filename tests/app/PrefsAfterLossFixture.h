@@ -219,6 +219,25 @@ protected:
         return true;
     }
 
+    // Apply, OK or Cancel in the preferences, after which the port shows a
+    // connection again; Apply's is looked at before the Cancel that closes
+    // the dialog, which would make it too. What it printed.
+    std::string pressAndExpectConnected(int button, const std::string& port)
+    {
+        bool connectedByApply = false;
+        const std::string printed = preferences(
+            button == kApplyButton
+                ? SwellHeadless::Script{SwellHeadless::click(kApplyButton),
+                                        SwellHeadless::run([&](HWND) { connectedByApply = connectionsReach(port, 1); }),
+                                        SwellHeadless::close()}
+                : SwellHeadless::Script{SwellHeadless::click(button)});
+        if (button == kApplyButton) {
+            EXPECT_TRUE(connectedByApply) << printed;
+        }
+        EXPECT_TRUE(connectionsReach(port, 1)) << printed;
+        return printed;
+    }
+
     // Ticks the stream's watch, as the window does, until the program knows
     // whether its server answers.
     static void expectKnownSilent(bool silent)

@@ -54,18 +54,7 @@ TEST_F(PrefsAfterLoss, ADeviceWhosePortsLeaveWhileItsClientStaysHasLeft)
             EXPECT_TRUE(staysUnconnectedWhileTicking(port, said)) << said;
             EXPECT_EQ(occurrences(said, side.line(name)), 1u) << said;
             EXPECT_EQ(occurrences(said, " left; "), 1u) << said;
-            // Apply's connection is looked at before the Cancel that closes
-            // the dialog, which would make it too.
-            bool connectedByApply = false;
-            const std::string printed = preferences(
-                button == kApplyButton
-                    ? SwellHeadless::Script{click(kApplyButton),
-                                            run([&](HWND) { connectedByApply = connectionsReach(port, 1); }), close()}
-                    : SwellHeadless::Script{click(button)});
-            if (button == kApplyButton) {
-                EXPECT_TRUE(connectedByApply) << printed;
-            }
-            EXPECT_TRUE(connectionsReach(port, 1)) << printed;
+            pressAndExpectConnected(button, port);
         }
         quitQuietly();
     }

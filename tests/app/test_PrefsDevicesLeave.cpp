@@ -194,18 +194,7 @@ TEST_F(PrefsAfterLoss, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
         ASSERT_TRUE(tickUntilSaid(midiLeftLine(port)));
         keyboard.emplace(JackTest::HeldClient::midiOutput(stem, "keys", server->name()));
         ASSERT_EQ(keyboard->name(), port);
-        // Apply's connection is looked at before the Cancel that closes the
-        // dialog, which would make it too.
-        bool connectedByApply = false;
-        const std::string printed = preferences(
-            button == kApplyButton
-                ? SwellHeadless::Script{click(kApplyButton),
-                                        run([&](HWND) { connectedByApply = connectionsReach(port, 1); }), close()}
-                : SwellHeadless::Script{click(button)});
-        if (button == kApplyButton) {
-            EXPECT_TRUE(connectedByApply) << printed;
-        }
-        EXPECT_TRUE(connectionsReach(port, 1)) << printed;
+        const std::string printed = pressAndExpectConnected(button, port);
         EXPECT_EQ(gOpenMidiInput, port) << printed;
     }
     EXPECT_NE(fileText().find("[midi]\nindev=" + port + "\n"), std::string::npos) << fileText();
