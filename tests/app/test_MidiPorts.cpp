@@ -1,4 +1,9 @@
+#include "ScopedEnvironment.h"
 #include "ShellFixture.h"
+#include "StdoutCapture.h"
+#include "app_server_calls.h"
+
+#include <cstring>
 
 namespace {
 
@@ -52,6 +57,41 @@ TEST_F(MidiPortsShell, AMissingKeyBecomesOffInTheFile)
         EXPECT_STREQ(gState->midiInputDevice, name);
     }
     EXPECT_EQ(readText(settingsPath(home)), text);
+}
+
+// A port that is listed but cannot be opened (the virtual port of a JACK
+// MIDI object without a server, as where ALSA has no sequencer) is said
+// once: Apply, OK and Cancel do not try it again until the choice changes.
+TEST_F(MidiPortsShell, APortThatCannotOpenIsSaidOncePerChoice)
+{
+    const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", "zv-no-such-server");
+    ASSERT_EQ(load(), 0);
+    gMidiIn = new RtMidiIn(RtMidi::UNIX_JACK, "zv-test-input");
+    gMidiOut = new RtMidiOut(RtMidi::UNIX_JACK, "zv-test-output");
+    constexpr char kUnopened[] = "MIDI input: none (\"virtual input\" could not be opened)\n";
+    const auto timesSaid = [&](const std::string& text) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(kUnopened); at != std::string::npos; at = text.find(kUnopened, at + 1))
+            ++count;
+        return count;
+    };
+    std::strcpy(gState->midiInputDevice, "virtual input");
+    {
+        StdoutCapture out;
+        EXPECT_FALSE(ChooseMidiInput(gState->midiInputDevice));
+        for (int press = 0; press < 3; ++press)
+            ASSERT_TRUE(RunServerCall(OpenMidiPortsOfTheRecord, std::chrono::seconds(30)));
+        const std::string printed = out.text();
+        EXPECT_EQ(timesSaid(printed), 1u) << printed;
+    }
+    // A new choice tries again, and says so again.
+    StdoutCapture out;
+    EXPECT_TRUE(ChooseMidiInput("off"));
+    std::strcpy(gState->midiInputDevice, "virtual input");
+    EXPECT_FALSE(ChooseMidiInput(gState->midiInputDevice));
+    const std::string printed = out.text();
+    EXPECT_EQ(timesSaid(printed), 1u) << printed;
+    EXPECT_STREQ(gState->midiInputDevice, "virtual input");
 }
 
 } // namespace
