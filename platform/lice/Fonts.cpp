@@ -29,7 +29,15 @@ namespace {
 
 // Families the editor names whose layout assumes Liberation Sans's metrics.
 constexpr const char* kMetricFamilies[] = {"Helvetica", "Arial"};
-constexpr const char* kMetricFile = "LiberationSans";
+constexpr const char* kMetricClone = "Liberation Sans";
+
+bool isMetricFamily(const std::string& family)
+{
+    for (const char* name : kMetricFamilies)
+        if (family == name)
+            return true;
+    return false;
+}
 
 FcPattern* matchPattern(const std::string& family, bool bold, bool italic)
 {
@@ -85,7 +93,7 @@ private:
         if (auto found = mFaces.find(key); found != mFaces.end())
             return found->second;
         const FontMatch match = resolveFont(style.family, style.bold, style.italic);
-        warnIfNotMetricClone(style.family, match.file);
+        warnIfNotMetricClone(style.family, match);
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(match.file.c_str()));
         FcPatternAddInteger(pattern, FC_INDEX, match.index);
@@ -95,14 +103,12 @@ private:
         return made;
     }
 
-    void warnIfNotMetricClone(const std::string& family, const std::string& file)
+    void warnIfNotMetricClone(const std::string& family, const FontMatch& match)
     {
-        for (const char* name : kMetricFamilies) {
-            if (family == name && file.find(kMetricFile) == std::string::npos && mWarned.insert(family).second) {
-                std::printf("font \"%s\" resolved to %s; install fonts-liberation2 for the editor's metrics\n",
-                            family.c_str(), file.c_str());
-                std::fflush(stdout);
-            }
+        if (isMetricFamily(family) && match.family != kMetricClone && mWarned.insert(family).second) {
+            std::printf("font \"%s\" resolved to %s; install fonts-liberation2 for the editor's metrics\n",
+                        family.c_str(), match.file.c_str());
+            std::fflush(stdout);
         }
     }
 
@@ -118,9 +124,7 @@ FontCache& fontCache()
     return cache;
 }
 
-} // namespace
-
-FontMatch resolveFont(const std::string& family, bool bold, bool italic)
+FontMatch matchFamily(const std::string& family, bool bold, bool italic)
 {
     FontMatch out;
     FcPattern* match = matchPattern(family, bold, italic);
@@ -134,6 +138,20 @@ FontMatch resolveFont(const std::string& family, bool bold, bool italic)
     FcPatternGetInteger(match, FC_INDEX, 0, &out.index);
     FcPatternDestroy(match);
     return out;
+}
+
+} // namespace
+
+FontMatch resolveFont(const std::string& family, bool bold, bool italic)
+{
+    // Fontconfig may rank another face first for these names (a set of
+    // PostScript clones takes "Helvetica") while the metric clone is
+    // installed. Asked for by name, a missing clone comes back as some other
+    // family, so the answer counts only if it is the clone.
+    if (isMetricFamily(family))
+        if (FontMatch clone = matchFamily(kMetricClone, bold, italic); clone.family == kMetricClone)
+            return clone;
+    return matchFamily(family, bold, italic);
 }
 
 cairo_scaled_font_t* scaledFont(const TextStyle& style) { return fontCache().scaled(style); }
