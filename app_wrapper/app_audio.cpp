@@ -29,6 +29,16 @@ constexpr std::chrono::seconds kCallbackReturnTime{2};
 
 constexpr char kProbeFailedDevice[] = "Generic Low Latency ASIO Driver";
 
+// A listing whose probe the JACK server did not take in time, though it
+// runs, is made again; the time between counts as the server's silence.
+constexpr int kListingTries = 5;
+constexpr std::chrono::milliseconds kListingRetryPause{200};
+
+// How long a start waits for a JACK server that runs but does not take its
+// clients before it takes another audio system: far beyond any answer time,
+// which makes the start late meanwhile, as on a paused server.
+constexpr std::chrono::seconds kJackStartWait{30};
+
 using Clock = std::chrono::steady_clock;
 
 // How the callback keeps time over the run. Written by the audio thread,
@@ -170,6 +180,30 @@ void releaseLostStream()
         gMidiSystemLost = true;
         std::printf("MIDI stopped: the JACK server shut its MIDI ports down\n");
     }
+}
+
+// A client without audio ports in a listing: probed, and no channels, as no
+// device of the audio library is.
+RtAudio::DeviceInfo portlessDevice(const std::string& name)
+{
+    RtAudio::DeviceInfo info{};
+    info.probed = true;
+    info.name = name;
+    return info;
+}
+
+bool isPortless(const RtAudio::DeviceInfo& info) { return info.probed && !info.inputChannels && !info.outputChannels; }
+
+// The clients of the last listing the record names that have no audio
+// ports.
+std::vector<std::string> gPortlessDevices;
+
+// Why a stored device is not listed.
+std::string absence(const char* stored, AudioDirection direction)
+{
+    if (std::ranges::count(gPortlessDevices, stored) == 0)
+        return "not found";
+    return direction == AudioDirection::input ? "has no input channels" : "has no output channels";
 }
 
 // Channels of each device found by the last probe, by device number.
@@ -405,7 +439,8 @@ int ListedAudioDevice(char (&stored)[kStateTextSize], AudioDirection direction)
     const std::string key = missingKey(direction, stored);
     if (std::ranges::count(gSaidMissing, key) == 0) {
         std::printf("audio %s device \"%s\" %s; the preferences choose \"%s\"\n", directionName(direction), stored,
-                    shown.withoutOutputs ? "has no output channels" : "not found", name.c_str());
+                    shown.withoutOutputs ? "has no output channels" : absence(stored, direction).c_str(),
+                    name.c_str());
         gSaidMissing.push_back(key);
     }
     std::snprintf(stored, kStateTextSize, "%s", name.c_str());
@@ -433,6 +468,7 @@ bool TryToChangeAudioDriverType()
         return false;
     // Driver 0 is the system's audio service: the first Linux API that has a
     // device (JACK, then PulseAudio, then ALSA).
+    TakeJackOpenRefused();
     try {
         gDAC = new RtAudio(RtAudio::UNSPECIFIED);
     } catch (const RtAudioError& error) {
@@ -440,11 +476,31 @@ bool TryToChangeAudioDriverType()
         gDAC = nullptr;
         return false;
     }
+    // A JACK server that runs but did not take the probe's client is waited
+    // for, as a paused one is, not exchanged for another system.
+    const auto waitUntil = Clock::now() + kJackStartWait;
+    while (gDAC->getCurrentApi() != RtAudio::UNIX_JACK && TakeJackOpenRefused() && Clock::now() < waitUntil) {
+        {
+            const AudioServerRequest unanswered;
+            std::this_thread::sleep_for(kListingRetryPause);
+        }
+        try {
+            auto jack = std::make_unique<RtAudio>(RtAudio::UNIX_JACK);
+            if (jack->getDeviceCount() > 0) {
+                delete gDAC;
+                gDAC = jack.release();
+            }
+        } catch (const RtAudioError& error) {
+            PrintLibraryError(error);
+        }
+    }
     std::printf("audio API: %s\n", RtAudio::getApiDisplayName(gDAC->getCurrentApi()).c_str());
     return true;
 }
 
-std::vector<RtAudio::DeviceInfo> ListAudioDevices()
+namespace {
+
+std::vector<RtAudio::DeviceInfo> listDevicesOnce()
 {
     std::vector<RtAudio::DeviceInfo> devices;
     if (!gDAC)
@@ -463,8 +519,58 @@ std::vector<RtAudio::DeviceInfo> ListAudioDevices()
     return devices;
 }
 
-void TakeAudioDevices(const std::vector<RtAudio::DeviceInfo>& devices)
+} // namespace
+
+// A JACK client the record names that has no audio ports (a bridge whose
+// interface is unplugged) is there, without channels: it travels with the
+// listing, and is said as such rather than as not found.
+void addDevicesWithoutPorts(std::vector<RtAudio::DeviceInfo>& devices)
 {
+    if (!gState || !gDAC || gDAC->getCurrentApi() != RtAudio::UNIX_JACK)
+        return;
+    for (const char* stored : {gState->audioInputDevice, gState->audioOutputDevice}) {
+        const bool listed = std::ranges::any_of(
+            devices, [stored](const RtAudio::DeviceInfo& info) { return TrimAudioDeviceName(info.name) == stored; });
+        const bool builtIn = std::strcmp(stored, kBuiltInInput) == 0 || std::strcmp(stored, kBuiltInOutput) == 0;
+        if (listed || builtIn || !*stored || !JackClientExists(stored))
+            continue;
+        devices.push_back(portlessDevice(stored));
+    }
+}
+
+// A failed probe is no missing device: while the server runs, the devices
+// stay as listed before.
+std::vector<RtAudio::DeviceInfo> ListAudioDevices()
+{
+    TakeJackOpenRefused();
+    for (int tries = 1;; ++tries) {
+        std::vector<RtAudio::DeviceInfo> devices = listDevicesOnce();
+        if (!TakeJackOpenRefused()) {
+            addDevicesWithoutPorts(devices);
+            return devices;
+        }
+        if (tries == kListingTries) {
+            std::printf("audio devices: the audio server did not answer their listing; the devices listed before "
+                        "stay\n");
+            std::vector<RtAudio::DeviceInfo> before = gProbedDevices;
+            for (const std::string& name : gPortlessDevices)
+                before.push_back(portlessDevice(name));
+            return before;
+        }
+        const AudioServerRequest unanswered;
+        std::this_thread::sleep_for(kListingRetryPause);
+    }
+}
+
+void TakeAudioDevices(const std::vector<RtAudio::DeviceInfo>& listing)
+{
+    std::vector<RtAudio::DeviceInfo> devices;
+    gPortlessDevices.clear();
+    for (const RtAudio::DeviceInfo& info : listing)
+        if (isPortless(info))
+            gPortlessDevices.push_back(info.name);
+        else
+            devices.push_back(info);
     gProbedDevices = devices;
     AudioDeviceLists lists = BuildAudioDeviceLists(devices);
     gAudioIDDevNames = std::move(lists.names);
@@ -522,6 +628,9 @@ bool streamOnJack() { return gDAC && gDAC->getCurrentApi() == RtAudio::UNIX_JACK
 
 // The last open reached a device other than the one named.
 bool gReachedAnotherDevice = false;
+// The stream plays without the input the record names, which was not there
+// (not listed, or without input channels) when it opened.
+bool gStreamWithoutNamedInput = false;
 // Opens tried again on devices that moved meanwhile, at most.
 constexpr int kOpenRounds = 3;
 
@@ -553,6 +662,7 @@ bool closeOpenStream()
     }
     gWatch.active = false;
     unwatchStream();
+    gStreamWithoutNamedInput = false;
     // A notice that came while the old stream closed is taken before a new
     // client opens.
     const unsigned int losses = gLossesTaken;
@@ -570,7 +680,8 @@ std::string outputProblem()
         ChooseAudioDevice(gState->audioOutputDevice, AudioDirection::output, gAudioIDDevNames, gDefaultAudioOutputDev)
             .device;
     if (device < 0)
-        return "audio device " + quotedName(gState->audioOutputDevice) + " not found";
+        return "audio device " + quotedName(gState->audioOutputDevice) + " " +
+               absence(gState->audioOutputDevice, AudioDirection::output);
     if (static_cast<std::size_t>(device) >= gDeviceOutputChannels.size() || gDeviceOutputChannels[device] == 0)
         return "audio device " + quotedDevice(static_cast<unsigned int>(device)) + " has no output channels";
     return mendStreamSettings(kNoInputDevice, static_cast<unsigned int>(device)).output;
@@ -635,7 +746,8 @@ OpenOutcome openStoredDevices(MissingDevice missing, bool inputRefused)
     Wanted& input = wanted[0];
     const Wanted& output = wanted[1];
     if (output.choice.device < 0) {
-        if (sayNoStream(std::string("audio device \"") + output.stored + "\" not found")) {
+        if (sayNoStream(std::string("audio device \"") + output.stored + "\" " +
+                        absence(output.stored, AudioDirection::output))) {
             printDeviceList();
             std::printf("settings file: %s\n", gINIPath[0] ? gINIPath : "none");
         }
@@ -653,7 +765,8 @@ OpenOutcome openStoredDevices(MissingDevice missing, bool inputRefused)
     if (input.choice.device < 0 && std::strcmp(input.stored, kBuiltInInput) == 0)
         std::snprintf(noInput, sizeof noInput, "\"%s\": the system has no input device", kBuiltInInput);
     else if (input.choice.device < 0)
-        std::snprintf(noInput, sizeof noInput, "audio device \"%s\" not found", input.stored);
+        std::snprintf(noInput, sizeof noInput, "audio device \"%s\" %s", input.stored,
+                      absence(input.stored, AudioDirection::input).c_str());
     else if (const auto device = static_cast<std::size_t>(input.choice.device);
              device >= gDeviceInputChannels.size() || gDeviceInputChannels[device] == 0)
         std::snprintf(noInput, sizeof noInput, "audio device \"%s\" has no input channels",
@@ -662,7 +775,10 @@ OpenOutcome openStoredDevices(MissingDevice missing, bool inputRefused)
         std::printf("no audio input: %s; playing without input\n", reason);
         input.choice = {static_cast<int>(kNoInputDevice), false};
     };
-    if (*noInput)
+    // The input the record names is not there to open: once it is, the
+    // stream no longer plays what the record names.
+    const bool namedInputMissing = *noInput != '\0';
+    if (namedInputMissing)
         playWithoutInput(noInput);
     const StreamProblems problems = mendStreamSettings(static_cast<unsigned int>(input.choice.device),
                                                        static_cast<unsigned int>(output.choice.device));
@@ -697,6 +813,7 @@ OpenOutcome openStoredDevices(MissingDevice missing, bool inputRefused)
                       GetAudioDeviceName(input.choice.device).c_str());
         playWithoutInput(noInput);
     }
+    gStreamWithoutNamedInput = namedInputMissing;
     return OpenOutcome::opened;
 }
 
@@ -824,6 +941,26 @@ bool StreamLeftItsDevices()
            (!gRunningInput.empty() && GetAudioDeviceID(gRunningInput.c_str()) < 0);
 }
 
+namespace {
+
+// The record as the next open takes it: a device it names that is not
+// listed becomes the first listed one of its direction (its stand-in).
+AppState recordAsItOpens()
+{
+    AppState record = *gState;
+    const auto standIn = [](char (&stored)[kStateTextSize], AudioDirection direction) {
+        const std::vector<unsigned int>& devices =
+            direction == AudioDirection::input ? gAudioInputDevs : gAudioOutputDevs;
+        if (ShownAudioDevice(stored, direction).standIn)
+            std::snprintf(stored, kStateTextSize, "%s", GetAudioDeviceName(static_cast<int>(devices.front())).c_str());
+    };
+    standIn(record.audioInputDevice, AudioDirection::input);
+    standIn(record.audioOutputDevice, AudioDirection::output);
+    return record;
+}
+
+} // namespace
+
 bool StreamPlaysTheRecord()
 {
     if (gAudioSystemLost)
@@ -838,13 +975,19 @@ bool StreamPlaysTheRecord()
         return !outputListed;
     if (StreamLeftItsDevices())
         return false;
-    // A stand-in plays while the device named is gone.
-    return !outputListed || !gActiveState || AudioSettingsInStateAreEqual(*gActiveState, *gState);
+    // The input it played without is there now.
+    const ShownDevice input = ShownAudioDevice(gState->audioInputDevice, AudioDirection::input);
+    if (gStreamWithoutNamedInput && input.place >= 0 && !input.standIn)
+        return false;
+    // A stand-in plays while a device named is gone: the output's whatever
+    // it is, the input's when it is the one the next open would take.
+    return !outputListed || !gActiveState || AudioSettingsInStateAreEqual(*gActiveState, recordAsItOpens());
 }
 
 bool StreamMayNotPlayTheRecord()
 {
-    return gAudioSystemLost || (gDAC && !streamRuns()) || !gActiveState || !AudioSettingsInStateAreEqual(*gActiveState, *gState) ||
+    return gAudioSystemLost || (gDAC && !streamRuns()) || !gActiveState ||
+           !AudioSettingsInStateAreEqual(*gActiveState, *gState) || gStreamWithoutNamedInput ||
            (streamOnJack() && StreamLeftItsDevices());
 }
 
@@ -945,12 +1088,13 @@ bool InitialiseAudio(unsigned int inId, unsigned int outId, unsigned int sampleR
 
     // The library writes back the size the device or server runs: under
     // JACK, the server's period.
-    if (gIOVS != ioVectorSize) {
+    if (gIOVS != ioVectorSize && gState) {
         const auto api = gDAC->getCurrentApi();
-        std::printf("%s: the audio %s runs buffers of %u frames, not %u\n",
-                    DescribeSetting(kAudioSection, "iovs").c_str(),
-                    api == RtAudio::UNIX_JACK || api == RtAudio::LINUX_PULSE ? "server" : "device", gIOVS,
-                    ioVectorSize);
+        SayUnusableSetting(*gState, kAudioSection, "iovs",
+                           std::string("the audio ") +
+                               (api == RtAudio::UNIX_JACK || api == RtAudio::LINUX_PULSE ? "server" : "device") +
+                               " runs buffers of " + std::to_string(gIOVS) + " frames, not " +
+                               std::to_string(ioVectorSize));
     }
     gStatistics.ran = true;
     gStatistics.sampleRate = sampleRate;
@@ -1016,12 +1160,13 @@ void StopAudioStream()
     // The shut-down ends every object a loss left: a start after it is new.
     gAudioSystemLost = false;
     gMidiSystemLost = false;
-    if (!gDAC)
-        return;
-    abortRunningStream();
-    deactivatePlug();
-    gWatch.active = false;
-    unwatchStream();
+    if (gDAC) {
+        abortRunningStream();
+        deactivatePlug();
+        gWatch.active = false;
+        unwatchStream();
+    }
+    // What is left to say is said now, not a second later.
     reportUnderflows(true);
     if (gStatistics.ran) {
         const double worstMs = gStatistics.worstNanoseconds.load() / 1e6;
@@ -1047,14 +1192,17 @@ void sayDevicesThatLeft()
         std::printf("audio input device \"%s\" left; no audio input until it is back and Apply or OK is pressed\n",
                     gRunningInput.c_str());
     if (TakeJackDeviceLeftNotice(WatchedDevice::midiInput))
-        std::printf("MIDI input \"%s\" left; no MIDI input until it is back and Apply or OK is pressed\n",
-                    gOpenMidiInput.c_str());
+        SayMidiInputLeft();
 }
 
 } // namespace
 
 void AudioWatchdogTick()
 {
+    // Also while a step waits: the keys of a keyboard that went are let go
+    // at once.
+    if (TakeMidiInputDisconnectedNotice())
+        ReleaseHeldMidiNotes();
     reportUnderflows();
     // A step still waiting for the server owns the stream and its watch.
     if (ServerCallPending())

@@ -162,18 +162,37 @@ void fillChannels(HWND first, HWND second, const RtAudio::DeviceInfo& info, unsi
 // OK saves it; only a pick of "off" switches it off.
 constexpr char kAbsentMark[] = " (absent)";
 
-void fillMidiPorts(HWND combo, const std::vector<std::string>& names, const char* stored)
+// The item of a MIDI port combo that shows the stored port as absent, and
+// that port: picked again, whatever was picked in between, it stands for
+// the port, never for its shown text.
+struct AbsentItem {
+    int place = -1;
+    std::string port;
+};
+AbsentItem gAbsentItems[2];
+
+AbsentItem& absentItemOf(int id) { return gAbsentItems[id == kMidiInputCombo ? 0 : 1]; }
+
+const std::vector<std::string>& portChoicesOf(int id) { return MidiPortChoices(id == kMidiInputCombo); }
+
+void fillMidiPorts(HWND dialog, int id, const char* stored)
 {
-    if (fillAndSelect(combo, names, stored) < 0) {
+    HWND combo = control(dialog, id);
+    AbsentItem& absent = absentItemOf(id);
+    absent = {};
+    if (fillAndSelect(combo, portChoicesOf(id), stored) < 0) {
         ComboAdd(combo, std::string(stored) + kAbsentMark);
-        ComboSelect(combo, ComboCount(combo) - 1);
+        absent = {ComboCount(combo) - 1, stored};
+        ComboSelect(combo, absent.place);
     }
 }
 
-// The port name an item of a MIDI port combo stands for.
-std::string portOfItem(const std::string& item, const char* stored)
+// The port name the selected item of a MIDI port combo stands for.
+std::string selectedPort(HWND dialog, int id)
 {
-    return item == std::string(stored) + kAbsentMark ? std::string(stored) : item;
+    const int selection = ComboSelection(control(dialog, id));
+    const AbsentItem& absent = absentItemOf(id);
+    return selection == absent.place ? absent.port : ComboText(control(dialog, id), selection);
 }
 
 void fillMidiChannels(HWND combo, uint16_t channel)
@@ -262,10 +281,10 @@ void midiPortPicked(HWND dialog, int id, char (&stored)[kStateTextSize], bool (*
     // Opening a port waits on the server: the pick is taken back.
     if (AudioServerKnownSilent()) {
         SayAudioServerSilent(kChangeLines.refused);
-        fillMidiPorts(control(dialog, id), id == kMidiInputCombo ? gMIDIInputDevNames : gMIDIOutputDevNames, stored);
+        fillMidiPorts(dialog, id, stored);
         return;
     }
-    storeText(stored, portOfItem(selectedText(dialog, id), stored));
+    storeText(stored, selectedPort(dialog, id));
     choose(stored);
 }
 
@@ -297,7 +316,7 @@ void okPressed(HWND dialog)
     if (WithAudioServer(kServerAnswerTime, kChangeLines, [] {
             ReleaseLostAudioServer();
             ChooseAudioSystemAnew();
-            if (AudioSystemLost() || !sameState(*gState, *gActiveState) || StreamLeftItsDevices())
+            if (AudioSystemLost() || !sameState(*gState, *gActiveState) || !StreamPlaysTheRecord())
                 TryToChangeAudio(MissingDevice::firstListed);
             OpenMidiPortsOfTheRecord();
         }))
@@ -656,8 +675,12 @@ RtAudio::DeviceInfo FetchAudioDeviceInfo(unsigned int device)
     try {
         if (gAudioDeviceInfoSource)
             return gAudioDeviceInfoSource(device);
-        if (gDAC)
-            return gDAC->getDeviceInfo(device);
+        if (gDAC) {
+            TakeJackOpenRefused();
+            const RtAudio::DeviceInfo info = gDAC->getDeviceInfo(device);
+            // A probe the server did not take says nothing of the device.
+            return TakeJackOpenRefused() ? ProbedAudioDeviceInfo(device) : info;
+        }
     } catch (const RtAudioError& error) {
         PrintLibraryError(error);
     }
@@ -731,12 +754,12 @@ void PopulateSampleRateList(HWND hwndDlg, const RtAudio::DeviceInfo& inputInfo,
     fillAndSelect(control(hwndDlg, kSampleRateCombo), rates, gState->sampleRate);
 }
 
+// Also without MIDI objects (their server lost, before the next Apply): the
+// fields show the record's choices, which stay.
 void PopulateMidiDialogs(HWND hwndDlg)
 {
-    if (!gMidiIn || !gMidiOut)
-        return;
-    fillMidiPorts(control(hwndDlg, kMidiInputCombo), gMIDIInputDevNames, gState->midiInputDevice);
-    fillMidiPorts(control(hwndDlg, kMidiOutputCombo), gMIDIOutputDevNames, gState->midiOutputDevice);
+    fillMidiPorts(hwndDlg, kMidiInputCombo, gState->midiInputDevice);
+    fillMidiPorts(hwndDlg, kMidiOutputCombo, gState->midiOutputDevice);
     fillMidiChannels(control(hwndDlg, kMidiInputChannelCombo),
                      SharedField(gState->midiInputChannel).load(std::memory_order_relaxed));
     fillMidiChannels(control(hwndDlg, kMidiOutputChannelCombo), gState->midiOutputChannel);

@@ -21,6 +21,8 @@
 
 std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter{nullptr};
 std::atomic<JackClientOpenedHook> gJackClientOpenedHook{nullptr};
+std::atomic<JackClientOpenFilter> gJackClientOpenFilter{nullptr};
+std::atomic<JackRejoinFilter> gJackRejoinFilter{nullptr};
 
 namespace {
 
@@ -39,6 +41,13 @@ std::vector<std::string> gConnected;
 // and never a lock, which a cancel could leave taken for good.
 std::atomic<bool> gHeldLost{false};
 std::atomic<bool> gLossNoticed{false};
+// Marked from libjack's notification threads when a connection of the MIDI
+// input's port ends.
+std::atomic<bool> gMidiInputDisconnected{false};
+// A MIDI client stays out of a live server's graph. Server thread.
+bool gMidiOutOfGraph = false;
+// An open failed on a server that runs. Server thread.
+bool gOpenRefused = false;
 
 // A watched device by the hashes of its client's name and of the ports the
 // shell connected to, so that the notification threads compare without a
@@ -95,20 +104,38 @@ void portRegistration(jack_port_id_t id, int registered, void* arg)
             markLeft(watch);
 }
 
-// A connection the shell made to a watched device's port: that port is
-// watched from now on. Server thread.
-void watchConnectedPort(const std::string& client, const char* port)
+// A connection the shell made to a port of the device watched on that side:
+// the port is watched from now on. Server thread.
+void watchConnectedPort(WatchedDevice side, const std::string& client, const char* port)
 {
-    const std::size_t clientHash = nameHash(client);
+    Watch& watch = watchOf(side);
+    if (!watch.active.load() || watch.nameHash.load() != nameHash(client))
+        return;
     const std::size_t hash = nameHash(port);
-    for (Watch& watch : gWatches) {
-        if (!watch.active.load() || watch.nameHash.load() != clientHash)
-            continue;
-        for (auto& slot : watch.portHashes) {
-            std::size_t empty = 0;
-            if (slot.load() == hash || slot.compare_exchange_strong(empty, hash))
-                break;
-        }
+    for (auto& slot : watch.portHashes) {
+        std::size_t empty = 0;
+        if (slot.load() == hash || slot.compare_exchange_strong(empty, hash))
+            break;
+    }
+}
+
+bool isMidiPort(const jack_port_t* port)
+{
+    const char* type = port ? jack_port_type(port) : nullptr;
+    return type && std::strcmp(type, JACK_DEFAULT_MIDI_TYPE) == 0;
+}
+
+// Only the MIDI input's client owns a MIDI input port: a connection of it
+// that ends takes its peer's held keys with it.
+void portConnect(jack_port_id_t a, jack_port_id_t b, int connected, void* arg)
+{
+    if (connected)
+        return;
+    auto* client = static_cast<jack_client_t*>(arg);
+    for (const jack_port_id_t id : {a, b}) {
+        const jack_port_t* port = jack_port_by_id(client, id);
+        if (port && jack_port_is_mine(client, port) && (jack_port_flags(port) & JackPortIsInput) && isMidiPort(port))
+            gMidiInputDisconnected.store(true);
     }
 }
 
@@ -222,6 +249,39 @@ bool TakeJackDeviceLeftNotice(WatchedDevice device)
 
 void ForgetJackServerLoss() { gLossNoticed.store(false); }
 
+bool TakeJackOpenRefused() { return std::exchange(gOpenRefused, false); }
+
+bool JackClientExists(const std::string& name)
+{
+    jack_client_t* asking = nullptr;
+    {
+        std::lock_guard lock(gHeldMutex);
+        if (!gHeld.empty() && !gHeldLost.load())
+            asking = gHeld.front();
+    }
+    // Without a client of the shell's, one only for the question.
+    jack_status_t status{};
+    jack_client_t* own = asking ? nullptr : jack_client_open("ZorbVexor Probe", JackNoStartServer, &status);
+    if (!asking && !own)
+        return false;
+    bool exists = false;
+    {
+        const AudioServerRequest request;
+        char* uuid = jack_get_uuid_for_client_name(asking ? asking : own, name.c_str());
+        exists = uuid != nullptr;
+        jack_free(uuid);
+    }
+    if (own)
+        jack_client_close(own);
+    return exists;
+}
+
+bool TakeMidiInputDisconnectedNotice() { return gMidiInputDisconnected.exchange(false); }
+
+bool JackMidiClientOutOfGraph() { return gMidiOutOfGraph; }
+
+void ForgetJackMidiClientOutOfGraph() { gMidiOutOfGraph = false; }
+
 void CloseHeldJackClients()
 {
     std::vector<jack_client_t*> held;
@@ -288,12 +348,18 @@ extern "C" jack_client_t* jack_client_open(const char* clientName, jack_options_
         return nullptr;
     }
     jack_client_t* client = nullptr;
-    {
+    if (const JackClientOpenFilter filter = gJackClientOpenFilter.load(); filter && !filter(clientName)) {
+        *status = static_cast<jack_status_t>(JackFailure | JackServerError);
+    } else {
         const AudioServerRequest request;
         client = openClient();
     }
-    if (!client)
+    if (!client) {
+        // Only JackServerFailed says that no server runs.
+        if (!(*status & JackServerFailed))
+            gOpenRefused = true;
         return nullptr;
+    }
     jack_on_info_shutdown(client, shutdownNotice, nullptr);
     std::unique_lock lock(gHeldMutex);
     // A failed close of the last held client may have marked the loss.
@@ -342,6 +408,7 @@ extern "C" int jack_activate(jack_client_t* client)
         return activate(client);
     jack_set_client_registration_callback(client, clientRegistration, nullptr);
     jack_set_port_registration_callback(client, portRegistration, client);
+    jack_set_port_connect_callback(client, portConnect, client);
     int result = 0;
     {
         const AudioServerRequest request;
@@ -366,6 +433,10 @@ namespace {
 // shell's (the audio library registers its stream's before activating), and
 // its clients hold that one port alone, so no connection of another goes
 // with it.
+//
+// A lost server has no graph to leave or rejoin: its clients' ports are only
+// let go. A live server that refuses the client back is said, and the MIDI
+// objects are made anew by the next Apply or OK.
 template <class Change>
 int withClientOutOfGraph(jack_client_t* client, Change change)
 {
@@ -374,19 +445,28 @@ int withClientOutOfGraph(jack_client_t* client, Change change)
         std::lock_guard lock(gHeldMutex);
         active = std::ranges::find(gActive, client) != gActive.end();
     }
-    if (!active)
+    if (!active || gHeldLost.load() || gLossNoticed.load())
         return change();
     jack_deactivate(client);
     const int result = change();
-    if (const int error = jack_activate(client); error != 0) {
-        {
-            std::lock_guard lock(gHeldMutex);
-            std::erase(gActive, client);
-        }
-        std::printf("MIDI: the JACK client \"%s\" could not rejoin the server's graph (error %d); its port is "
-                    "not connected until Apply or OK\n",
-                    jack_get_client_name(client), error);
+    const JackRejoinFilter refuse = gJackRejoinFilter.load();
+    const int error = refuse && !refuse() ? -1 : jack_activate(client);
+    if (error == 0)
+        return result;
+    {
+        std::lock_guard lock(gHeldMutex);
+        std::erase(gActive, client);
     }
+    if (gHeldLost.load() || gLossNoticed.load())
+        return result;
+    if (!reachesItsServer(client)) {
+        markAllLost();
+        return result;
+    }
+    gMidiOutOfGraph = true;
+    std::printf("MIDI: the JACK client \"%s\" could not rejoin the server's graph (error %d); its port is "
+                "not connected until Apply or OK\n",
+                jack_get_client_name(client), error);
     return result;
 }
 
@@ -491,9 +571,13 @@ extern "C" int jack_connect(jack_client_t* client, const char* sourcePort, const
     }
     if (result == 0 && OnServerThread()) {
         const std::string ownName = jack_get_client_name(client);
-        const char* other = clientOf(sourcePort) == ownName ? destinationPort : sourcePort;
+        const bool fromDevice = clientOf(sourcePort) != ownName;
+        const char* other = fromDevice ? sourcePort : destinationPort;
         const std::string device = clientOf(other);
-        watchConnectedPort(device, other);
+        const WatchedDevice side = isMidiPort(jack_port_by_name(client, other)) ? WatchedDevice::midiInput
+                                   : fromDevice                                 ? WatchedDevice::input
+                                                                                : WatchedDevice::output;
+        watchConnectedPort(side, device, other);
         std::lock_guard lock(gHeldMutex);
         gConnected.push_back(device);
     }

@@ -38,16 +38,40 @@ std::vector<std::string> TakeJackConnectedClients();
 // leaves, or only such a port (a bridge client stays while one of its
 // interfaces is unplugged), is marked from libjack's notification threads
 // (they only mark); the device stays marked when it comes back, since its
-// connections to the shell went with it.
+// connections to the shell went with it. Each watch holds the ports of its
+// own side: the playback ports the stream plays into are the output's, the
+// capture ports it takes from the input's, a MIDI port the MIDI input's; a
+// client that is several devices and loses one side has left as that one.
 enum class WatchedDevice { output, input, midiInput };
 // Watches the client of that name from now on, none when empty, and each
-// port of it that the shell connects to from then on; forgets an earlier
-// leave. Server thread.
+// port of it on the watch's side that the shell connects to from then on;
+// forgets an earlier leave. Server thread.
 void WatchJackDevice(WatchedDevice device, const std::string& client);
 // The client watched left since it was watched. Any thread.
 bool JackDeviceLeft(WatchedDevice device);
 // True once for each leave: its line is said once. Main thread.
 bool TakeJackDeviceLeftNotice(WatchedDevice device);
+
+// A connection to the MIDI input's port ended since the last call (its
+// keyboard left, or was disconnected from it): the notes it holds are to be
+// released. Main thread.
+bool TakeMidiInputDisconnectedNotice();
+
+// The server has a client of that name, with or without ports (a bridge
+// whose interface is unplugged keeps its client). Server thread.
+bool JackClientExists(const std::string& name);
+
+// True once after an open of the server thread's failed on a server that
+// runs (it did not take the client in time): what a probe made of that
+// server's devices says nothing of them. Server thread.
+bool TakeJackOpenRefused();
+
+// A MIDI client of the shell that a live server did not take back into its
+// graph after its port changed (said once): its port hears nothing until
+// the MIDI objects are made anew. Server thread.
+bool JackMidiClientOutOfGraph();
+// Forgets it, for MIDI objects made anew. Server thread.
+void ForgetJackMidiClientOutOfGraph();
 
 // Tests: runs in libjack's thread before a shutdown notice is taken; false
 // drops the notice, as when libjack never gives it.
@@ -57,3 +81,12 @@ extern std::atomic<JackNoticeFilter> gJackShutdownNoticeFilter;
 // before the library that opened it goes on.
 using JackClientOpenedHook = void (*)(const char* name);
 extern std::atomic<JackClientOpenedHook> gJackClientOpenedHook;
+// Tests: asked on the server thread before one of the shell's clients opens;
+// false fails the open as a server does that runs but does not answer in
+// time (status JackFailure | JackServerError).
+using JackClientOpenFilter = bool (*)(const char* name);
+extern std::atomic<JackClientOpenFilter> gJackClientOpenFilter;
+// Tests: asked on the server thread before a MIDI client whose port changed
+// rejoins the server's graph; false refuses it as a live server may.
+using JackRejoinFilter = bool (*)();
+extern std::atomic<JackRejoinFilter> gJackRejoinFilter;

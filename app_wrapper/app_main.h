@@ -111,9 +111,14 @@ int LoadSettings();
 bool MendSettings(AppState& state);
 // Replaces a value that the audio device or server refuses by the key's
 // default, or by the value given, said in one line: "setting KEY in
-// [SECTION] of PATH: REASON; using VALUE".
+// [SECTION] of PATH: REASON; using VALUE". Said once a run, and only for a
+// value other than the key's default: the default is the program's own
+// choice, replaced without a word.
 void ReplaceSetting(AppState& state, const char* section, const char* key, const std::string& reason,
                     std::optional<unsigned int> value = std::nullopt);
+// Says, as ReplaceSetting does, a value the device cannot use that stays in
+// the record: "setting KEY in [SECTION] of PATH: REASON".
+void SayUnusableSetting(const AppState& state, const char* section, const char* key, const std::string& reason);
 // The default of a number or size key.
 unsigned int SettingDefault(const char* section, const char* key);
 // The number a text of a number or size key stands for when the key can
@@ -279,6 +284,9 @@ struct MidiChoices {
 };
 MidiChoices ListMidiChoices();
 void TakeMidiChoices(MidiChoices choices);
+// The choices a port field offers: those listed, or without MIDI objects the
+// ones that need no system port ("off" and the virtual port).
+const std::vector<std::string>& MidiPortChoices(bool input);
 int GetMIDIInPortNumber(const char* name);
 int GetMIDIOutPortNumber(const char* name);
 bool ChooseMidiInput(const char* name);
@@ -295,6 +303,13 @@ bool MidiOutputPlaysTheRecord();
 // while it was gone. Server thread.
 void OpenMidiPortsOfTheRecord();
 void MIDICallback(double timeStamp, std::vector<unsigned char>* message, void* userData);
+// Sends the plug-in a note-off for every key the MIDI input holds down: its
+// source went (the keyboard left or was disconnected, the port closed or
+// changed, the server went), and no note-off of its will come. Any thread.
+void ReleaseHeldMidiNotes();
+// Says once that the MIDI input's port left, which also counts as its one
+// line while it stays missing. Main thread.
+void SayMidiInputLeft();
 // Deletes the MIDI objects that are clients of JACK, as after a loss of the
 // server; the ports choose nothing until RestartMidi. True when there were.
 bool ReleaseJackMidi();

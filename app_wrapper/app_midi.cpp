@@ -6,6 +6,7 @@
 #include "app_shell_print.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,21 @@ struct InFlight {
     InFlight() { gCallbacksInFlight.fetch_add(1); }
     ~InFlight() { gCallbacksInFlight.fetch_sub(1); }
 };
+
+// The keys the MIDI input holds down in the plug-in, by key whatever the
+// channel, as the plug-in's receiver counts them: set by the MIDI thread,
+// taken when the input's source goes, which never sends their note-offs.
+constexpr int kKeys = 128;
+std::array<std::atomic<bool>, kKeys> gHeldKeys{};
+
+void trackHeldKey(const IMidiMsg& msg)
+{
+    const int status = msg.StatusMsg();
+    const int key = msg.NoteNumber();
+    if ((status != IMidiMsg::kNoteOn && status != IMidiMsg::kNoteOff) || key < 0 || key >= kKeys)
+        return;
+    gHeldKeys[static_cast<std::size_t>(key)].store(status == IMidiMsg::kNoteOn && msg.Velocity() > 0);
+}
 
 template <class Midi>
 std::vector<std::string> livePortNames(Midi* midi)
@@ -147,6 +163,28 @@ Midi* createMidi(RtMidi::Api api, const char* clientName)
 std::string gOpenMidiInput = kOff;
 std::string gOpenMidiOutput = kOff;
 
+void ReleaseHeldMidiNotes()
+{
+    constexpr int kNoteOffStatus = 0x80;
+    for (int key = 0; key < kKeys; ++key) {
+        if (!gHeldKeys[static_cast<std::size_t>(key)].exchange(false) || !gPluginInstance)
+            continue;
+        IMidiMsg noteOff(0, kNoteOffStatus, key, 0);
+        gPluginInstance->ProcessMidiMsg(&noteOff);
+    }
+}
+
+void SayMidiInputLeft()
+{
+    std::printf("MIDI input \"%s\" left; no MIDI input until it is back and Apply or OK is pressed\n",
+                gOpenMidiInput.c_str());
+    // One absence, one line: a look at the ports while it is gone says
+    // nothing more.
+    const std::string key = std::string("MIDI input\n") + gOpenMidiInput;
+    if (std::ranges::count(gSaidMissingPorts, key) == 0)
+        gSaidMissingPorts.push_back(key);
+}
+
 void OpenMidiGate() { gGateOpen.store(true); }
 
 void CloseMidiGateAndWait()
@@ -185,9 +223,12 @@ bool ReleaseJackMidi()
     // No callback may run in an input object being deleted.
     CloseMidiGateAndWait();
     const bool input = deleteJackMidi(gMidiIn);
-    if (input)
+    if (input) {
         WatchJackDevice(WatchedDevice::midiInput, {});
+        ReleaseHeldMidiNotes();
+    }
     const bool output = deleteJackMidi(gMidiOut);
+    ForgetJackMidiClientOutOfGraph();
     if (!gMidiIn)
         gOpenMidiInput = kOff;
     if (!gMidiOut)
@@ -206,6 +247,8 @@ void RestartMidi()
     delete gMidiOut;
     gMidiOut = nullptr;
     OpenMidiGate();
+    ReleaseHeldMidiNotes();
+    ForgetJackMidiClientOutOfGraph();
     gUnopenableInput.clear();
     gUnopenableOutput.clear();
     InitialiseMidi();
@@ -269,6 +312,16 @@ void TakeMidiChoices(MidiChoices choices)
 
 void ProbeMidiIO() { TakeMidiChoices(ListMidiChoices()); }
 
+const std::vector<std::string>& MidiPortChoices(bool input)
+{
+    static const std::vector<std::string> inputsWithoutPorts{kOff, kVirtualInput};
+    static const std::vector<std::string> outputsWithoutPorts{kOff, kVirtualOutput};
+    const std::vector<std::string>& listed = input ? gMIDIInputDevNames : gMIDIOutputDevNames;
+    if (!listed.empty())
+        return listed;
+    return input ? inputsWithoutPorts : outputsWithoutPorts;
+}
+
 int GetMIDIInPortNumber(const char* name)
 {
     ReleaseLostAudioServer();
@@ -299,6 +352,8 @@ bool ChooseMidiInput(const char* name)
     WatchJackDevice(WatchedDevice::midiInput, onJack && portOfAClient ? wanted.substr(0, wanted.find(':')) : "");
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
+    // The port closed, whatever opens next: its source's keys are let go.
+    ReleaseHeldMidiNotes();
     gOpenMidiInput = choice > 0 ? wanted : kOff;
     gUnopenableInput = choice == kNotOpened && gMidiIn ? wanted : std::string();
     if (choice < kFirstSystemPortChoice)
@@ -339,18 +394,28 @@ bool ChooseMidiOutput(const char* name)
 
 bool MidiInputPlaysTheRecord()
 {
+    if (JackMidiClientOutOfGraph())
+        return false;
     return !gState || !gMidiIn || gState->midiInputDevice == gUnopenableInput ||
            (!JackDeviceLeft(WatchedDevice::midiInput) && gOpenMidiInput == gState->midiInputDevice);
 }
 
 bool MidiOutputPlaysTheRecord()
 {
+    if (JackMidiClientOutOfGraph())
+        return false;
     return !gState || !gMidiOut || gState->midiOutputDevice == gUnopenableOutput ||
            gOpenMidiOutput == gState->midiOutputDevice;
 }
 
 void OpenMidiPortsOfTheRecord()
 {
+    // A client the server left out of its graph connects nothing: the MIDI
+    // objects anew, with the ports the record names.
+    if (JackMidiClientOutOfGraph()) {
+        RestartMidi();
+        return;
+    }
     if (!MidiInputPlaysTheRecord())
         ChooseMidiInput(gState->midiInputDevice);
     if (!MidiOutputPlaysTheRecord())
@@ -371,6 +436,8 @@ void MIDICallback(double /*timeStamp*/, std::vector<unsigned char>* message, voi
     const int channel = gState ? SharedField(gState->midiInputChannel).load(std::memory_order_relaxed) : 0;
     if (channel != 0 && msg.Channel() + 1 != channel)
         return;
-    if (gPluginInstance)
-        gPluginInstance->ProcessMidiMsg(&msg);
+    if (!gPluginInstance)
+        return;
+    gPluginInstance->ProcessMidiMsg(&msg);
+    trackHeldKey(msg);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -268,6 +269,21 @@ std::string writeFailure(const char* path, int error)
     return std::strerror(error);
 }
 
+// What was said this run of a value the devices cannot use: each line
+// once, however often Apply meets the same value.
+std::vector<std::string> gSaidUnusable;
+
+void sayUnusableOnce(const std::string& line)
+{
+    if (std::find(gSaidUnusable.begin(), gSaidUnusable.end(), line) != gSaidUnusable.end())
+        return;
+    gSaidUnusable.push_back(line);
+    std::printf("%s\n", line.c_str());
+}
+
+// The user's or the file's own value, not the one the program falls back on.
+bool namedValue(const AppState& state, const SettingKey& key) { return valueText(state, key) != defaultText(key); }
+
 void replaceRecord(AppState*& record)
 {
     delete record;
@@ -290,6 +306,7 @@ std::string DescribeSetting(const char* section, const char* key)
 
 int LoadSettings()
 {
+    gSaidUnusable.clear();
     replaceRecord(gState);
     replaceRecord(gTempState);
     replaceRecord(gActiveState);
@@ -381,7 +398,17 @@ void ReplaceSetting(AppState& state, const char* section, const char* key, const
                     std::optional<unsigned int> value)
 {
     const SettingKey& row = findKey(section, key);
-    replaceValue(state, row, reason, value ? std::to_string(*value) : defaultText(row));
+    const std::string replacement = value ? std::to_string(*value) : defaultText(row);
+    if (namedValue(state, row))
+        sayUnusableOnce(DescribeSetting(section, key) + ": " + reason + "; using " + replacement);
+    storeValue(state, row, replacement);
+}
+
+void SayUnusableSetting(const AppState& state, const char* section, const char* key, const std::string& reason)
+{
+    const SettingKey& row = findKey(section, key);
+    if (namedValue(state, row))
+        sayUnusableOnce(DescribeSetting(section, key) + ": " + reason);
 }
 
 unsigned int SettingDefault(const char* section, const char* key) { return findKey(section, key).numberDefault; }

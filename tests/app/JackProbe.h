@@ -102,6 +102,59 @@ inline bool notesSoundAtOutput(const std::string& server, std::chrono::milliseco
     return runProbe({"notes", millisecondsText(ceiling)}, server, ceiling).done();
 }
 
+// Connects or disconnects two ports of the server.
+inline bool connectPorts(const std::string& from, const std::string& to, const std::string& server = {})
+{
+    return runProbe({"connect", from, to}, server, std::chrono::milliseconds(0)).done();
+}
+inline bool disconnectPorts(const std::string& from, const std::string& to, const std::string& server = {})
+{
+    return runProbe({"disconnect", from, to}, server, std::chrono::milliseconds(0)).done();
+}
+
+// The level of an audio output port as the probe records it from now on,
+// looked at while the test goes on (a program in the test's process gets
+// its ticks meanwhile): "loud", "quiet" or "stays-loud:<ms>" (see
+// zv_jack_probe.cpp).
+class LevelWatch {
+public:
+    LevelWatch(const std::string& port, const std::string& condition, const std::string& server,
+               std::chrono::milliseconds ceiling = kGuardTime)
+        : mFolder(std::make_unique<TempDir>()), mKill(ceiling + kProbeHangMargin)
+    {
+        std::map<std::string, std::string> environment;
+        if (!server.empty())
+            environment["JACK_DEFAULT_SERVER"] = server;
+        mProbe = std::make_unique<AppLauncher>(ZV_JACK_PROBE_PATH, environment, mFolder->path(),
+                                               std::vector<std::string>{"level", millisecondsText(ceiling), port,
+                                                                        condition});
+    }
+
+    // The probe ended, or hung past its ceiling and was killed.
+    bool ended()
+    {
+        if (!mExit && !mProbe->running()) {
+            mExit = mProbe->waitForExit(kGuardTime);
+            return true;
+        }
+        if (!mExit && std::chrono::steady_clock::now() - mStart > mKill) {
+            mProbe->signal(SIGKILL);
+            mExit = -1;
+        }
+        return mExit.has_value();
+    }
+    // The condition held within the ceiling.
+    bool held() const { return mExit == 0; }
+    std::string why() const { return mProbe->err(); }
+
+private:
+    std::unique_ptr<TempDir> mFolder;
+    std::chrono::milliseconds mKill;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+    std::unique_ptr<AppLauncher> mProbe;
+    std::optional<int> mExit;
+};
+
 // A client of the probe's that stays until this goes: a device with two
 // audio inputs or two audio outputs, or a MIDI output port. name() is the
 // client's name, or the port's full name; empty when it could not be made.
@@ -129,9 +182,34 @@ public:
         return HeldClient({"hold-midi-output", stem, port}, server);
     }
 
+    static HeldClient midiInput(const std::string& stem, const std::string& port, const std::string& server = {})
+    {
+        return HeldClient({"hold-midi-input", stem, port}, server);
+    }
+    // A keyboard whose key 36 is held down from its first connected cycle;
+    // with an input named, it connects itself to that port.
+    static HeldClient heldKey(const std::string& stem, const std::string& port, const std::string& server = {},
+                              const std::string& input = {})
+    {
+        std::vector<std::string> args{"hold-key", stem, port};
+        if (!input.empty())
+            args.push_back(input);
+        return HeldClient(args, server);
+    }
+
     static HeldClient replugAudio(const std::string& stem, const std::string& server = {})
     {
         return HeldClient({"replug-audio", stem}, server);
+    }
+    // An interface of both sides of which only the capture side (its audio
+    // outputs) is unplugged and plugged in again.
+    static HeldClient replugCapture(const std::string& stem, const std::string& server = {})
+    {
+        return HeldClient({"replug-audio", stem, "capture"}, server);
+    }
+    static HeldClient replugKey(const std::string& stem, const std::string& port, const std::string& server = {})
+    {
+        return HeldClient({"replug-key", stem, port}, server);
     }
     static HeldClient replugMidiOutput(const std::string& stem, const std::string& port,
                                        const std::string& server = {})

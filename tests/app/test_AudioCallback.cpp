@@ -188,6 +188,29 @@ TEST_F(AudioCallback, UnderflowsAreSaidAtMostOnceASecondWithTheirCount)
     EXPECT_LE(lines, static_cast<unsigned int>(seconds) + 1) << printed;
 }
 
+// The stop says the late buffers not yet said at once, though a line came
+// less than a second before.
+TEST_F(AudioCallback, TheStopSaysTheLateBuffersLeft)
+{
+    start(64, 32);
+    skipSilent();
+    call(RTAUDIO_OUTPUT_UNDERFLOW);
+    // At once, or a second after the line of a case before.
+    std::string said;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (said.empty() && std::chrono::steady_clock::now() < end) {
+        StdoutCapture out;
+        AudioWatchdogTick();
+        said = out.text();
+    }
+    ASSERT_EQ(said, "Stream underflow detected! (1 late buffer)\n");
+    call(RTAUDIO_OUTPUT_UNDERFLOW);
+    call(RTAUDIO_OUTPUT_UNDERFLOW);
+    StdoutCapture out;
+    StopAudioStream();
+    EXPECT_EQ(out.text(), "Stream underflow detected! (2 late buffers)\n");
+}
+
 TEST_F(AudioCallback, FlushesTinyOutputAndRestoresTheCallersMode)
 {
     start(64, 32, 4e-308);

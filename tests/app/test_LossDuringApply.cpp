@@ -299,8 +299,9 @@ struct ScopedWindowAndWaitHooks {
 // server until it resumes. Resumed before a request has waited the answer
 // time, the server is no silent one: nothing is said late, and a MIDI pick
 // made meanwhile is made after the step. Resumed only once the step was
-// given up, the step is said late and made once it answers, and the pick
-// is taken back.
+// given up (kept paused far past the answer time, so that only the request's
+// own wait can have given it up), the step is said late while the server is
+// still paused, is made once it answers, and the pick is taken back.
 TEST_F(LossDuringApply, AServerPausedLessThanTheAnswerTimeIsNoSilentServer)
 {
     using namespace SwellDriver;
@@ -330,6 +331,7 @@ TEST_F(LossDuringApply, AServerPausedLessThanTheAnswerTimeIsNoSilentServer)
         static std::optional<std::chrono::milliseconds> resumeAfter;
         static HWND waiting = nullptr;
         static bool pendingWhenResumed = false;
+        bool pausedWhenGivenUp = false;
         paused = nullptr;
         toResume = server.get();
         ownWorkDone = false;
@@ -363,8 +365,9 @@ TEST_F(LossDuringApply, AServerPausedLessThanTheAnswerTimeIsNoSilentServer)
                  waiting = dialog;
                  paused = server.get();
              }),
-             click(kApplyButton), run([this](HWND dialog) {
+             click(kApplyButton), run([&](HWND dialog) {
                  EXPECT_EQ(waiting, nullptr) << "the pick came while the window waited";
+                 pausedWhenGivenUp = server->isStopped();
                  server->signal(SIGCONT);
                  EXPECT_TRUE(JackTest::waitFor(
                      [] {
@@ -375,16 +378,24 @@ TEST_F(LossDuringApply, AServerPausedLessThanTheAnswerTimeIsNoSilentServer)
                  EXPECT_EQ(selectedText(dialog, kMidiInputCombo), gOpenMidiInput);
              }),
              click(IDOK)});
+        // Paused far past the answer time when no pump resumes it.
+        std::jthread resumer;
+        if (!row.resumeAfter)
+            resumer = resumeLater(5 * kServerAnswerTime, [] { return paused == nullptr; });
         std::string printed;
         {
             StdoutCapture out;
             SendMessage(gHWND, WM_COMMAND, kCommandPreferences, 0);
             printed = out.text();
         }
+        // Stopped and joined, if it runs.
+        resumer = std::jthread();
         EXPECT_EQ(paused, nullptr) << "the server was not paused";
         const bool late = !row.resumeAfter;
         if (!late) {
             EXPECT_TRUE(pendingWhenResumed) << "the step did not wait for the paused server";
+        } else {
+            EXPECT_TRUE(pausedWhenGivenUp) << "the step was given up only once the server answered";
         }
         EXPECT_EQ(occurrences(printed, kLate), late ? 1u : 0u) << printed;
         EXPECT_EQ(occurrences(printed, kRefused), late ? 1u : 0u) << printed;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// A CTest entry of its own: no entry outlasts its timeout on a loaded machine.
+using PrefsAfterLossAbsentMidi = PrefsAfterLoss;
+
 using namespace SwellDriver;
 
 constexpr char kOffLine[] = "MIDI input: off";
@@ -27,63 +30,176 @@ bool midiInputLeft()
     return JackTest::waitFor([] { return JackDeviceLeft(WatchedDevice::midiInput); }, JackTest::kGuardTime);
 }
 
-// The keyboard the file names is off when the program starts: the file keeps
+// A MIDI port the program connects to: a keyboard for the input, a
+// synthesizer for the output.
+struct MidiSide {
+    const char* direction;
+    const char* key;
+    int combo;
+    const char* virtualChoice;
+    JackTest::HeldClient (*device)(const std::string& stem, const std::string& server);
+    char* (*recorded)();
+    const std::string* open;
+};
+
+const MidiSide kMidiSides[] = {
+    {"input", "indev", kMidiInputCombo, "virtual input",
+     [](const std::string& stem, const std::string& server) {
+         return JackTest::HeldClient::midiOutput(stem, "keys", server);
+     },
+     [] { return gState->midiInputDevice; }, &gOpenMidiInput},
+    {"output", "outdev", kMidiOutputCombo, "virtual output",
+     [](const std::string& stem, const std::string& server) {
+         return JackTest::HeldClient::midiInput(stem, "synth", server);
+     },
+     [] { return gState->midiOutputDevice; }, &gOpenMidiOutput},
+};
+
+std::string settingsNaming(const MidiSide& side, const std::string& port)
+{
+    return "[audio]\nindev=system\noutdev=system\n[midi]\n" + std::string(side.key) + "=" + port + "\n";
+}
+
+std::string fileLine(const MidiSide& side, const std::string& port)
+{
+    return std::string(side.key) + "=" + port + "\n";
+}
+
+// The port the file names is absent when the program starts: the file keeps
 // its name, the start says once that it is missing, and the preferences show
-// it chosen. Once the keyboard runs, Apply, OK or Cancel connect it.
-TEST_F(PrefsAfterLoss, AKeyboardAbsentAtTheStartStaysChosenAndConnectsOnceBack)
+// it chosen. Once the port runs, Apply, OK or Cancel connect it.
+TEST_F(PrefsAfterLossAbsentMidi, AMidiPortAbsentAtTheStartStaysChosenAndConnectsOnceBack)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    for (const int button : {IDOK, static_cast<int>(kApplyButton), IDCANCEL}) {
-        SCOPED_TRACE(buttonName(button));
-        const std::string client = JackTest::uniqueName("zv-late-keys");
-        const std::string port = client + ":keys";
-        writeSettings(home, settingsNaming(port));
-        ASSERT_EQ(load(), 0);
-        gPlugFactory = makeTestPlug;
-        std::string said;
-        {
-            StdoutCapture out;
-            ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
-            said = out.text();
-        }
-        ASSERT_TRUE(server->waitUntilPlaying());
-        EXPECT_NE(fileText().find("[midi]\nindev=" + port + "\n"), std::string::npos) << fileText();
-        EXPECT_EQ(said.find(kOffLine), std::string::npos) << said;
+    for (const MidiSide& side : kMidiSides)
+        for (const int button : {IDOK, static_cast<int>(kApplyButton), IDCANCEL}) {
+            SCOPED_TRACE(std::string(side.direction) + ", " + buttonName(button));
+            const std::string client = JackTest::uniqueName("zv-late-port");
+            const std::string portName = side.combo == kMidiInputCombo ? "keys" : "synth";
+            const std::string port = client + ":" + portName;
+            writeSettings(home, settingsNaming(side, port));
+            ASSERT_EQ(load(), 0);
+            gPlugFactory = makeTestPlug;
+            std::string said;
+            {
+                StdoutCapture out;
+                ASSERT_EQ(SWELLAppMain(2, 0, 0), 0);
+                said = out.text();
+            }
+            ASSERT_TRUE(server->waitUntilPlaying());
+            EXPECT_NE(fileText().find(fileLine(side, port)), std::string::npos) << fileText();
+            if (side.combo == kMidiInputCombo) {
+                EXPECT_EQ(said.find(kOffLine), std::string::npos) << said;
+            }
 
-        std::optional<JackTest::HeldClient> keyboard;
-        std::string shown;
-        bool connectedByApply = false;
-        SwellHeadless::Script script{run([&](HWND dialog) {
-            shown = selectedText(dialog, kMidiInputCombo);
-            keyboard.emplace(JackTest::HeldClient::midiOutput("=" + client, "keys", server->name()));
-        })};
-        // Apply's connection is looked at before the Cancel that closes the
-        // dialog, which would make it too.
-        if (button == kApplyButton)
-            script.insert(script.end(), {click(kApplyButton),
-                                         run([&](HWND) { connectedByApply = connectionsReach(port, 1); }), close()});
-        else
-            script.push_back(click(button));
-        said += preferences(std::move(script));
-        ASSERT_TRUE(keyboard && keyboard->ok());
-        ASSERT_EQ(keyboard->name(), port);
-        EXPECT_EQ(shown, port + " (absent)") << said;
-        EXPECT_TRUE(saidAbsentOnce(said, "input", port, settingsPath(home)));
-        if (button == kApplyButton) {
-            EXPECT_TRUE(connectedByApply) << said;
+            std::optional<JackTest::HeldClient> device;
+            std::string shown;
+            bool connectedByApply = false;
+            SwellHeadless::Script script{run([&](HWND dialog) {
+                shown = selectedText(dialog, side.combo);
+                device.emplace(side.device("=" + client, server->name()));
+            })};
+            // Apply's connection is looked at before the Cancel that closes
+            // the dialog, which would make it too.
+            if (button == kApplyButton)
+                script.insert(script.end(), {click(kApplyButton),
+                                             run([&](HWND) { connectedByApply = connectionsReach(port, 1); }), close()});
+            else
+                script.push_back(click(button));
+            said += preferences(std::move(script));
+            ASSERT_TRUE(device && device->ok());
+            ASSERT_EQ(device->name(), port);
+            EXPECT_EQ(shown, port + " (absent)") << said;
+            EXPECT_TRUE(saidAbsentOnce(said, side.direction, port, settingsPath(home)));
+            if (button == kApplyButton) {
+                EXPECT_TRUE(connectedByApply) << said;
+            }
+            EXPECT_TRUE(connectionsReach(port, 1)) << said;
+            EXPECT_EQ(*side.open, port) << said;
+            EXPECT_STREQ(side.recorded(), port.c_str());
+            EXPECT_NE(fileText().find(fileLine(side, port)), std::string::npos) << fileText();
+            quitQuietly();
         }
+}
+
+// The absent item stands for the stored port whatever is picked in between:
+// picked away and back, OK saves the port's name, not the item's text, the
+// next dialog shows it as itself once it runs, and it connects.
+TEST_F(PrefsAfterLossAbsentMidi, TheAbsentItemPickedAwayAndBackStandsForThePort)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    for (const MidiSide& side : kMidiSides) {
+        SCOPED_TRACE(side.direction);
+        const std::string client = JackTest::uniqueName("zv-away-port");
+        const std::string port = client + (side.combo == kMidiInputCombo ? ":keys" : ":synth");
+        const std::string absent = port + " (absent)";
+        ASSERT_NO_FATAL_FAILURE(launchWithWindow(settingsNaming(side, port)));
+        std::vector<std::string> shown;
+        const auto look = [&](HWND dialog) { shown.push_back(selectedText(dialog, side.combo)); };
+        std::string said = preferences({run(look), pickNamed(side.combo, side.virtualChoice), run(look),
+                                        pickNamed(side.combo, absent), run(look), click(IDOK)});
+        EXPECT_EQ(shown, (std::vector<std::string>{absent, side.virtualChoice, absent})) << said;
+        EXPECT_STREQ(side.recorded(), port.c_str()) << said;
+        EXPECT_NE(fileText().find(fileLine(side, port)), std::string::npos) << fileText();
+
+        const JackTest::HeldClient device = side.device("=" + client, server->name());
+        ASSERT_EQ(device.name(), port);
+        shown.clear();
+        said += preferences({run(look), click(IDOK)});
+        EXPECT_EQ(shown, std::vector<std::string>{port}) << said;
         EXPECT_TRUE(connectionsReach(port, 1)) << said;
-        EXPECT_EQ(gOpenMidiInput, port) << said;
-        EXPECT_STREQ(gState->midiInputDevice, port.c_str());
-        EXPECT_NE(fileText().find("[midi]\nindev=" + port + "\n"), std::string::npos) << fileText();
+        EXPECT_EQ(*side.open, port) << said;
+        EXPECT_NE(fileText().find(fileLine(side, port)), std::string::npos) << fileText();
         quitQuietly();
     }
+}
+
+// While the server does not answer, the dialog shows the absent port as
+// chosen: after a pick taken back during a late Apply, and a Cancel that has
+// nothing to take back says nothing of a change.
+TEST_F(PrefsAfterLossAbsentMidi, WhileTheServerDoesNotAnswerTheAbsentPortStaysShown)
+{
+    const std::string port = JackTest::uniqueName("zv-nowhere") + ":keys";
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow(settingsNaming(port)));
+    std::string shown;
+    std::string printed = preferences({run([this](HWND) { server->signal(SIGSTOP); }), click(kApplyButton),
+                                       pick(kMidiInputCombo, 1), run([&](HWND dialog) {
+                                           shown = selectedText(dialog, kMidiInputCombo);
+                                           resumeTheServer();
+                                       }),
+                                       close()});
+    EXPECT_EQ(occurrences(printed, "audio server does not answer: nothing was changed\n"), 1u) << printed;
+    EXPECT_EQ(shown, port + " (absent)") << printed;
+
+    printed = preferences({pauseTheServer(), close()});
+    resumeTheServer();
+    EXPECT_EQ(printed.find("the change"), std::string::npos) << printed;
+    EXPECT_STREQ(gState->midiInputDevice, port.c_str());
+}
+
+// A keyboard that left is one absence: said once as it leaves, and not
+// again as not found when a Cancel looks for it while it is gone.
+TEST_F(PrefsAfterLossAbsentMidi, AKeyboardThatLeftIsSaidOnceForItsAbsence)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    std::optional<JackTest::HeldClient> keyboard(
+        JackTest::HeldClient::midiOutput("zv-once-keys", "keys", server->name()));
+    ASSERT_TRUE(keyboard->ok());
+    const std::string port = keyboard->name();
+    ASSERT_NO_FATAL_FAILURE(launchConnectedTo(settingsNaming(port), port));
+    keyboard.reset();
+    std::string said;
+    ASSERT_TRUE(tickUntilSaid(midiLeftLine(port), said));
+    said += preferences({close()});
+    EXPECT_EQ(absentPortLines(said, "input", port), std::vector<std::string>{}) << said;
+    EXPECT_EQ(occurrences(said, midiLeftLine(port)), 1u) << said;
+    EXPECT_STREQ(gState->midiInputDevice, port.c_str());
 }
 
 // The keyboard leaves while the preferences show it: OK saves its name, not
 // "off", and once it is back OK connects it, also after an Apply made while
 // it was gone.
-TEST_F(PrefsAfterLoss, AKeyboardThatLeavesWhileShownStaysChosen)
+TEST_F(PrefsAfterLossAbsentMidi, AKeyboardThatLeavesWhileShownStaysChosen)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const struct {
@@ -129,7 +245,7 @@ TEST_F(PrefsAfterLoss, AKeyboardThatLeavesWhileShownStaysChosen)
 // Cancel on a stalled server returns once it answers, after the dialog has
 // gone; with the keyboard gone meanwhile, that return writes nothing into
 // the settings file.
-TEST_F(PrefsAfterLoss, ACancelEndingAfterTheDialogWritesNoFile)
+TEST_F(PrefsAfterLossAbsentMidi, ACancelEndingAfterTheDialogWritesNoFile)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     std::optional<JackTest::HeldClient> keyboard(

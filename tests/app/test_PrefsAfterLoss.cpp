@@ -949,10 +949,16 @@ TEST_F(PrefsAfterLoss, AQueuedPickOfADeviceTheStepFoundGoneIsSaid)
 TEST_F(PrefsAfterLoss, NoLineSpeaksOfAChangeThatWasNotAsked)
 {
     ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
-    // The server pauses just before the dialog opens: its listing goes late.
+    // The server pauses just before the dialog opens: its listing goes late,
+    // while the server is still paused far past the answer time.
     server->signal(SIGSTOP);
-    const std::string cancelled = preferences({close()});
+    std::jthread resumer = resumeLater(5 * kServerAnswerTime);
+    bool pausedWhenShown = false;
+    const std::string cancelled = preferences({run([&](HWND) { pausedWhenShown = server->isStopped(); }), close()});
+    resumer.request_stop();
+    resumer.join();
     resumeTheServer();
+    EXPECT_TRUE(pausedWhenShown) << "the dialog waited for the server";
     EXPECT_NE(cancelled.find("audio server does not answer: the preferences show the devices listed before\n"),
               std::string::npos)
         << cancelled;

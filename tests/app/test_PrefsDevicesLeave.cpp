@@ -9,6 +9,9 @@
 
 namespace {
 
+// A CTest entry of its own: no entry outlasts its timeout on a loaded machine.
+using PrefsAfterLossDevicesLeave = PrefsAfterLoss;
+
 using namespace SwellDriver;
 
 std::string notFoundLine(const char* direction, const std::string& device)
@@ -31,7 +34,7 @@ void expectEndedInTime(const std::string& printed)
 // A device the stream or the MIDI input uses leaves while the program runs:
 // the tick says so once, and says nothing more when it comes back; it stays
 // unconnected, tick after tick, until OK is pressed.
-TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
+TEST_F(PrefsAfterLossDevicesLeave, TheTickSaysOnceThatADeviceInUseLeft)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const DeviceInUse rows[] = {outputInUse(server->name()), inputInUse(server->name()),
@@ -62,7 +65,7 @@ TEST_F(PrefsAfterLoss, TheTickSaysOnceThatADeviceInUseLeft)
 // place in the list, and it comes back under its name: OK with nothing
 // changed, or Cancel, connects it again, not the one in its old place. When
 // it does not come back, they use the first listed device, and say so once.
-TEST_F(PrefsAfterLoss, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
+TEST_F(PrefsAfterLossDevicesLeave, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const struct {
@@ -125,9 +128,10 @@ TEST_F(PrefsAfterLoss, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItAgain)
 }
 
 // Cancel while the device or keyboard in use is gone plays without it, but
-// keeps it chosen: once it is back and the dialog shows it, OK opens it and
-// saves it, and so does a second Cancel, with nothing changed, open it.
-TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
+// keeps it chosen, and a further Cancel restarts nothing while it is gone:
+// once it is back and the dialog shows it, OK opens it and saves it, and so
+// does a Cancel, with nothing changed, open it.
+TEST_F(PrefsAfterLossDevicesLeave, ACancelWhileADeviceIsGoneKeepsItChosen)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const struct {
@@ -160,6 +164,12 @@ TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
             const std::string cancelled = preferences({close()});
             EXPECT_STREQ(row.recorded(), name.c_str()) << cancelled;
             EXPECT_TRUE(connectionsReach(row.standIn, 1)) << cancelled;
+            // A second Cancel with nothing changed while it is still gone
+            // restarts nothing: the stand-in plays what can be played.
+            unsigned long opens = 0;
+            const std::string again = preferences({run([&](HWND) { opens = JackClientsMark(); }), close()});
+            EXPECT_EQ(JackClientsMark() - opens, 0u) << again;
+            EXPECT_STREQ(row.recorded(), name.c_str()) << again;
 
             device.emplace(row.use.device(stem));
             ASSERT_EQ(device->name(), name);
@@ -179,7 +189,7 @@ TEST_F(PrefsAfterLoss, ACancelWhileADeviceIsGoneKeepsItChosen)
 
 // The keyboard chosen as MIDI input leaves and comes back under its name:
 // Apply, OK and Cancel each connect it again.
-TEST_F(PrefsAfterLoss, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
+TEST_F(PrefsAfterLossDevicesLeave, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const std::string stem = "=" + JackTest::uniqueName("zv-keyboard");
@@ -205,7 +215,7 @@ TEST_F(PrefsAfterLoss, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
 // with nothing changed it opens nothing; after the device that plays left
 // and came back, and with another device picked, it starts the stream as
 // one start does. So does a Cancel back from another device.
-TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
+TEST_F(PrefsAfterLossDevicesLeave, OkAfterADeviceLeftListsTheDevicesOnce)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     const std::string stem = "=" + JackTest::uniqueName("zv-sink");
@@ -274,7 +284,7 @@ TEST_F(PrefsAfterLoss, OkAfterADeviceLeftListsTheDevicesOnce)
 
 // A keyboard started after the program is offered when the dialog opens,
 // and plays once picked.
-TEST_F(PrefsAfterLoss, AKeyboardStartedAfterTheProgramIsListed)
+TEST_F(PrefsAfterLossDevicesLeave, AKeyboardStartedAfterTheProgramIsListed)
 {
     ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
     const JackTest::HeldClient keyboard = JackTest::HeldClient::midiOutput("zv-late-keys", "keys", server->name());
@@ -290,7 +300,7 @@ TEST_F(PrefsAfterLoss, AKeyboardStartedAfterTheProgramIsListed)
 // A name is a client's whole name: neither the start of another's, nor a
 // pattern. "zvx" registers after "zvx-01", so that a match by prefix would
 // find the other's ports first.
-TEST_F(PrefsAfterLoss, ApplyPlaysOnlyOnTheNamedDeviceWithNoOtherLeftConnected)
+TEST_F(PrefsAfterLossDevicesLeave, ApplyPlaysOnlyOnTheNamedDeviceWithNoOtherLeftConnected)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
     std::vector<JackTest::HeldClient> sinks;

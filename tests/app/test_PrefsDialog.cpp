@@ -138,11 +138,16 @@ TEST_F(PrefsDialog, DeviceSelectionByStoredName)
 
 TEST_F(PrefsDialog, MidiLists)
 {
-    // Without MIDI objects both port combos stay empty and nothing changes.
+    // Without MIDI objects (their server lost) the fields still show the
+    // record: the choices that need no port, and a stored port as absent.
     setText(gState->midiInputDevice, "Gone Port");
+    setText(gState->midiOutputDevice, "virtual output");
     look([](HWND dialog) {
-        EXPECT_TRUE(comboTexts(dialog, kMidiInputCombo).empty());
-        EXPECT_TRUE(comboTexts(dialog, kMidiOutputCombo).empty());
+        EXPECT_EQ(comboTexts(dialog, kMidiInputCombo),
+                  (std::vector<std::string>{"off", "virtual input", "Gone Port (absent)"}));
+        EXPECT_EQ(selectedText(dialog, kMidiInputCombo), "Gone Port (absent)");
+        EXPECT_EQ(comboTexts(dialog, kMidiOutputCombo), (std::vector<std::string>{"off", "virtual output"}));
+        EXPECT_EQ(selectedText(dialog, kMidiOutputCombo), "virtual output");
     });
     EXPECT_STREQ(gState->midiInputDevice, "Gone Port");
 

@@ -243,22 +243,51 @@ TEST_F(OutputOnlyDevices, AnInputThatCannotOpenLeavesTheOutputPlaying)
     }
 }
 
-// The buffer size the device decides is said, and the setting is kept for a
-// device that takes it.
-TEST_F(SettingsDefaults, TheBufferSizeInUseIsSaidWhenTheDeviceDecidesIt)
+// The buffer size the device decides is said once a run for a size the file
+// names, however often the stream starts again (Apply), and the setting is
+// kept for a device that takes it; the default size is used without a word.
+TEST_F(SettingsDefaults, TheBufferSizeInUseIsSaidOnceWhenTheDeviceDecidesIt)
 {
-    writeSettings(home, "[audio]\niovs=1024\n");
+    const struct {
+        const char* settings;
+        const char* said;
+        const char* kept;
+    } rows[] = {
+        {"[audio]\niovs=1024\n", "the audio device runs buffers of 256 frames, not 1024\n", "1024"},
+        {"[audio]\n", nullptr, "512"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.settings);
+        writeSettings(home, row.settings);
+        ASSERT_EQ(load(), 0);
+        fake = &installFakeAudio({{.name = "card"}});
+        fake->deviceBufferFrames = 256;
+        StdoutCapture out;
+        ASSERT_TRUE(TryToChangeAudio());
+        ASSERT_TRUE(TryToChangeAudio());
+        const std::string printed = out.text();
+        const std::string line = "setting iovs in [audio] of " + settingsPath(home) + ": ";
+        if (row.said) {
+            EXPECT_NE(printed.find(line + row.said), std::string::npos) << printed;
+        }
+        EXPECT_EQ(printed.find(line), printed.rfind(line)) << "once at most:\n" << printed;
+        EXPECT_EQ(printed.find(line) != std::string::npos, row.said != nullptr) << printed;
+        EXPECT_EQ(gIOVS, 256u);
+        EXPECT_STREQ(gState->ioVectorSize, row.kept);
+        Cleanup();
+    }
+}
+
+// A default rate the device does not run is the program's own choice: the
+// device's rate replaces it without a word, in the record and the stream.
+TEST_F(SettingsDefaults, ADefaultRateTheDeviceDoesNotRunIsReplacedWithoutAWord)
+{
+    writeSettings(home, "[audio]\n");
     ASSERT_EQ(load(), 0);
-    fake = &installFakeAudio({{.name = "card"}});
-    fake->deviceBufferFrames = 256;
-    StdoutCapture out;
-    ASSERT_TRUE(TryToChangeAudio());
-    EXPECT_NE(out.text().find("setting iovs in [audio] of " + settingsPath(home) +
-                              ": the audio device runs buffers of 256 frames, not 1024\n"),
-              std::string::npos)
-        << out.text();
-    EXPECT_EQ(gIOVS, 256u);
-    EXPECT_STREQ(gState->ioVectorSize, "1024");
+    const std::string printed = startOnCard({{.name = "hdmi", .rates = {48000}, .preferredRate = 48000}});
+    EXPECT_EQ(printed.find("setting "), std::string::npos) << printed;
+    EXPECT_STREQ(gState->sampleRate, "48000");
+    EXPECT_EQ(fake->opened, defaultStream(48000));
 }
 
 } // namespace

@@ -145,17 +145,27 @@ TEST(ServerCalls, OnlyAnUnansweredRequestMakesACallLate)
 
 // A request left unanswered makes the call late, also one inside another
 // (the outer counts, though the inner ones return), until it returns; then
-// the late call's end is told once.
+// the late call's end is told once. The call gives up waiting by itself
+// long after the deadline, well before the ceiling of the program's own
+// work: a call given up only then, or one that returned, was not judged by
+// its request.
 TEST(ServerCalls, ARequestUnansweredForTheDeadlineMakesTheCallLate)
 {
     using namespace std::chrono_literals;
     constexpr auto kCeiling = 30s;
+    constexpr auto kGivesUp = 15s;
     for (const bool nested : {false, true}) {
         SCOPED_TRACE(nested ? "inner requests answered" : "one request");
         std::atomic<bool> answer{false};
+        std::atomic<bool> gaveUp{false};
         const auto call = [&] {
             const AudioServerRequest waits;
+            const auto givesUp = std::chrono::steady_clock::now() + kGivesUp;
             while (!answer.load()) {
+                if (std::chrono::steady_clock::now() > givesUp) {
+                    gaveUp = true;
+                    return;
+                }
                 if (nested) {
                     const AudioServerRequest inner;
                 }
@@ -163,6 +173,7 @@ TEST(ServerCalls, ARequestUnansweredForTheDeadlineMakesTheCallLate)
             }
         };
         EXPECT_FALSE(RunServerCall(call, 100ms));
+        EXPECT_FALSE(gaveUp.load()) << "late only once the request had waited far past the deadline";
         EXPECT_TRUE(ServerCallPending());
         EXPECT_FALSE(TakeLateCallEnded());
         answer.store(true);

@@ -20,14 +20,32 @@
 //   zv_jack_probe hold-inputs-interleaved <stem>  two clients with two audio
 //       inputs each, registered in turns (their names, separated by a blank)
 //   zv_jack_probe hold-midi-output <stem> <port>  a client with a MIDI output
+//   zv_jack_probe hold-midi-input <stem> <port>  a client with a MIDI input (a
+//       synthesizer the program's MIDI output may play)
+//   zv_jack_probe hold-key <stem> <port> [<input>]  the same, whose key 36 goes
+//       down (note-on, velocity 127) in the first cycle its port is
+//       connected and stays down; with an input port named, it connects
+//       itself to it
 //       print the client's or the port's name, then hold it until SIGTERM;
 //       a stem "=NAME" is the client's exact name (a device that comes back)
-//   zv_jack_probe replug-audio <stem>   a client with two audio inputs and
-//       two audio outputs (an interface behind a bridge)
+//   zv_jack_probe replug-audio <stem> [capture]  a client with two audio
+//       inputs and two audio outputs (an interface behind a bridge); with
+//       "capture", only its two outputs (the capture side) leave and come back
 //   zv_jack_probe replug-midi-output <stem> <port>  a client with a MIDI output
+//   zv_jack_probe replug-key <stem> <port>  the same, holding key 36 down as
+//       hold-key does
 //       as hold-*, and the client stays open while SIGUSR1 unregisters its
 //       ports ("unplugged N" once they are gone) and SIGUSR2 registers them
 //       again under the same names ("plugged N" once they are back)
+//   zv_jack_probe connect <from> <to>     connects two ports, exit 0 once made
+//   zv_jack_probe disconnect <from> <to>  disconnects them, exit 0 once done
+//   zv_jack_probe level <ms> <port> <condition>  records the audio output
+//       port and exits 0 once the condition holds of what it recorded since
+//       its connection (peaks of 100 ms windows):
+//       loud              a window reaches kLoud
+//       quiet             the last 1.5 s stays below kQuiet
+//       stays-loud:<ms>   every window of the first <ms> of it reaches kLoud
+//                         (exit 1 at once at one that does not)
 //   zv_jack_probe watch (<kind> <name> <target>)...
 //       prints "<steady clock ns> <name>" when each watched thing ends, and
 //       "ready" after the first look at them all; runs until killed. Kinds:
@@ -68,6 +86,16 @@ constexpr int kUnusable = 2;
 constexpr char kProgramVirtualInput[] = "RtMidi Input Client:To ZorbVexor";
 constexpr char kProgramOutput[] = "RtApiJack:outport 0";
 constexpr double kProgramSilence = 2.5e-5;
+
+// The key a held-key client holds down.
+constexpr unsigned char kHeldKey = 36;
+// Levels of the program's output (a quarter of the synthesizer's): a held
+// note of a sustained program peaks near 0.14; a released one falls below
+// kQuiet within a tenth of a second, though a tail of its effects lasts.
+constexpr float kLoud = 0.07f;
+constexpr float kQuiet = 0.02f;
+constexpr double kLevelWindowSeconds = 0.1;
+constexpr double kQuietSeconds = 1.5;
 
 [[noreturn]] void finish(int code)
 {
@@ -258,13 +286,52 @@ jack_client_t* openHeld(const std::string& stem)
     holdUntilTerminated(clients);
 }
 
-[[noreturn]] void holdMidiOutput(const std::string& stem, const std::string& portName)
+// The held key goes down once, in the first cycle its port is connected:
+// it can neither reach a connection the server has not yet taken into its
+// graph nor be lost for it.
+std::atomic<bool> gKeyPending{false};
+
+void pressHeldKey(jack_port_t* port, void* buffer)
+{
+    static const unsigned char kNoteOn[] = {0x90, kHeldKey, 127};
+    if (gKeyPending.load() && jack_port_connected(port) > 0 &&
+        jack_midi_event_write(buffer, 0, kNoteOn, sizeof kNoteOn) == 0)
+        gKeyPending = false;
+}
+
+int holdKey(jack_nframes_t frames, void* arg)
+{
+    auto* port = static_cast<jack_port_t*>(arg);
+    void* buffer = jack_port_get_buffer(port, frames);
+    jack_midi_clear_buffer(buffer);
+    pressHeldKey(port, buffer);
+    return 0;
+}
+
+[[noreturn]] void holdMidiOutput(const std::string& stem, const std::string& portName, bool key,
+                                 const std::string& input = {})
 {
     jack_client_t* client = openHeld(stem);
     if (!client)
         finish(kUnusable);
+    gKeyPending = key;
     jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (!port || jack_set_process_callback(client, silenceMidi, port) != 0 || jack_activate(client) != 0)
+    if (!port || jack_set_process_callback(client, key ? holdKey : silenceMidi, port) != 0 ||
+        jack_activate(client) != 0)
+        finish(kUnusable);
+    if (!input.empty() && jack_connect(client, jack_port_name(port), input.c_str()) != 0)
+        finish(kUnusable);
+    say(jack_port_name(port));
+    holdUntilTerminated({client});
+}
+
+[[noreturn]] void holdMidiInput(const std::string& stem, const std::string& portName)
+{
+    jack_client_t* client = openHeld(stem);
+    if (!client)
+        finish(kUnusable);
+    jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    if (!port || jack_set_process_callback(client, ignoreCycle, nullptr) != 0 || jack_activate(client) != 0)
         finish(kUnusable);
     say(jack_port_name(port));
     holdUntilTerminated({client});
@@ -296,8 +363,11 @@ std::atomic<bool> gReplugMidi[kMostReplugPorts];
 int clearMidiOutputs(jack_nframes_t frames, void*)
 {
     for (std::size_t i = 0; i < kMostReplugPorts; ++i)
-        if (jack_port_t* port = gReplugPorts[i].load(); port && gReplugMidi[i].load())
-            jack_midi_clear_buffer(jack_port_get_buffer(port, frames));
+        if (jack_port_t* port = gReplugPorts[i].load(); port && gReplugMidi[i].load()) {
+            void* buffer = jack_port_get_buffer(port, frames);
+            jack_midi_clear_buffer(buffer);
+            pressHeldKey(port, buffer);
+        }
     return 0;
 }
 
@@ -305,14 +375,27 @@ int clearMidiOutputs(jack_nframes_t frames, void*)
 // plugged in again: only its ports leave and come back. Out of the graph
 // while its ports change, since libjack walks a client's own ports unlocked
 // in its notification thread; the client stays open throughout, so the
-// server tells the others of ports, never of a client, that left.
-[[noreturn]] void holdReplugging(const std::string& stem, const std::vector<PortSpec>& specs)
+// server tells the others of ports, never of a client, that left. Leaving
+// the graph drops every connection of the client and tells its other ports
+// gone too: a bridge that carries several interfaces, one of which is
+// unplugged, stays in the graph instead, and only the ports of the kind
+// given go (the rest keep their connections).
+[[noreturn]] void holdReplugging(const std::string& stem, const std::vector<PortSpec>& specs,
+                                 unsigned long leavingFlags = JackPortIsInput | JackPortIsOutput)
 {
+    const bool staysInGraph = leavingFlags != (JackPortIsInput | JackPortIsOutput);
+    std::vector<std::size_t> leaving;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].flags & leavingFlags)
+            leaving.push_back(i);
+    std::vector<std::size_t> all(specs.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
     jack_client_t* client = openHeld(stem);
     if (!client || specs.size() > kMostReplugPorts)
         finish(kUnusable);
-    const auto plug = [&] {
-        for (std::size_t i = 0; i < specs.size(); ++i) {
+    const auto plug = [&](const std::vector<std::size_t>& places) {
+        for (const std::size_t i : places) {
             jack_port_t* port = jack_port_register(client, specs[i].name.c_str(), specs[i].type, specs[i].flags, 0);
             if (!port)
                 finish(kUnusable);
@@ -320,7 +403,7 @@ int clearMidiOutputs(jack_nframes_t frames, void*)
             gReplugPorts[i] = port;
         }
     };
-    plug();
+    plug(all);
     if (jack_set_process_callback(client, clearMidiOutputs, nullptr) != 0 || jack_activate(client) != 0)
         finish(kUnusable);
     say(specs.size() == 1 ? jack_port_name(gReplugPorts[0].load()) : jack_get_client_name(client));
@@ -339,20 +422,104 @@ int clearMidiOutputs(jack_nframes_t frames, void*)
         }
         if ((signal == SIGUSR1) != plugged)
             continue;
-        if (jack_deactivate(client) != 0)
+        if (!staysInGraph && jack_deactivate(client) != 0)
             finish(kUnusable);
         if (plugged) {
-            for (std::size_t i = 0; i < specs.size(); ++i)
+            for (const std::size_t i : leaving)
                 if (jack_port_unregister(client, gReplugPorts[i].exchange(nullptr)) != 0)
                     finish(kUnusable);
         } else {
-            plug();
+            plug(leaving);
         }
-        if (jack_activate(client) != 0)
+        if (!staysInGraph && jack_activate(client) != 0)
             finish(kUnusable);
         plugged = !plugged;
         say(plugged ? "plugged " + std::to_string(++plugs) : "unplugged " + std::to_string(++unplugs));
     }
+}
+
+[[noreturn]] void connectPorts(const std::string& from, const std::string& to, bool connect)
+{
+    const JackTest::Client client;
+    if (!client.ok())
+        finish(kUnusable);
+    const int result = connect ? jack_connect(client.get(), from.c_str(), to.c_str())
+                               : jack_disconnect(client.get(), from.c_str(), to.c_str());
+    if (result != 0) {
+        std::fprintf(stderr, "%s \"%s\" \"%s\": error %d\n", connect ? "connect" : "disconnect", from.c_str(),
+                     to.c_str(), result);
+        finish(kLate);
+    }
+    finish(kDone);
+}
+
+// The peaks of the complete windows of a recording.
+std::vector<float> windowPeaks(const std::vector<float>& samples, std::size_t window)
+{
+    std::vector<float> peaks;
+    for (std::size_t at = 0; at + window <= samples.size(); at += window) {
+        float peak = 0.0f;
+        for (std::size_t i = at; i < at + window; ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        peaks.push_back(peak);
+    }
+    return peaks;
+}
+
+[[noreturn]] void level(std::chrono::milliseconds ceiling, const std::string& port, const std::string& condition)
+{
+    const auto end = Clock::now() + ceiling;
+    const auto left = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()); };
+    const auto steady = after(condition, "stays-loud:");
+    if (condition != "loud" && condition != "quiet" && !steady) {
+        std::fprintf(stderr, "unknown level condition \"%s\"\n", condition.c_str());
+        finish(kUnusable);
+    }
+    JackTest::Recorder recorder(std::chrono::duration<double>(ceiling).count() + 5.0, "zv-level");
+    const JackTest::Client client;
+    if (!recorder.ok() || !client.ok())
+        finish(kUnusable);
+    if (!JackTest::waitFor([&] { return client.portExists(port); }, left()) ||
+        jack_connect(client.get(), port.c_str(), (recorder.name() + ":in_1").c_str()) != 0) {
+        std::fprintf(stderr, "no connection from \"%s\"\n", port.c_str());
+        finish(kLate);
+    }
+    const auto window = static_cast<std::size_t>(kLevelWindowSeconds * recorder.sampleRate());
+    const std::size_t quietWindows = static_cast<std::size_t>(kQuietSeconds / kLevelWindowSeconds);
+    const std::size_t steadyWindows =
+        steady ? static_cast<std::size_t>(std::atof(steady->c_str()) / 1000.0 / kLevelWindowSeconds) : 0;
+    std::vector<float> peaks;
+    const auto holds = [&] {
+        const int64_t from = recorder.connectionFrame();
+        if (from < 0)
+            return false;
+        const std::vector<float> samples = recorder.channel(0);
+        peaks = windowPeaks({samples.begin() + std::min<int64_t>(from, int64_t(samples.size())), samples.end()}, window);
+        if (condition == "loud")
+            return std::ranges::any_of(peaks, [](float peak) { return peak >= kLoud; });
+        if (condition == "quiet")
+            return peaks.size() >= quietWindows &&
+                   std::all_of(peaks.end() - static_cast<std::ptrdiff_t>(quietWindows), peaks.end(),
+                               [](float peak) { return peak < kQuiet; });
+        for (std::size_t i = 0; i < std::min(peaks.size(), steadyWindows); ++i)
+            if (peaks[i] < kLoud) {
+                std::fprintf(stderr, "window %zu of 100 ms peaks at %g\n", i, peaks[i]);
+                jack_deactivate(recorder.get());
+                finish(kLate);
+            }
+        return peaks.size() >= steadyWindows;
+    };
+    const bool held = JackTest::waitFor(holds, left());
+    jack_deactivate(recorder.get());
+    if (!held) {
+        std::string last;
+        for (std::size_t i = peaks.size() > 20 ? peaks.size() - 20 : 0; i < peaks.size(); ++i)
+            last += " " + std::to_string(peaks[i]);
+        std::fprintf(stderr, "not \"%s\" within %lld ms; last peaks:%s\n", condition.c_str(),
+                     static_cast<long long>(ceiling.count()), last.c_str());
+        finish(kLate);
+    }
+    finish(kDone);
 }
 
 // Mapped and still a child of the root window.
@@ -465,14 +632,27 @@ int main(int argc, char** argv)
     if (mode == "hold-inputs-interleaved" && args.size() == 2)
         holdAudio(args[1], true, 2);
     if (mode == "hold-midi-output" && args.size() == 3)
-        holdMidiOutput(args[1], args[2]);
-    if (mode == "replug-audio" && args.size() == 2)
-        holdReplugging(args[1], {{"in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
-                                 {"in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
-                                 {"out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput},
-                                 {"out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput}});
-    if (mode == "replug-midi-output" && args.size() == 3)
+        holdMidiOutput(args[1], args[2], false);
+    if (mode == "hold-midi-input" && args.size() == 3)
+        holdMidiInput(args[1], args[2]);
+    if (mode == "hold-key" && (args.size() == 3 || args.size() == 4))
+        holdMidiOutput(args[1], args[2], true, args.size() == 4 ? args[3] : std::string());
+    // Its output ports are the capture side.
+    if (mode == "replug-audio" && (args.size() == 2 || (args.size() == 3 && args[2] == "capture")))
+        holdReplugging(args[1],
+                       {{"in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
+                        {"in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput},
+                        {"out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput},
+                        {"out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput}},
+                       args.size() == 3 ? JackPortIsOutput : JackPortIsInput | JackPortIsOutput);
+    if ((mode == "replug-midi-output" || mode == "replug-key") && args.size() == 3) {
+        gKeyPending = mode == "replug-key";
         holdReplugging(args[1], {{args[2], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput}});
+    }
+    if ((mode == "connect" || mode == "disconnect") && args.size() == 3)
+        connectPorts(args[1], args[2], mode == "connect");
+    if (mode == "level" && args.size() == 4)
+        level(millis(argv[2]), args[2], args[3]);
     if (mode == "watch")
         watch({args.begin() + 1, args.end()});
     std::fprintf(stderr, "usage: see the head of zv_jack_probe.cpp\n");
