@@ -187,6 +187,35 @@ TEST_F(PrefsAfterLossDevicesLeave, ACancelWhileADeviceIsGoneKeepsItChosen)
         }
 }
 
+// Cancel while the dialog's own listing still waits for a paused server: the
+// stand-in its fields showed for the device that is gone is taken back, and
+// the record and the file keep the device, also once the listing ends.
+TEST_F(PrefsAfterLossDevicesLeave, CancelDuringALateOpeningListingKeepsTheDeviceChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(startOwnServer());
+    std::optional<JackTest::HeldClient> sink(
+        JackTest::HeldClient::inputs("=" + JackTest::uniqueName("zv-late-fill"), server->name()));
+    ASSERT_TRUE(sink->ok());
+    const std::string name = sink->name();
+    ASSERT_NO_FATAL_FAILURE(launchPlayingOn(name));
+    sink.reset();
+    ASSERT_TRUE(tickUntilSaid(outputLeftLine(name)));
+    // Listed without it: its stand-in plays from here on.
+    std::string printed = preferences({close()});
+    ASSERT_STREQ(gState->audioOutputDevice, name.c_str()) << printed;
+    const std::string file = fileText();
+
+    server->signal(SIGSTOP);
+    std::string shown;
+    printed = preferences({run([&](HWND dialog) { shown = selectedText(dialog, kOutputDeviceCombo); }), close()});
+    EXPECT_EQ(shown, "system") << printed;
+    EXPECT_TRUE(ServerCallPending()) << "the listing answered: " << printed;
+    EXPECT_STREQ(gState->audioOutputDevice, name.c_str()) << printed;
+    resumeTheServer();
+    EXPECT_STREQ(gState->audioOutputDevice, name.c_str());
+    EXPECT_EQ(fileText(), file);
+}
+
 // The keyboard chosen as MIDI input leaves and comes back under its name:
 // Apply, OK and Cancel each connect it again.
 TEST_F(PrefsAfterLossDevicesLeave, ApplyOkOrCancelConnectAMidiInputThatLeftAndCameBack)
