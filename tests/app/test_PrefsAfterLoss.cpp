@@ -176,6 +176,41 @@ TEST_F(PrefsAfterLoss, PicksWhileALateApplyWaitsAreTakenBack)
     EXPECT_NE(file.find("monoinput=0\n"), std::string::npos) << file;
 }
 
+// OK pressed while Apply waits for a server that then goes late is taken
+// back with the picks: the dialog stays open, so that nothing is saved that
+// does not run. Pressed again once the server answers, it saves what runs.
+TEST_F(PrefsAfterLoss, AnOkDuringAnApplyThatGoesLateKeepsTheDialogOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\nsigvs=32\n"));
+    static HWND waiting = nullptr;
+    waiting = nullptr;
+    SetServerWaitPump(
+        [](std::chrono::milliseconds slice) {
+            if (HWND dialog = std::exchange(waiting, nullptr))
+                SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            std::this_thread::sleep_for(slice);
+        },
+        nullptr);
+    bool openOnceLate = false;
+    const std::string printed = preferences({pick(kSignalVectorSizeCombo, kSignal64), run([this](HWND dialog) {
+                                                 server->signal(SIGSTOP);
+                                                 waiting = dialog;
+                                             }),
+                                             click(kApplyButton), run([&](HWND) {
+                                                 openOnceLate = true;
+                                                 SetServerWaitPump(nullptr, nullptr);
+                                                 resumeTheServer();
+                                             }),
+                                             click(IDOK)});
+    SetServerWaitPump(nullptr, nullptr);
+    EXPECT_EQ(waiting, nullptr) << "no OK during the wait";
+    EXPECT_TRUE(openOnceLate) << printed;
+    EXPECT_EQ(occurrences(printed, kLate), 1u) << printed;
+    EXPECT_EQ(occurrences(printed, kRefused), 1u) << printed;
+    EXPECT_EQ(gSigVS, 64u);
+    EXPECT_NE(fileText().find("sigvs=64\n"), std::string::npos) << fileText();
+}
+
 // Escape right after Return or Apply, while the step still runs on a server
 // that answers: the Cancel waits for the step, nothing is said of a server
 // that does not answer, and then Cancel does what it does: after OK nothing
