@@ -54,7 +54,7 @@ bool TakeJackDeviceLeftNotice(WatchedDevice device);
 
 // A connection to the MIDI input's port ended since the last call (its
 // keyboard left, or was disconnected from it): the notes it holds are to be
-// released. Main thread.
+// released. Any thread.
 bool TakeMidiInputDisconnectedNotice();
 
 // The server has a client of that name, with or without ports (a bridge

@@ -352,8 +352,10 @@ bool ChooseMidiInput(const char* name)
     WatchJackDevice(WatchedDevice::midiInput, onJack && portOfAClient ? wanted.substr(0, wanted.find(':')) : "");
     const int choice = choosePort(gMidiIn, "MIDI input", name, gState ? gState->midiInputDevice : nullptr,
                                   kVirtualInput, virtualPort, kInputSystemPortName);
-    // The port closed, whatever opens next: its source's keys are let go.
+    // The port closed, whatever opens next: its source's keys are let go,
+    // and the notice of its own disconnection, told meanwhile, with them.
     ReleaseHeldMidiNotes();
+    TakeMidiInputDisconnectedNotice();
     gOpenMidiInput = choice > 0 ? wanted : kOff;
     gUnopenableInput = choice == kNotOpened && gMidiIn ? wanted : std::string();
     if (choice < kFirstSystemPortChoice)
