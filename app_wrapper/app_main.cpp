@@ -114,6 +114,8 @@ void Cleanup()
         gAudioLeftToServer = true;
         return;
     }
+    // A plug-in made after this one holds none of its keys.
+    ReleaseHeldMidiNotes();
     deleteAndClear(gPluginInstance);
     deleteAndClear(gState);
     deleteAndClear(gTempState);

@@ -124,6 +124,8 @@ FontCache& fontCache()
     return cache;
 }
 
+} // namespace
+
 FontMatch matchFamily(const std::string& family, bool bold, bool italic)
 {
     FontMatch out;
@@ -139,8 +141,6 @@ FontMatch matchFamily(const std::string& family, bool bold, bool italic)
     FcPatternDestroy(match);
     return out;
 }
-
-} // namespace
 
 FontMatch resolveFont(const std::string& family, bool bold, bool italic)
 {

@@ -31,6 +31,9 @@ struct FontMatch {
     int index = 0;
 };
 FontMatch resolveFont(const std::string& family, bool bold, bool italic);
+// Fontconfig's own first choice for the family and style, without the
+// editor's rule for the families whose layout assumes Liberation Sans.
+FontMatch matchFamily(const std::string& family, bool bold, bool italic);
 
 // Integer metrics of a style, as text is laid out with them.
 struct FontMetrics {

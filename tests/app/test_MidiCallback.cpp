@@ -52,6 +52,30 @@ TEST_F(MidiCallback, ReportsOverlongMessages)
     EXPECT_TRUE(testLog().midi().empty());
 }
 
+// The release lets go of the keys still down, as the plug-in counts them
+// (by key, whatever the channel): a note-off each, once; a key its own
+// note-off (or a note-on of velocity 0) released is not released again, and
+// a message the channel filter dropped held nothing down.
+TEST_F(MidiCallback, TheReleaseLetsGoOfTheKeysStillDownOnce)
+{
+    ASSERT_EQ(load(), 0);
+    gPluginInstance = makeTestPlug();
+    SharedField(gState->midiInputChannel).store(2);
+    const std::vector<std::vector<unsigned char>> played{
+        {0x91, 36, 100}, {0x91, 40, 100}, {0x91, 43, 90}, {0x81, 36, 0}, {0x91, 43, 0}, {0x92, 48, 100},
+    };
+    for (auto message : played)
+        MIDICallback(0.0, &message, nullptr);
+    const std::size_t before = testLog().midi().size();
+    ReleaseHeldMidiNotes();
+    ReleaseHeldMidiNotes();
+    const std::vector<IMidiMsg> seen = testLog().midi();
+    ASSERT_EQ(seen.size(), before + 1);
+    EXPECT_EQ(seen.back().StatusMsg(), IMidiMsg::kNoteOff);
+    EXPECT_EQ(seen.back().NoteNumber(), 40);
+    EXPECT_EQ(seen.back().mOffset, 0);
+}
+
 TEST_F(MidiCallback, NothingPassesAfterTheShutDown)
 {
     ASSERT_EQ(load(), 0);

@@ -7,9 +7,6 @@
 
 namespace {
 
-// A CTest entry of its own: no entry outlasts its timeout on a loaded machine.
-using PrefsAfterLossAbsentMidi = PrefsAfterLoss;
-
 using namespace SwellDriver;
 
 constexpr char kOffLine[] = "MIDI input: off";
@@ -29,6 +26,24 @@ bool midiInputLeft()
 {
     return JackTest::waitFor([] { return JackDeviceLeft(WatchedDevice::midiInput); }, JackTest::kGuardTime);
 }
+
+// A CTest entry of its own: no entry outlasts its timeout on a loaded machine.
+class PrefsAfterLossAbsentMidi : public PrefsAfterLoss {
+protected:
+    // The program launched with the keyboard the settings name connected,
+    // and the keyboard gone since, as the program knows; its port.
+    std::string launchWithAKeyboardThatLeft(const std::string& stem)
+    {
+        std::optional<JackTest::HeldClient> keyboard(JackTest::HeldClient::midiOutput(stem, "keys", server->name()));
+        EXPECT_TRUE(keyboard->ok());
+        const std::string port = keyboard->name();
+        launchConnectedTo(settingsNaming(port), port);
+        keyboard.reset();
+        EXPECT_TRUE(connectionsReach(port, -1));
+        EXPECT_TRUE(midiInputLeft());
+        return port;
+    }
+};
 
 // A MIDI port the program connects to: a keyboard for the input, a
 // synthesizer for the output.
@@ -182,12 +197,8 @@ TEST_F(PrefsAfterLossAbsentMidi, WhileTheServerDoesNotAnswerTheAbsentPortStaysSh
 TEST_F(PrefsAfterLossAbsentMidi, AKeyboardThatLeftIsSaidOnceForItsAbsence)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    std::optional<JackTest::HeldClient> keyboard(
-        JackTest::HeldClient::midiOutput("zv-once-keys", "keys", server->name()));
-    ASSERT_TRUE(keyboard->ok());
-    const std::string port = keyboard->name();
-    ASSERT_NO_FATAL_FAILURE(launchConnectedTo(settingsNaming(port), port));
-    keyboard.reset();
+    std::string port;
+    ASSERT_NO_FATAL_FAILURE(port = launchWithAKeyboardThatLeft("zv-once-keys"));
     std::string said;
     ASSERT_TRUE(tickUntilSaid(midiLeftLine(port), said));
     said += preferences({close()});
@@ -248,14 +259,8 @@ TEST_F(PrefsAfterLossAbsentMidi, AKeyboardThatLeavesWhileShownStaysChosen)
 TEST_F(PrefsAfterLossAbsentMidi, ACancelEndingAfterTheDialogWritesNoFile)
 {
     ASSERT_NO_FATAL_FAILURE(startOwnServer());
-    std::optional<JackTest::HeldClient> keyboard(
-        JackTest::HeldClient::midiOutput("zv-cancelled-keys", "keys", server->name()));
-    ASSERT_TRUE(keyboard->ok());
-    const std::string port = keyboard->name();
-    ASSERT_NO_FATAL_FAILURE(launchConnectedTo(settingsNaming(port), port));
-    keyboard.reset();
-    ASSERT_TRUE(connectionsReach(port, -1));
-    ASSERT_TRUE(midiInputLeft());
+    std::string port;
+    ASSERT_NO_FATAL_FAILURE(port = launchWithAKeyboardThatLeft("zv-cancelled-keys"));
     const std::string before = fileText();
 
     const std::string printed = preferences({pauseTheServer(), click(IDCANCEL)});
