@@ -27,17 +27,24 @@ namespace JackTest {
 
 // What a wait asks of a port.
 inline std::string listed(const std::string& port) { return "listed:" + port; }
+inline std::string unlisted(const std::string& port) { return "unlisted:" + port; }
 inline std::string connected(const std::string& port, int moreThan = 0)
 {
     return "connected:" + std::to_string(moreThan) + ":" + port;
+}
+// Listed with exactly that many connections.
+inline std::string connectedExactly(const std::string& port, int count)
+{
+    return "connections:" + std::to_string(count) + ":" + port;
 }
 // The server has a client of that name, with or without ports.
 inline std::string clientListed(const std::string& client) { return "client:" + client; }
 
 // How long after its own ceiling a probe still has to start, open its client
-// and end before it counts as hung: generous, since a busy machine may take
+// (trying again while libjack refuses it) and end before it counts as hung:
+// generous, since a machine loaded many times over its cores may take many
 // seconds to start a process.
-inline constexpr std::chrono::seconds kProbeHangMargin{10};
+inline constexpr std::chrono::seconds kProbeHangMargin = kGuardTime;
 
 // The probe's run: its exit code once it ended (empty when it hung and was
 // killed) and what it printed.
@@ -87,8 +94,9 @@ inline bool waitForPorts(const std::vector<std::string>& conditions, const std::
     return runProbe(args, server, ceiling).done();
 }
 
-// How many connections the server lists for the port; -1 when there is no
-// such port or no server.
+// How many connections the server lists for the port now; -1 when there is
+// no such port or no server. A test that expects a count waits for it
+// (waitForPorts with connectedExactly or unlisted) instead.
 inline int connectionCount(const std::string& port, const std::string& server = {})
 {
     const ProbeResult result = runProbe({"count", port}, server, std::chrono::milliseconds(0));

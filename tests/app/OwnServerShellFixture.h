@@ -62,22 +62,10 @@ protected:
         ASSERT_TRUE(server->waitUntilPlaying());
     }
 
-    // Resumes the paused server that long after it was paused (once the
-    // condition holds, when one is given), unless the thread is stopped
-    // first: a server kept paused far past the answer time, so that only a
-    // request's own wait can make a step late while it is.
+    // The server resumed that long from now (see ::resumeLater).
     std::jthread resumeLater(std::chrono::milliseconds after, std::function<bool()> pausedYet = {})
     {
-        return std::jthread([this, after, pausedYet](std::stop_token stop) {
-            using namespace std::chrono_literals;
-            while (pausedYet && !pausedYet() && !stop.stop_requested())
-                std::this_thread::sleep_for(10ms);
-            const auto end = std::chrono::steady_clock::now() + after;
-            while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(10ms);
-            if (!stop.stop_requested())
-                server->signal(SIGCONT);
-        });
+        return ::resumeLater(*server, after, std::move(pausedYet));
     }
 
     TempDir logs;

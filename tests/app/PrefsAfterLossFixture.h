@@ -152,8 +152,8 @@ protected:
     // such port); false after the guard time.
     bool connectionsReach(const std::string& port, int count) const
     {
-        return JackTest::waitFor([&] { return JackTest::connectionCount(port, server->name()) == count; },
-                                 JackTest::kGuardTime);
+        return JackTest::waitForPorts(
+            {count < 0 ? JackTest::unlisted(port) : JackTest::connectedExactly(port, count)}, server->name());
     }
 
     // The program loaded with the settings and its stream started on a fake
@@ -213,7 +213,7 @@ protected:
                 AudioWatchdogTick();
                 said += out.text();
             }
-            if (JackTest::connectionCount(port, server->name()) != 0)
+            if (!connectionsReach(port, 0))
                 return false;
         }
         return true;

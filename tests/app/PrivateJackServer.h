@@ -6,7 +6,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <stop_token>
+#include <thread>
 
 // A JACK server of the test's own (dummy back end), which the test stops
 // while the program plays on it and may start again under the same name.
@@ -145,3 +148,24 @@ private:
     std::unique_ptr<AppLauncher> mServer;
     bool mKilled = false;
 };
+
+// Resumes the paused server that long from now (from once the condition
+// holds, when one is given), unless the thread is stopped first: a server
+// kept paused far past the program's answer time, so that only a wait of
+// the program's own for it can make a step late while it is. A test that
+// stops the thread (assigns it anew) and then finds the server still paused
+// knows that what it saw came while the server was paused.
+inline std::jthread resumeLater(const PrivateServer& server, std::chrono::milliseconds after,
+                                std::function<bool()> pausedYet = {})
+{
+    return std::jthread([&server, after, pausedYet](std::stop_token stop) {
+        using namespace std::chrono_literals;
+        while (pausedYet && !pausedYet() && !stop.stop_requested())
+            std::this_thread::sleep_for(10ms);
+        const auto end = std::chrono::steady_clock::now() + after;
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        if (!stop.stop_requested())
+            server.signal(SIGCONT);
+    });
+}

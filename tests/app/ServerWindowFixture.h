@@ -5,6 +5,11 @@
 #include "XScreen.h"
 #include "app_resource.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/syscall.h>
+
 // The program in its window on a JACK server of the test's own, driven
 // through its menus and the preferences' buttons.
 class ServerWindowTest : public WindowSpawnTest {
@@ -33,7 +38,7 @@ protected:
     }
 
     // The main window, once it is there.
-    bool findMainWindow(std::chrono::milliseconds timeout = std::chrono::seconds(30))
+    bool findMainWindow(std::chrono::milliseconds timeout = kProgramCeiling)
     {
         const auto found = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight, timeout);
         if (found) {
@@ -48,13 +53,50 @@ protected:
     {
         return JackTest::waitFor(
                    [&] { return app->out().find(text, mark) != std::string::npos || !app->running(); },
-                   JackTest::kGuardTime) &&
+                   kProgramCeiling) &&
                app->out().find(text, mark) != std::string::npos;
     }
 
+    // A step of the program waits for the audio server's answer: its thread
+    // for the server's calls, the first thread it makes (for the start's
+    // step), is blocked reading a socket, as libjack waits for a reply.
+    // Idle, that thread waits for its next call on a futex instead.
+    bool aStepWaitsForTheServer() const
+    {
+        const std::string process = "/proc/" + std::to_string(app->pid());
+        std::vector<long> threads;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(process + "/task", ec))
+            if (const long id = std::atol(entry.path().filename().c_str()); id != app->pid())
+                threads.push_back(id);
+        if (threads.empty())
+            return false;
+        std::ifstream syscall(process + "/task/" + std::to_string(*std::ranges::min_element(threads)) + "/syscall");
+        long number = -1;
+        std::string descriptor;
+        if (!(syscall >> number >> descriptor) || (number != SYS_read && number != SYS_recvfrom))
+            return false;
+        const std::string file = process + "/fd/" + std::to_string(std::stol(descriptor, nullptr, 16));
+        return std::filesystem::read_symlink(file, ec).string().starts_with("socket:");
+    }
+
+    // Until a step waits for the server; false when the program ended, or
+    // said the stall first (a step then does not wait: it is refused).
+    bool waitUntilAStepWaitsForTheServer(const std::string& stalled)
+    {
+        const bool waits = JackTest::waitFor(
+            [&] {
+                return aStepWaitsForTheServer() || app->out().find(stalled) != std::string::npos || !app->running();
+            },
+            kProgramCeiling);
+        return waits && aStepWaitsForTheServer();
+    }
+
+    // The pointer on the point of the window, then a click there.
+    bool pointAt(const WindowGeometry& window, int x, int y) { return movePointer(window.x + x, window.y + y); }
     bool clickAt(const WindowGeometry& window, int x, int y)
     {
-        return movePointer(window.x + x, window.y + y) && xdotool({"click", "1"});
+        return pointAt(window, x, y) && xdotool({"click", "1"});
     }
 
     // File -> the item, by keys from the menu's first item.
@@ -75,11 +117,14 @@ protected:
     }
 
     // Presses a button of the preferences by its place in the dialog's table.
-    bool press(const WindowGeometry& prefs, int id)
+    bool press(const WindowGeometry& prefs, int id) { return pointAtButton(prefs, id) && xdotool({"click", "1"}); }
+    // The pointer on the button, for a press that must come soon after a
+    // later step: then only the click is left to do.
+    bool pointAtButton(const WindowGeometry& prefs, int id)
     {
         for (const auto& control : kPreferencesDialogResource.controls)
             if (control.id == id)
-                return clickAt(prefs, control.x + control.width / 2, control.y + control.height / 2);
+                return pointAt(prefs, control.x + control.width / 2, control.y + control.height / 2);
         return false;
     }
 

@@ -32,7 +32,7 @@ protected:
     void expectCleanExit(AppLauncher& app)
     {
         app.signal(SIGTERM);
-        EXPECT_EQ(app.waitForExit(std::chrono::seconds(30)), std::optional<int>(0));
+        EXPECT_EQ(app.waitForExit(kProgramCeiling), std::optional<int>(0));
         const std::string report = sanitizerReport(app.err());
         EXPECT_TRUE(report.empty()) << report;
     }

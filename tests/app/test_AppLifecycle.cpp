@@ -56,7 +56,7 @@ TEST_F(AppLifecycle, LaunchesInOrderAndShutsDownCompletely)
     ASSERT_GE(after.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(after.end() - 2, after.end()),
               (std::vector<std::string>{"OnActivate(false)", "destroyed"}));
-    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort, false));
     for (const void* pointer : {static_cast<const void*>(gPluginInstance), static_cast<const void*>(gDAC),
                                 static_cast<const void*>(gMidiIn), static_cast<const void*>(gMidiOut),
                                 static_cast<const void*>(gState), static_cast<const void*>(gTempState),

@@ -29,8 +29,8 @@ protected:
     {
         auto app = launch(std::move(environment));
         EXPECT_TRUE(app->started());
-        app->waitForOutput(lineStart, 60s);
-        EXPECT_TRUE(waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight, 60s)) << app->out();
+        app->waitForOutput(lineStart, kProgramCeiling);
+        EXPECT_TRUE(waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight)) << app->out();
         EXPECT_NE(("\n" + app->out()).find("\n" + lineStart), std::string::npos)
             << "expected: " << lineStart << "\nprinted:\n"
             << app->out();
@@ -165,7 +165,7 @@ TEST_F(AppMessages, SighupEndsThroughTheShutDown)
     // the signal comes after the start, which the summary reports.
     ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected("system:playback_1", playing)})) << app->out();
     app->signal(SIGHUP);
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0));
     // The stream's summary is the shut-down's first step.
     EXPECT_NE(app->out().find("\naudio: "), std::string::npos) << app->out();
     EXPECT_EQ(sanitizerReport(app->err()), "");

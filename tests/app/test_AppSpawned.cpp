@@ -20,7 +20,7 @@ TEST_F(AppNoServer, StaysSilentAndAlive)
                        {"JACK_NO_START_SERVER", "1"},
                        {"PULSE_SERVER", "unix:/nonexistent"}});
     ASSERT_TRUE(app->started());
-    EXPECT_TRUE(app->waitForOutput("no audio stream:", 30s))
+    EXPECT_TRUE(app->waitForOutput("no audio stream:", kProgramCeiling))
         << app->out();
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(app->running());
@@ -58,19 +58,19 @@ TEST_F(AppServerLoss, IsReportedOnceAndTheProgramQuitsCleanly)
     ASSERT_TRUE(server.waitUntilUp());
     writeSettings(home, "[audio]\nindev=system\noutdev=system\n[midi]\nindev=virtual input\n");
     auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
-    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput("trying to start audio stream", kProgramCeiling)) << app->out();
     // Stopped before the stream has started, the server makes the start fail
     // instead: that is not the loss this test is about.
     ASSERT_TRUE(server.waitUntilPlaying()) << app->out();
     server.stop();
-    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kStopped, kProgramCeiling)) << app->out();
     std::this_thread::sleep_for(kQuietWindow);
     ASSERT_TRUE(app->running()) << app->out();
 
     // A termination signal ends it as with the server alive: the stream's
     // summary, exit code 0, no sanitizer report.
     app->signal(SIGTERM);
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0)) << app->out();
     const std::string out = app->out();
     const std::string err = app->err();
     const auto stopped = out.find(kStopped);
@@ -99,10 +99,10 @@ protected:
         ASSERT_TRUE(server->waitUntilUp());
         writeSettings(home, "[audio]\nindev=system\noutdev=system\n");
         app = launch({{"JACK_DEFAULT_SERVER", server->name()}, {"JACK_NO_START_SERVER", "1"}});
-        ASSERT_TRUE(app->waitForOutput("trying to start audio stream", 60s)) << app->out();
+        ASSERT_TRUE(app->waitForOutput("trying to start audio stream", kProgramCeiling)) << app->out();
         ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
         server->signal(SIGSTOP);
-        ASSERT_TRUE(app->waitForOutput(kStalled, 30s)) << app->out();
+        ASSERT_TRUE(app->waitForOutput(kStalled, kProgramCeiling)) << app->out();
     }
     void TearDown() override
     {
@@ -130,9 +130,9 @@ TEST_F(StreamStall, IsSaidAsAStallThenALossAfterIt)
     constexpr char kAgain[] = "audio stream running again: audio buffers flow again\n";
     ASSERT_NO_FATAL_FAILURE(playThenStall());
     server->signal(SIGCONT);
-    ASSERT_TRUE(app->waitForOutput(kAgain, 30s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kAgain, kProgramCeiling)) << app->out();
     server->stop();
-    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kStopped, kProgramCeiling)) << app->out();
     expectCleanExit(*app);
 
     const std::string out = app->out();
@@ -150,7 +150,7 @@ TEST_F(StreamStall, ALossWhileStalledIsSaidAsALoss)
 {
     ASSERT_NO_FATAL_FAILURE(playThenStall());
     server->kill();
-    ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kStopped, kProgramCeiling)) << app->out();
     EXPECT_TRUE(app->running()) << app->out();
     expectCleanExit(*app);
 
@@ -192,8 +192,9 @@ TEST_F(OutputOnly, PlaysWithoutANamedInputThatHasNoInputChannels)
     auto app = launch({{"JACK_DEFAULT_SERVER", server.name()}, {"JACK_NO_START_SERVER", "1"}});
     ASSERT_TRUE(server.waitUntilPlaying(false)) << app->out();
     EXPECT_TRUE(JackTest::notesSoundAtOutput(server.name())) << app->out();
-    for (const char* capture : {"system:capture_1", "system:capture_2"})
-        EXPECT_EQ(JackTest::connectionCount(capture, server.name()), 0) << capture;
+    EXPECT_TRUE(JackTest::waitForPorts({JackTest::connectedExactly("system:capture_1", 0),
+                                        JackTest::connectedExactly("system:capture_2", 0)},
+                                       server.name()));
     expectCleanExit(*app);
     EXPECT_NE(app->out().find("no audio input: audio device \"" + playsOnly.name() +
                               "\" has no input channels; playing without input\n"),

@@ -123,7 +123,7 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     std::printf("the window appeared %.2f s after the start\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count());
     EXPECT_EQ((std::array{main->geometry.x, main->geometry.y}), (std::array{70, 20}));
-    ASSERT_TRUE(app->waitForOutput("outdev = 0:system\n", 30s)) << app->out();
+    ASSERT_TRUE(app->waitForOutput("outdev = 0:system\n", kProgramCeiling)) << app->out();
     const std::string firstOut = app->out();
     for (const char* line :
          {"audio API: Jack\n", "audio input device \"Built-in Input\": using the default input device \"system\"\n",
@@ -135,7 +135,7 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     // The editor, when the plug-in has one, against its own render.
     const std::string reference = artefact("editor_reference.png");
     AppLauncher snapshot(ZV_SNAPSHOT_PATH, {}, output.path(), {"-p", "0", reference});
-    const auto snapshotExit = snapshot.waitForExit(60s);
+    const auto snapshotExit = snapshot.waitForExit(kProgramCeiling);
     ASSERT_TRUE(snapshotExit.has_value());
     movePointer(1399, 899);
     if (*snapshotExit == 4) {
@@ -201,7 +201,7 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 140, down));
     ASSERT_TRUE(chooseWithKeys(prefs->geometry, 95, 303, {"Down", "Return"}));
     EXPECT_TRUE(JackTest::waitForPorts({JackTest::listed(kVirtualInput)}));
-    ASSERT_FALSE(windowsTitled("Preferences").empty());
+    ASSERT_TRUE(waitForWindow("Preferences", 320, 420).has_value());
 
     // OK: the stream moves to the recorder and the choices are written.
     const std::size_t outBeforeOk = app->out().size();
@@ -266,14 +266,14 @@ TEST_F(AppWindowEndToEnd, ChoosesADeviceInThePreferencesAndPlays)
     ASSERT_TRUE(xscreen::menuKeys({"Down", "Down", "Return"}));
     // The watcher sees the process end before it is reaped here: it reads
     // the process's state meanwhile.
-    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf(endOrder.back()).has_value(); }, JackTest::kGuardTime));
+    EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf(endOrder.back()).has_value(); }, kProgramCeiling));
     watcher.stop();
-    EXPECT_EQ(app->waitForExit(JackTest::kGuardTime), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0));
     std::vector<EndWatcher::Clock::time_point> order;
     for (const std::string& name : endOrder) {
         const auto at = watcher.endOf(name);
         ASSERT_TRUE(at.has_value()) << name;
-        EXPECT_LT(*at - quitAt, JackTest::kGuardTime) << name;
+        EXPECT_LT(*at - quitAt, kProgramCeiling) << name;
         if (!order.empty()) {
             EXPECT_LE(order.back(), *at) << name;
         }

@@ -67,7 +67,7 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
     ASSERT_TRUE(main.has_value()) << app->out();
     EXPECT_EQ((std::array{main->geometry.x, main->geometry.y}), (std::array{70, 20}));
-    ASSERT_TRUE(app->waitForOutput("no audio stream", xscreen::kCeiling)) << app->out();
+    ASSERT_TRUE(app->waitForOutput("no audio stream", kProgramCeiling)) << app->out();
     const std::string file = settings();
     // No error box: the main window is the program's only window.
     auto added = visibleWindows();
@@ -109,7 +109,7 @@ TEST_F(AppWindowNoServer, MenusDialogsAndQuitting)
     ASSERT_TRUE(menu(main->geometry, 20, {"Down", "Return"}));
     ASSERT_TRUE(waitForWindow("Preferences", 320, 420).has_value());
     app->signal(SIGTERM);
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0));
     EXPECT_EQ(settings(), file);
     const std::string report = sanitizerReport(app->err());
     EXPECT_TRUE(report.empty()) << report;
@@ -129,7 +129,7 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuits)
     // the process's state meanwhile.
     EXPECT_TRUE(JackTest::waitFor([&] { return watcher.endOf("process").has_value(); }, xscreen::kCeiling));
     watcher.stop();
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0));
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0));
     // The watcher looks at "process" before "window" (the order of their
     // names): a window gone before the process is never stamped after it.
     const auto window = watcher.endOf("window");
@@ -147,14 +147,14 @@ TEST_F(AppWindowNoServer, TheCloseBoxQuitsWhileAMessageBoxIsUp)
     auto app = start();
     const auto main = waitForWindow("ZorbVexor", kAppWindowWidth, kAppWindowHeight);
     ASSERT_TRUE(main.has_value()) << app->out();
-    ASSERT_TRUE(app->waitForOutput("no audio stream", xscreen::kCeiling)) << app->out();
+    ASSERT_TRUE(app->waitForOutput("no audio stream", kProgramCeiling)) << app->out();
     ASSERT_TRUE(xscreen::openPopup([] { return xdotool({"key", "alt+h"}); })) << "no Help menu";
     ASSERT_TRUE(xscreen::menuKeys({"Down", "Return"}));
     const std::optional<FoundWindow> about = otherWindowTitled("ZorbVexor", main->id);
     ASSERT_TRUE(about.has_value());
     ASSERT_TRUE(xscreen::drawn(about->id));
     ASSERT_TRUE(requestClose(main->id));
-    EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();
+    EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0)) << app->out();
     const std::string report = sanitizerReport(app->err());
     EXPECT_TRUE(report.empty()) << report;
 }

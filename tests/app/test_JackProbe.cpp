@@ -18,6 +18,12 @@ TEST(JackProbe, AWaitEndsOnItsOwnCeilingNamingWhatDidNotHold)
     const std::string nowhere = JackTest::uniqueName("zv-nowhere") + ":out";
     const std::string present = JackTest::listed("system:playback_1");
     const std::string crowded = JackTest::connected("system:playback_1", 1000);
+    // A port with one connection, for the counts.
+    const JackTest::HeldClient sink = JackTest::HeldClient::inputs("zv-probe-sink");
+    ASSERT_TRUE(sink.ok());
+    const std::string once = sink.name() + ":in_1";
+    ASSERT_TRUE(JackTest::connectPorts("system:capture_1", once));
+    ASSERT_TRUE(JackTest::waitForPorts({JackTest::connected(once)}));
     const struct {
         const char* name;
         std::vector<std::string> conditions;
@@ -28,6 +34,13 @@ TEST(JackProbe, AWaitEndsOnItsOwnCeilingNamingWhatDidNotHold)
         {"a port never listed", {JackTest::listed(nowhere)}, 1, {JackTest::listed(nowhere)}},
         {"connections never made", {crowded}, 1, {crowded}},
         {"one of two", {present, JackTest::listed(nowhere)}, 1, {JackTest::listed(nowhere)}},
+        {"a port never listed is unlisted", {JackTest::unlisted(nowhere)}, 0, {}},
+        {"a listed port never goes", {JackTest::unlisted("system:playback_1")}, 1,
+         {JackTest::unlisted("system:playback_1")}},
+        {"a count reached", {JackTest::connectedExactly(once, 1)}, 0, {}},
+        {"a count passed", {JackTest::connectedExactly(once, 0)}, 1, {JackTest::connectedExactly(once, 0)}},
+        {"no count for a port never listed", {JackTest::connectedExactly(nowhere, 0)}, 1,
+         {JackTest::connectedExactly(nowhere, 0)}},
     };
     const std::chrono::milliseconds ceiling = 300ms;
     for (const auto& row : rows) {
@@ -63,18 +76,18 @@ TEST(JackProbe, AReplugClientsPortsLeaveAndComeBackWhileItStays)
     const std::vector<std::string> ports{audio.name() + ":in_1", audio.name() + ":in_2", audio.name() + ":out_1",
                                          audio.name() + ":out_2", midi.name()};
     const auto listed = [&ports](bool yes) {
+        std::vector<std::string> conditions;
         for (const std::string& port : ports)
-            if ((JackTest::connectionCount(port) >= 0) != yes)
-                return false;
-        return true;
+            conditions.push_back(yes ? JackTest::listed(port) : JackTest::unlisted(port));
+        return JackTest::waitForPorts(conditions);
     };
     ASSERT_TRUE(listed(true));
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE("time " + std::to_string(time));
         ASSERT_TRUE(audio.unplug() && midi.unplug());
         EXPECT_TRUE(listed(false));
-        EXPECT_TRUE(JackTest::waitForPorts(
-            {JackTest::clientListed(audio.name()), JackTest::clientListed(midiClient)}, {}, 300ms));
+        EXPECT_TRUE(
+            JackTest::waitForPorts({JackTest::clientListed(audio.name()), JackTest::clientListed(midiClient)}));
         ASSERT_TRUE(audio.plug() && midi.plug());
         EXPECT_TRUE(listed(true));
     }

@@ -43,16 +43,16 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
     JackTest::Client probe;
 
     ASSERT_TRUE(ChooseMidiInput("virtual input"));
-    EXPECT_TRUE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort));
     JackTest::MidiSource sender("zv-sender");
     ASSERT_TRUE(sender.ok());
     ASSERT_TRUE(sender.connectTo(kVirtualInputPort));
     expectArrivesOnce(sender, {0, 0x90, 60, 100});
 
     ASSERT_TRUE(ChooseMidiInput("off"));
-    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort, false));
     ASSERT_TRUE(ChooseMidiOutput("virtual output"));
-    EXPECT_TRUE(probe.portExists(kVirtualOutputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualOutputPort));
 
     // A system port by its full name: the source's own output port, which
     // the shell connects to.
@@ -64,7 +64,7 @@ TEST_F(MidiPortsJack, OpensTheVirtualAndSystemPorts)
     ASSERT_GE(number, 2);
     EXPECT_EQ(gMidiIn->getPortName(static_cast<unsigned int>(number - 2)), sourcePort);
     ASSERT_TRUE(ChooseMidiInput(sourcePort.c_str()));
-    EXPECT_TRUE(probe.portExists("RtMidi Input Client:RtMidi Input"));
+    EXPECT_TRUE(probe.waitForPort("RtMidi Input Client:RtMidi Input"));
     // The virtual port is closed: nothing writes the log.
     testLog().clear();
     expectArrivesOnce(source, {0, 0x80, 61, 0});
@@ -162,8 +162,7 @@ class GraphChurn {
 public:
     GraphChurn()
     {
-        jack_status_t status{};
-        mClient = jack_client_open(JackTest::uniqueName("zv-churn").c_str(), JackNoStartServer, &status);
+        mClient = JackTest::openClient(JackTest::uniqueName("zv-churn"));
         if (!mClient)
             return;
         mPort = jack_port_register(mClient, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
@@ -260,7 +259,7 @@ TEST_F(MidiPortsJack, ChoicesWhileTheGraphChangesEndOnTheLastOne)
     }));
     EXPECT_EQ(gOpenMidiInput, port);
     EXPECT_TRUE(probe.waitForConnections(port, 1));
-    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort, false));
     testLog().clear();
     expectArrivesOnce(keys, {0, 0x90, 62, 90});
     // The program's clients close while the others are idle.

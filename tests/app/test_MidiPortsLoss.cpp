@@ -86,10 +86,10 @@ TEST_F(PrefsAfterLossMidi, AMidiClientLeftOutOfTheGraphIsSaidAndOpenedAnew)
         const std::string port = keyboard.name();
         ASSERT_NO_FATAL_FAILURE(launchWithWindow("[audio]\nindev=system\noutdev=system\n[midi]\nindev=off\n"));
         const ScopedRejoinRefusal refusal(1);
-        int connectedAfterPick = -1;
+        bool unconnectedAfterPick = false;
         bool connectedByApply = false;
         SwellHeadless::Script script{pickNamed(kMidiInputCombo, port), run([&](HWND) {
-                                         connectedAfterPick = JackTest::connectionCount(port, server->name());
+                                         unconnectedAfterPick = connectionsReach(port, 0);
                                      }),
                                      click(button)};
         if (button == kApplyButton)
@@ -97,7 +97,7 @@ TEST_F(PrefsAfterLossMidi, AMidiClientLeftOutOfTheGraphIsSaidAndOpenedAnew)
                           {run([&](HWND) { connectedByApply = connectionsReach(port, 1); }), click(IDOK)});
         const std::string printed = preferences(std::move(script));
         EXPECT_EQ(occurrences(printed, kNotRejoined), 1u) << printed;
-        EXPECT_EQ(connectedAfterPick, 0) << printed;
+        EXPECT_TRUE(unconnectedAfterPick) << printed;
         if (button == kApplyButton) {
             EXPECT_TRUE(connectedByApply) << printed;
         }

@@ -1,6 +1,6 @@
 #include "ServerWindowFixture.h"
+#include "app_server_calls.h"
 
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -13,23 +13,27 @@ constexpr char kAgain[] = "audio stream running again: audio buffers flow again\
 constexpr char kRefused[] = "audio server does not answer: nothing was changed\n";
 constexpr char kTrying[] = "trying to start audio stream";
 constexpr char kSilent[] = "audio server does not answer:";
-// A call into libjack waits for a paused server as long as it stays paused:
-// a program that waited for one would not end, nor show its window, within
-// this ceiling. It only catches such a hang.
-constexpr auto kCeiling = 20s;
-// The program's own waits for a server that does not answer: 1 s for the
-// quit, none once a stall is known; the start shows the window after 2 s and
-// its own start-up (about 3 s in all here, quits in 0.2 s or 1.1 s). The
-// bounds leave room for a busy machine, and none for a wait of several times
-// those.
-constexpr auto kQuitBound = 5s;
-constexpr auto kStartBound = 9s;
-
-// A wait for a step that a signal gives up: well below its 2 s deadline.
-constexpr auto kGiveUpBound = 1500ms;
 // What an Apply and the start say when they do not end within their wait.
 constexpr char kApplyLate[] = "audio server does not answer: the change is made once it answers\n";
 constexpr char kStartLate[] = "audio server does not answer: no audio stream until it answers\n";
+
+// The program's own waits for a server that does not answer: the answer
+// time (2 s) for the start and a step of the window, 1 s for the quit, none
+// once a stall is known; and 30 s for a step's own work. The test keeps the
+// server paused this long after the quit, or after the start's step began
+// to wait, and then resumes it: a program that waited for the server, or
+// for that ceiling, would end or show its window only once the server runs
+// again, which the test then sees. The program's own work on a loaded
+// machine ends well within them.
+constexpr auto kResumeAfterQuit = 5 * kServerAnswerTime;
+constexpr std::chrono::milliseconds kResumeAfterStart{25000};
+
+// A signal gives up a step's wait well before its 2 s deadline. No state
+// of the program tells a wait given up at once from one that ran to its
+// deadline, so this one bound is a time: from the signal to the line that
+// says which wait was given up, which takes a few wake-ups of the program's
+// main thread and no work of its own.
+constexpr auto kGiveUpBound = 1500ms;
 
 using Clock = std::chrono::steady_clock;
 
@@ -58,29 +62,49 @@ protected:
     void pauseUntilStalled()
     {
         ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
-        ASSERT_TRUE(app->waitForOutput(kStalled, 30s)) << app->out();
+        ASSERT_TRUE(app->waitForOutput(kStalled, kProgramCeiling)) << app->out();
     }
 
-    // Exit code 0 within the bound after the request, while the server is
-    // still paused, nothing from the sanitizers, the settings file as it was.
-    void expectEndWhilePaused(const std::string& settings, Clock::time_point requested,
-                              std::chrono::milliseconds bound = kQuitBound)
+    // A step of the start or of the window waits for the paused server.
+    void expectAStepWaits()
     {
-        EXPECT_EQ(app->waitForExit(kCeiling), std::optional<int>(0)) << app->out();
-        EXPECT_LT(secondsSince(requested), std::chrono::duration<double>(bound).count()) << app->out();
+        ASSERT_TRUE(waitUntilAStepWaitsForTheServer(kStalled))
+            << "no step waits for the paused server (the stall was known first, or the program ended)\n"
+            << app->out();
+    }
+
+    // Stops the resumer, then finds the server still paused: what came
+    // before came while the server was paused.
+    static bool pausedUntilNow(std::jthread& resumer, const PrivateServer& paused)
+    {
+        resumer = std::jthread();
+        return paused.isStopped();
+    }
+
+    // Exit code 0 while the server is still paused (it is resumed only
+    // kResumeAfterQuit after the request), nothing from the sanitizers, the
+    // settings file as it was.
+    void expectEndWhilePaused(const std::string& settings)
+    {
+        std::jthread resumer = resumeLater(*server, kResumeAfterQuit);
+        EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0)) << app->out();
+        EXPECT_TRUE(pausedUntilNow(resumer, *server)) << "the program ended only once the server ran again\n"
+                                                      << app->out();
         EXPECT_EQ(sanitizerReport(app->err()), "");
         EXPECT_EQ(readText(settingsPath(home)), settings);
     }
 
-    // SIGTERM a moment into a wait for the paused server: the program ends
-    // well before the wait's 2 s deadline, and says which wait it gave up.
-    void expectASignalToEndTheWait(const std::string& settings, const char* givenUp)
+    // SIGTERM while a step waits for the paused server: the program gives
+    // the wait up at once, says which wait it gave up, and ends.
+    void expectASignalToEndTheWait(const char* givenUp)
     {
-        std::this_thread::sleep_for(300ms);
+        ASSERT_NO_FATAL_FAILURE(expectAStepWaits());
+        const std::string settings = readText(settingsPath(home));
         const auto asked = Clock::now();
         app->signal(SIGTERM);
-        expectEndWhilePaused(settings, asked, kGiveUpBound);
-        EXPECT_NE(app->out().find(givenUp), std::string::npos) << app->out();
+        EXPECT_TRUE(app->waitForOutput(givenUp, kProgramCeiling)) << app->out();
+        EXPECT_LT(secondsSince(asked), std::chrono::duration<double>(kGiveUpBound).count()) << app->out();
+        expectEndWhilePaused(settings);
     }
 
     // Once the server runs again, Apply restarts the stream, and a note sent
@@ -128,7 +152,7 @@ TEST_F(PausedServer, EveryWayToQuitEndsTheProgram)
             ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
         const std::string settings = readText(settingsPath(home));
         ASSERT_TRUE(row.quit());
-        expectEndWhilePaused(settings, Clock::now());
+        expectEndWhilePaused(settings);
         server->signal(SIGCONT);
     }
 }
@@ -166,7 +190,7 @@ TEST_F(PausedServer, ThePreferencesSaySoAndWorkOnceResumed)
             ASSERT_EQ(app->out().find(kSilent, mark), app->out().find(kRefused, mark)) << app->out();
             EXPECT_EQ(app->out().find(kTrying, mark), std::string::npos) << app->out();
         }
-        EXPECT_TRUE(waitForWindow("Preferences", 320, 420, 0ms).has_value()) << "OK closed the dialog";
+        EXPECT_TRUE(waitForWindow("Preferences", 320, 420).has_value()) << "OK closed the dialog";
         ASSERT_TRUE(press(*prefs, IDCANCEL));
         ASSERT_TRUE(waitForWindowGone("Preferences", 320, 420));
         EXPECT_EQ(readText(settingsPath(home)), settings);
@@ -176,27 +200,30 @@ TEST_F(PausedServer, ThePreferencesSaySoAndWorkOnceResumed)
 }
 
 // Started on a paused server, the program shows its window and says the
-// server does not answer; it ends while the server stays paused.
+// server does not answer, while the server stays paused; it ends while the
+// server stays paused.
 TEST_F(PausedServer, AStartShowsTheWindowAndTheProgramEnds)
 {
     ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
-    const auto launched = Clock::now();
     launchOnServer();
-    ASSERT_TRUE(findMainWindow(kCeiling)) << app->out();
-    EXPECT_LT(secondsSince(launched), std::chrono::duration<double>(kStartBound).count()) << app->out();
-    EXPECT_TRUE(app->waitForOutput(kStartLate, 30s)) << app->out();
+    ASSERT_NO_FATAL_FAILURE(expectAStepWaits());
+    std::jthread resumer = resumeLater(*server, kResumeAfterStart);
+    ASSERT_TRUE(findMainWindow()) << app->out();
+    ASSERT_TRUE(pausedUntilNow(resumer, *server)) << "the window came only once the server ran again\n"
+                                                  << app->out();
+    EXPECT_TRUE(app->waitForOutput(kStartLate, kProgramCeiling)) << app->out();
     const std::string settings = readText(settingsPath(home));
     app->signal(SIGTERM);
-    expectEndWhilePaused(settings, Clock::now());
+    expectEndWhilePaused(settings);
 }
 
 // Once the server runs again, the start goes on by itself, and Apply plays.
 TEST_F(PausedServer, AStartGoesOnOnceResumed)
 {
-    server->signal(SIGSTOP);
+    ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     launchOnServer();
-    ASSERT_TRUE(findMainWindow(kCeiling)) << app->out();
-    ASSERT_TRUE(app->waitForOutput("audio server does not answer:", 30s)) << app->out();
+    ASSERT_TRUE(findMainWindow()) << app->out();
+    ASSERT_TRUE(app->waitForOutput(kStartLate, kProgramCeiling)) << app->out();
     server->signal(SIGCONT);
     ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
     ASSERT_NO_FATAL_FAILURE(expectApplyPlaysOnceResumed());
@@ -210,26 +237,19 @@ TEST_F(PausedServer, ASignalDuringAStepsWaitEndsTheProgramAtOnce)
     ASSERT_NO_FATAL_FAILURE(launchAndPlay());
     const auto prefs = openPreferences();
     ASSERT_TRUE(prefs.has_value()) << app->out();
-    const std::string settings = readText(settingsPath(home));
+    // Only the click is left once the server pauses: the program must take
+    // it before it notices the stall, 2 s after the last buffer.
+    ASSERT_TRUE(pointAtButton(*prefs, kApplyButton));
     ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
-    ASSERT_TRUE(press(*prefs, kApplyButton));
-    expectASignalToEndTheWait(settings, kApplyLate);
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    expectASignalToEndTheWait(kApplyLate);
 }
 
 TEST_F(PausedServer, ASignalDuringTheStartEndsTheProgramAtOnce)
 {
-    server->signal(SIGSTOP);
+    ASSERT_NO_FATAL_FAILURE(pauseUnnoticed());
     launchOnServer();
-    // The start waits once its thread for the server runs.
-    const std::string tasks = "/proc/" + std::to_string(app->pid()) + "/task";
-    ASSERT_TRUE(JackTest::waitFor(
-        [&] {
-            std::error_code ec;
-            const auto entries = std::filesystem::directory_iterator(tasks, ec);
-            return !ec && std::distance(std::filesystem::begin(entries), std::filesystem::end(entries)) >= 2;
-        },
-        JackTest::kGuardTime));
-    expectASignalToEndTheWait(readText(settingsPath(home)), kStartLate);
+    expectASignalToEndTheWait(kStartLate);
 }
 
 } // namespace

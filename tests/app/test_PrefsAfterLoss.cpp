@@ -634,9 +634,7 @@ TEST_F(PrefsAfterLoss, ALateStepThatChangesTheRecordIsShownOnceItEnds)
     const std::string printed = preferences(
         {run([&](HWND) {
              sink.reset();
-             ASSERT_TRUE(JackTest::waitFor(
-                 [&] { return JackTest::connectionCount(name + ":in_1", server->name()) < 0; },
-                 JackTest::kGuardTime));
+             ASSERT_TRUE(connectionsReach(name + ":in_1", -1));
          }),
          click(kApplyButton), run([&](HWND dialog) {
              gJackClientOpenedHook = nullptr;
@@ -958,12 +956,7 @@ TEST_F(PrefsAfterLoss, AQueuedPickOfADeviceTheStepFoundGoneIsSaid)
                                                  // Listed when the dialog opened, gone before Apply.
                                                  EXPECT_GE(itemOf(dialog, kOutputDeviceCombo, name), 0);
                                                  sink.reset();
-                                                 EXPECT_TRUE(JackTest::waitFor(
-                                                     [&] {
-                                                         return JackTest::connectionCount(name + ":in_1",
-                                                                                          server->name()) < 0;
-                                                     },
-                                                     JackTest::kGuardTime));
+                                                 EXPECT_TRUE(connectionsReach(name + ":in_1", -1));
                                                  waiting = dialog;
                                              }),
                                              click(kApplyButton),
@@ -1118,20 +1111,19 @@ TEST_F(PrefsAfterLoss, ADeviceThatLeavesDuringTheOpenMovesNoStreamElsewhere)
             if (stream && std::exchange(toLeave, false)) {
                 const ServerWaitExcuse excuse;
                 leaving.reset();
-                JackTest::waitFor([] { return JackTest::connectionCount(leavingName + ":in_1", serverName) < 0; },
-                                  JackTest::kGuardTime);
+                JackTest::waitForPorts({JackTest::unlisted(leavingName + ":in_1")}, serverName);
             } else if (!toLeave && name.starts_with("RtApiJackCount") && std::exchange(toComeBack, false)) {
                 const ServerWaitExcuse excuse;
                 leaving.emplace(JackTest::HeldClient::inputs(leavingStem, serverName));
             }
         };
         bool onTarget = false;
-        int onAfter = 0;
+        bool offAfter = true;
         const std::string printed =
             preferences({pickNamed(kOutputDeviceCombo, target.name()), click(kApplyButton), run([&](HWND) {
                              onTarget = connectionsReach(target.name() + ":in_1", 1);
                              if (after)
-                                 onAfter = JackTest::connectionCount(after->name() + ":in_1", server->name());
+                                 offAfter = connectionsReach(after->name() + ":in_1", 0);
                          }),
                          click(IDOK)});
         gJackClientOpenedHook = nullptr;
@@ -1139,7 +1131,7 @@ TEST_F(PrefsAfterLoss, ADeviceThatLeavesDuringTheOpenMovesNoStreamElsewhere)
         EXPECT_FALSE(toComeBack) << "the device came back before the listing after the open";
         EXPECT_EQ(leaving && leaving->name() == leavingName, row.comesBack);
         EXPECT_TRUE(onTarget) << printed;
-        EXPECT_EQ(onAfter, 0) << printed;
+        EXPECT_TRUE(offAfter) << printed;
         // With its input, which did not refuse.
         EXPECT_TRUE(connectionsReach("system:capture_1", 1)) << printed;
         EXPECT_EQ(printed.find("no audio stream"), std::string::npos) << printed;

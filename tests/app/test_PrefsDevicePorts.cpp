@@ -87,7 +87,7 @@ TEST_F(PrefsAfterLossDevicePorts, AClientThatIsBothDevicesLosingOneSideIsSaidFor
         said += out.text();
     }
     EXPECT_EQ(occurrences(said, " left; "), 1u) << said;
-    EXPECT_EQ(JackTest::connectionCount(name + ":in_1", server->name()), 1) << said;
+    EXPECT_TRUE(connectionsReach(name + ":in_1", 1)) << said;
 
     std::string printed = preferences({click(IDOK)});
     EXPECT_EQ(occurrences(printed, "no audio input: audio device \"" + name +

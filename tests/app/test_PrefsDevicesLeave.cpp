@@ -114,7 +114,7 @@ TEST_F(PrefsAfterLossDevicesLeave, OkOrCancelAfterThePlayingDeviceLeftPlaysOnItA
             EXPECT_EQ(shown, listed);
             const std::string used = row.comesBack ? side.use.port(name) : side.standIn;
             EXPECT_TRUE(connectionsReach(used, 1)) << printed;
-            EXPECT_EQ(JackTest::connectionCount(side.use.port(other.name()), server->name()), 0) << printed;
+            EXPECT_TRUE(connectionsReach(side.use.port(other.name()), 0)) << printed;
             EXPECT_EQ(occurrences(printed, notFoundLine(side.direction, name)), row.comesBack ? 0u : 1u) << printed;
             // OK saves what plays; Cancel keeps the choice of a device that is gone.
             const std::string recorded = row.comesBack || row.button == IDCANCEL ? name : "system";

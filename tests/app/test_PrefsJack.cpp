@@ -268,7 +268,7 @@ TEST_F(PrefsCancel, AnAudioChangeKeepsTheConnectionsOfTheVirtualMidiPort)
     preferences({pickB, click(kApplyButton), close()});
     EXPECT_TRUE(streamOnA());
     EXPECT_EQ(lifecycle(startedAt), restarts(2));
-    EXPECT_EQ(probe.connectionCount(kVirtualInputPort), 1);
+    EXPECT_TRUE(probe.waitForConnections(kVirtualInputPort, 1));
 }
 
 // A port that left after the dialog listed it, picked in the dialog, and a
@@ -315,7 +315,7 @@ TEST_F(PrefsCancel, APortNotFoundStaysChosenAndReachesTheFileOnlyWithOk)
                          SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kMidiInputCombo, CBN_SELCHANGE), 0);
                          EXPECT_EQ(gState->midiInputDevice, port);
                          EXPECT_STREQ(gState->midiOutputDevice, "Gone Port");
-                         EXPECT_FALSE(probe.portExists(kVirtualInputPort)) << "a port still open";
+                         EXPECT_TRUE(probe.waitForPort(kVirtualInputPort, false)) << "a port still open";
                          EXPECT_EQ(fileText(), file);
                      }),
                      std::move(closing)});
@@ -325,11 +325,11 @@ TEST_F(PrefsCancel, APortNotFoundStaysChosenAndReachesTheFileOnlyWithOk)
     EXPECT_EQ(fileText(), file);
     EXPECT_STREQ(gState->midiInputDevice, "virtual input");
     EXPECT_STREQ(gState->midiOutputDevice, "Gone Port");
-    EXPECT_TRUE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort));
 
     ASSERT_NO_FATAL_FAILURE(pickTheLeftPort(click(IDOK)));
     EXPECT_NE(fileText().find("[midi]\nindev=" + port + "\noutdev=Gone Port\n"), std::string::npos) << fileText();
-    EXPECT_FALSE(probe.portExists(kVirtualInputPort));
+    EXPECT_TRUE(probe.waitForPort(kVirtualInputPort, false));
 }
 
 // Devices that came after the program's stream, picked in the dialog: the

@@ -20,14 +20,14 @@ protected:
         // fail instead: that is not the loss these tests are about.
         ASSERT_TRUE(server->waitUntilPlaying()) << app->out();
         server->stop();
-        ASSERT_TRUE(app->waitForOutput(kStopped, 30s)) << app->out();
+        ASSERT_TRUE(app->waitForOutput(kStopped, kProgramCeiling)) << app->out();
     }
 
     // Exit code 0, nothing from the sanitizers, and the stream stopped only
     // once.
     void expectCleanEnd()
     {
-        EXPECT_EQ(app->waitForExit(30s), std::optional<int>(0)) << app->out();
+        EXPECT_EQ(app->waitForExit(kProgramCeiling), std::optional<int>(0)) << app->out();
         EXPECT_EQ(sanitizerReport(app->err()), "");
         const std::string out = app->out();
         EXPECT_EQ(out.find(kStopped), out.rfind(kStopped)) << out;

@@ -39,6 +39,20 @@ private:
     int mExtra = -1;
 };
 
+// Until the condition holds. The ceiling only fails a hang: a sanitizer
+// build's child takes seconds to start on a loaded machine.
+template <class Condition>
+bool waitUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
 std::vector<std::string> lines(const std::string& text)
 {
     std::vector<std::string> result;
@@ -77,12 +91,8 @@ protected:
     // The child's report, once complete.
     std::vector<std::string> report()
     {
-        for (int i = 0; i < 500; ++i) {
-            const std::string text = readText(reportPath);
-            if (text.find("own group") != std::string::npos)
-                return lines(text);
-            std::this_thread::sleep_for(10ms);
-        }
+        if (waitUntil([&] { return readText(reportPath).find("own group") != std::string::npos; }))
+            return lines(readText(reportPath));
         ADD_FAILURE() << "the child wrote no report";
         return {};
     }
@@ -138,8 +148,7 @@ TEST_F(SetupUtility, TheChildHoldsNothingOfTheProgramAndIsReaped)
             child = std::stoi(name);
     }
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 500 && !isZombie(child); ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(waitUntil([&] { return isZombie(child); }));
     OsSpawn::reapChildren();
     errno = 0;
     EXPECT_EQ(waitpid(child, nullptr, WNOHANG), -1);
@@ -174,8 +183,7 @@ TEST_F(SetupUtility, WithoutTheKeyJackTriesQjackctlThenPavucontrol)
     };
     ScopedEnvironment path("PATH", fakes.path().c_str());
     const auto waitForRecord = [&] {
-        for (int i = 0; i < 500 && readText(record).empty(); ++i)
-            std::this_thread::sleep_for(10ms);
+        waitUntil([&] { return !readText(record).empty(); });
         return readText(record);
     };
 

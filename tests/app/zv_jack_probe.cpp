@@ -10,8 +10,10 @@
 //
 //   zv_jack_probe wait <ms> <condition>...  exit 0 once every condition holds
 //       listed:<port>                the server lists the port
+//       unlisted:<port>              the server does not list the port
 //       client:<name>                the server has a client of that name
 //       connected:<n>:<port>         the port has more than n connections
+//       connections:<n>:<port>       the port is listed with n connections
 //   zv_jack_probe count <port>      prints the port's connections, -1 if none
 //   zv_jack_probe notes <ms>        exit 0 once a note into the program's
 //                                   virtual input sounds at its first output
@@ -129,11 +131,16 @@ std::optional<std::string> after(const std::string& text, const std::string& pre
     std::vector<std::function<bool(const JackTest::Client&)>> checks;
     for (const std::string& condition : conditions) {
         const auto listed = after(condition, "listed:");
+        const auto unlisted = after(condition, "unlisted:");
         const auto connected = after(condition, "connected:");
-        const std::size_t colon = connected ? connected->find(':') : std::string::npos;
+        const auto exactly = after(condition, "connections:");
+        const auto counted = connected ? connected : exactly;
+        const std::size_t colon = counted ? counted->find(':') : std::string::npos;
         const auto client = after(condition, "client:");
         if (listed) {
             checks.push_back([port = *listed](const JackTest::Client& c) { return c.portExists(port); });
+        } else if (unlisted) {
+            checks.push_back([port = *unlisted](const JackTest::Client& c) { return !c.portExists(port); });
         } else if (client) {
             checks.push_back([name = *client](const JackTest::Client& c) {
                 char* uuid = jack_get_uuid_for_client_name(c.get(), name.c_str());
@@ -142,9 +149,11 @@ std::optional<std::string> after(const std::string& text, const std::string& pre
                 return found;
             });
         } else if (colon != std::string::npos) {
-            const int moreThan = std::atoi(connected->substr(0, colon).c_str());
-            checks.push_back([port = connected->substr(colon + 1), moreThan](const JackTest::Client& c) {
-                return connections(c, port) > moreThan;
+            const int count = std::atoi(counted->substr(0, colon).c_str());
+            const bool more = connected.has_value();
+            checks.push_back([port = counted->substr(colon + 1), count, more](const JackTest::Client& c) {
+                const int now = connections(c, port);
+                return more ? now > count : now == count;
             });
         } else {
             std::fprintf(stderr, "unknown condition \"%s\"\n", condition.c_str());
@@ -254,11 +263,9 @@ int silenceMidi(jack_nframes_t frames, void* port)
 // A client under a name of its own, or the exact name of a "=NAME" stem.
 jack_client_t* openHeld(const std::string& stem)
 {
-    jack_status_t status{};
     if (stem.starts_with('='))
-        return jack_client_open(stem.substr(1).c_str(),
-                                static_cast<jack_options_t>(JackNoStartServer | JackUseExactName), &status);
-    return jack_client_open(JackTest::uniqueName(stem).c_str(), JackNoStartServer, &status);
+        return JackTest::openClient(stem.substr(1), static_cast<jack_options_t>(JackNoStartServer | JackUseExactName));
+    return JackTest::openClient(JackTest::uniqueName(stem));
 }
 
 [[noreturn]] void holdAudio(const std::string& stem, bool inputs, int count)

@@ -18,6 +18,13 @@
 
 extern char** environ;
 
+// Bounds a wait for a started program: its window, a line it prints, its
+// end. It fails a hang only: a sanitizer build started on a machine loaded
+// many times over its cores takes tens of seconds to show its window, and a
+// start on a server that answers, but slowly, may run into the program's own
+// 30 s ceiling on a step before its window shows.
+inline constexpr std::chrono::seconds kProgramCeiling{90};
+
 // Runs a program with its own environment (the test's, with some variables
 // replaced) and captures its standard output and standard error in files.
 // Its standard input is empty, or with Input::Pipe a channel the test writes

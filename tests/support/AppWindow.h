@@ -58,7 +58,7 @@ inline std::vector<FoundWindow> windowsTitled(const std::string& title)
 // The window of this title and size (the About box has the main window's
 // title), once it appears.
 inline std::optional<FoundWindow> waitForWindow(const std::string& title, int width, int height,
-                                                std::chrono::milliseconds timeout = std::chrono::seconds(30))
+                                                std::chrono::milliseconds timeout = kProgramCeiling)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     do {
@@ -72,7 +72,7 @@ inline std::optional<FoundWindow> waitForWindow(const std::string& title, int wi
 
 // Until no window of the title and size is left.
 inline bool waitForWindowGone(const std::string& title, int width, int height,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(30))
+                              std::chrono::milliseconds timeout = kProgramCeiling)
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {

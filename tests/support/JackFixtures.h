@@ -51,6 +51,25 @@ bool waitFor(Condition condition, std::chrono::milliseconds timeout)
     return true;
 }
 
+// Opens a client of that name. libjack gives a new client's notification
+// thread a second to start, which a loaded machine may not give it ("Cannot
+// start Jack client listener"): an open that fails while the server runs is
+// tried again, a few times, well within the guard time. Without a server
+// (JackServerFailed) it fails at once.
+inline jack_client_t* openClient(const std::string& name, jack_options_t options = JackNoStartServer)
+{
+    constexpr int kTries = 8;
+    constexpr auto kPause = std::chrono::milliseconds(250);
+    for (int tried = 1;; ++tried) {
+        jack_status_t status{};
+        if (jack_client_t* client = jack_client_open(name.c_str(), options, &status))
+            return client;
+        if ((status & JackServerFailed) || tried == kTries)
+            return nullptr;
+        std::this_thread::sleep_for(kPause);
+    }
+}
+
 // A look at the server's ports through the process's one client for that,
 // opened on first use on the server named then, and never closed. Null while
 // no server is reachable.
@@ -67,6 +86,12 @@ public:
     {
         const jack_port_t* port = mClient ? jack_port_by_name(mClient, name.c_str()) : nullptr;
         return port ? jack_port_connected(port) : -1;
+    }
+    // Until the port is listed, or with false no longer listed; false after
+    // the guard time, and without a client to look.
+    bool waitForPort(const std::string& name, bool listed = true) const
+    {
+        return ok() && waitFor([&] { return portExists(name) == listed; }, kGuardTime);
     }
     // Until the port has that many connections; false after the guard time.
     // libjack puts a connection made or broken into the server's next graph,
@@ -85,10 +110,8 @@ private:
         static std::mutex opening;
         static jack_client_t* client = nullptr;
         const std::lock_guard<std::mutex> lock(opening);
-        if (!client) {
-            jack_status_t status{};
-            client = jack_client_open(uniqueName("zv-probe").c_str(), JackNoStartServer, &status);
-        }
+        if (!client)
+            client = openClient(uniqueName("zv-probe"));
         return client;
     }
 
@@ -123,8 +146,7 @@ class Recorder {
 public:
     Recorder(double seconds, const std::string& stem = "zv-recorder")
     {
-        jack_status_t status{};
-        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        mClient = openClient(uniqueName(stem));
         if (!mClient)
             return;
         mName = jack_get_client_name(mClient);
@@ -244,8 +266,7 @@ class MidiSource {
 public:
     explicit MidiSource(const std::string& stem = "zv-source")
     {
-        jack_status_t status{};
-        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        mClient = openClient(uniqueName(stem));
         if (!mClient)
             return;
         mPort = jack_port_register(mClient, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
@@ -338,8 +359,7 @@ class MidiPlug {
 public:
     MidiPlug(const std::string& stem, JackPortFlags direction) : mDirection(direction)
     {
-        jack_status_t status{};
-        mClient = jack_client_open(uniqueName(stem).c_str(), JackNoStartServer, &status);
+        mClient = openClient(uniqueName(stem));
         if (mClient && jack_activate(mClient) != 0)
             mClient = nullptr;
         if (mClient)

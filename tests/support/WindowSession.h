@@ -176,7 +176,7 @@ public:
 
     // Waits for a line starting with the prefix after line `from`; its text.
     std::optional<std::string> waitForLine(const std::string& prefix, size_t from,
-                                           std::chrono::milliseconds timeout = std::chrono::seconds(30))
+                                           std::chrono::milliseconds timeout = kProgramCeiling)
     {
         const auto end = Clock::now() + timeout;
         for (;;) {
@@ -212,7 +212,7 @@ public:
     }
 
     // Waits until `count` more ticks have run (and been drawn to the screen).
-    bool waitTicks(long count, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+    bool waitTicks(long count, std::chrono::milliseconds timeout = kProgramCeiling)
     {
         const auto start = ticks();
         const auto end = Clock::now() + timeout;
