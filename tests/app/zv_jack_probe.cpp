@@ -25,9 +25,9 @@
 //   zv_jack_probe hold-midi-input <stem> <port>  a client with a MIDI input (a
 //       synthesizer the program's MIDI output may play)
 //   zv_jack_probe hold-key <stem> <port> [<input>]  the same, whose key 36 goes
-//       down (note-on, velocity 127) in the first cycle its port is
-//       connected and stays down; with an input port named, it connects
-//       itself to it
+//       down (note-on, velocity 127) from the first cycle its port is
+//       connected (sent again for a while) and stays down; with an input
+//       port named, it connects itself to it
 //       print the client's or the port's name, then hold it until SIGTERM;
 //       a stem "=NAME" is the client's exact name (a device that comes back)
 //   zv_jack_probe replug-audio <stem> [capture]  a client with two audio
@@ -293,17 +293,21 @@ jack_client_t* openHeld(const std::string& stem)
     holdUntilTerminated(clients);
 }
 
-// The held key goes down once, in the first cycle its port is connected:
-// it can neither reach a connection the server has not yet taken into its
-// graph nor be lost for it.
-std::atomic<bool> gKeyPending{false};
+// The held key goes down in the first cycle its port is connected: it can
+// neither reach a connection the server has not yet taken into its graph nor
+// be lost for it. It goes down again in the cycles after, for a while, as a
+// keyboard that sends its key again would: a loaded machine may skip a cycle
+// of the program's, which loses what that cycle carried, and a key already
+// down stays down for the synthesizer.
+constexpr int kHeldKeyCycles = 100;
+std::atomic<int> gKeyCyclesLeft{0};
 
 void pressHeldKey(jack_port_t* port, void* buffer)
 {
     static const unsigned char kNoteOn[] = {0x90, kHeldKey, 127};
-    if (gKeyPending.load() && jack_port_connected(port) > 0 &&
+    if (gKeyCyclesLeft.load() > 0 && jack_port_connected(port) > 0 &&
         jack_midi_event_write(buffer, 0, kNoteOn, sizeof kNoteOn) == 0)
-        gKeyPending = false;
+        gKeyCyclesLeft.fetch_sub(1);
 }
 
 int holdKey(jack_nframes_t frames, void* arg)
@@ -321,7 +325,7 @@ int holdKey(jack_nframes_t frames, void* arg)
     jack_client_t* client = openHeld(stem);
     if (!client)
         finish(kUnusable);
-    gKeyPending = key;
+    gKeyCyclesLeft = key ? kHeldKeyCycles : 0;
     jack_port_t* port = jack_port_register(client, portName.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     if (!port || jack_set_process_callback(client, key ? holdKey : silenceMidi, port) != 0 ||
         jack_activate(client) != 0)
@@ -653,7 +657,7 @@ int main(int argc, char** argv)
                         {"out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput}},
                        args.size() == 3 ? JackPortIsOutput : JackPortIsInput | JackPortIsOutput);
     if ((mode == "replug-midi-output" || mode == "replug-key") && args.size() == 3) {
-        gKeyPending = mode == "replug-key";
+        gKeyCyclesLeft = mode == "replug-key" ? kHeldKeyCycles : 0;
         holdReplugging(args[1], {{args[2], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput}});
     }
     if ((mode == "connect" || mode == "disconnect") && args.size() == 3)
