@@ -41,6 +41,14 @@ constexpr std::chrono::seconds kJackStartWait{30};
 
 using Clock = std::chrono::steady_clock;
 
+// A pause before asking a server again that did not take a client: it
+// counts as the server's silence.
+void pauseUnanswered()
+{
+    const AudioServerRequest unanswered;
+    std::this_thread::sleep_for(kListingRetryPause);
+}
+
 // How the callback keeps time over the run. Written by the audio thread,
 // read by the main thread at quit.
 struct StreamStatistics {
@@ -480,10 +488,7 @@ bool TryToChangeAudioDriverType()
     // for, as a paused one is, not exchanged for another system.
     const auto waitUntil = Clock::now() + kJackStartWait;
     while (gDAC->getCurrentApi() != RtAudio::UNIX_JACK && TakeJackOpenRefused() && Clock::now() < waitUntil) {
-        {
-            const AudioServerRequest unanswered;
-            std::this_thread::sleep_for(kListingRetryPause);
-        }
+        pauseUnanswered();
         try {
             auto jack = std::make_unique<RtAudio>(RtAudio::UNIX_JACK);
             if (jack->getDeviceCount() > 0) {
@@ -557,8 +562,7 @@ std::vector<RtAudio::DeviceInfo> ListAudioDevices()
                 before.push_back(portlessDevice(name));
             return before;
         }
-        const AudioServerRequest unanswered;
-        std::this_thread::sleep_for(kListingRetryPause);
+        pauseUnanswered();
     }
 }
 

@@ -78,6 +78,8 @@ void fillChoices(std::vector<std::string>& choices, Midi* midi, const char* virt
 // The stored port names said to be missing, each until it is found again:
 // a port is said each time it goes missing, not at each look.
 std::vector<std::string> gSaidMissingPorts;
+
+std::string missingPortKey(const char* label, const std::string& name) { return std::string(label) + '\n' + name; }
 // The choice that could not be opened on the MIDI objects of now, said
 // once: only a change of choice or new objects try it again.
 std::string gUnopenableInput;
@@ -85,7 +87,7 @@ std::string gUnopenableOutput;
 
 void sayPortNotFound(const char* label, const char* name, const std::vector<std::string>& livePorts)
 {
-    const std::string key = std::string(label) + '\n' + name;
+    const std::string key = missingPortKey(label, name);
     if (std::ranges::count(gSaidMissingPorts, key) > 0)
         return;
     gSaidMissingPorts.push_back(key);
@@ -125,7 +127,7 @@ int choosePort(Midi* midi, const char* label, const char* name, char* storedName
     if (choice < 0)
         sayPortNotFound(label, name, livePorts);
     else
-        std::erase(gSaidMissingPorts, std::string(label) + '\n' + name);
+        std::erase(gSaidMissingPorts, missingPortKey(label, name));
     if (!midi)
         return kNotOpened;
     try {
@@ -180,7 +182,7 @@ void SayMidiInputLeft()
                 gOpenMidiInput.c_str());
     // One absence, one line: a look at the ports while it is gone says
     // nothing more.
-    const std::string key = std::string("MIDI input\n") + gOpenMidiInput;
+    const std::string key = missingPortKey("MIDI input", gOpenMidiInput);
     if (std::ranges::count(gSaidMissingPorts, key) == 0)
         gSaidMissingPorts.push_back(key);
 }

@@ -3,12 +3,12 @@
 #include "PrivateProfile.h"
 #include "app_resource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -275,7 +275,7 @@ std::vector<std::string> gSaidUnusable;
 
 void sayUnusableOnce(const std::string& line)
 {
-    if (std::find(gSaidUnusable.begin(), gSaidUnusable.end(), line) != gSaidUnusable.end())
+    if (std::ranges::count(gSaidUnusable, line) > 0)
         return;
     gSaidUnusable.push_back(line);
     std::printf("%s\n", line.c_str());
